@@ -1,0 +1,117 @@
+// The desktop program: parses options and starts the engine on the first scene.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/backend/headless/HeadlessBackend.h"
+
+namespace {
+
+const char* kUsage =
+    "Usage: longshot [options]\n"
+    "  --headless          run without a window or sound\n"
+    "  --frames N          run N frames, then quit cleanly\n"
+    "  --data-dir DIR      keep the player's data in DIR (default: $XDG_DATA_HOME/longshot)\n"
+    "  --log-level LEVEL   switch the log on at LEVEL: info, warning or error (off by default)\n"
+    "  --scene NAME        start on scene NAME instead of \"Splash\"\n"
+    "  --help              show this text\n";
+
+struct Options {
+  bool headless = false;
+  long frames = 0;
+  std::string dataDir;
+  std::string logLevel;
+  std::string scene = "Splash";
+};
+
+bool ParseLong(const std::string& text, long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || v < 0) return false;
+  out = v;
+  return true;
+}
+
+// Returns -1 to go on, or the exit code.
+int Parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "longshot: %s needs %s\n%s", a.c_str(), what, kUsage);
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--frames") {
+      const char* v = value("a number of frames");
+      if (!v) return 2;
+      if (!ParseLong(v, o.frames)) {
+        std::fprintf(stderr, "longshot: --frames needs a whole number, not '%s'\n", v);
+        return 2;
+      }
+    } else if (a == "--data-dir") {
+      const char* v = value("a folder");
+      if (!v) return 2;
+      o.dataDir = v;
+    } else if (a == "--log-level") {
+      const char* v = value("a level");
+      if (!v) return 2;
+      engine::LogLevel level;
+      if (!engine::Log::ParseLevel(v, level)) {
+        std::fprintf(stderr, "longshot: unknown log level '%s' (info, warning or error)\n", v);
+        return 2;
+      }
+      o.logLevel = v;
+    } else if (a == "--scene") {
+      const char* v = value("a scene name");
+      if (!v) return 2;
+      o.scene = v;
+    } else {
+      std::fprintf(stderr, "longshot: unknown option '%s'\n%s", a.c_str(), kUsage);
+      return 2;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (int code = Parse(argc, argv, o); code >= 0) return code;
+
+  if (!o.logLevel.empty()) {
+    engine::LogLevel level;
+    engine::Log::ParseLevel(o.logLevel, level);
+    engine::Log::SetEnabled(true);
+    engine::Log::SetMinimumLevel(level);
+  }
+  if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
+
+  if (!o.headless) std::fputs("longshot: no window backend in this build; running headless\n", stderr);
+  // A fixed run of frames goes as fast as it can on the virtual clock; a live run keeps real time.
+  engine::Engine& e = engine::Engine::Get();
+  e.SetBackend(std::make_unique<engine::HeadlessBackend>(/*realTime=*/o.frames == 0));
+  if (!engine::SceneManager::Exists(o.scene)) {
+    std::fprintf(stderr, "longshot: there is no scene named '%s'\n", o.scene.c_str());
+    return 1;
+  }
+  if (!e.Start(o.scene)) {
+    std::fprintf(stderr, "longshot: the scene '%s' could not be loaded (run with --log-level error)\n",
+                 o.scene.c_str());
+    return 1;
+  }
+  return e.Run(o.frames);
+}

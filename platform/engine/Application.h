@@ -1,0 +1,60 @@
+#pragma once
+// Facts about the running program and the device it runs on.
+#include <optional>
+#include <string>
+
+namespace engine {
+
+/// How the device reaches the internet, in the order the game compares them.
+enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+
+class Application {
+ public:
+  /// Writable storage: $XDG_DATA_HOME/longshot (or ~/.local/share/longshot) unless set.
+  static const std::string& persistentDataPath();
+  /// Points writable storage elsewhere (--data-dir, tests); creates the folder. Resets the device id.
+  static void SetPersistentDataPath(const std::string& path);
+  /// The shipped read-only assets folder holding resources/ and scenes/.
+  static const std::string& assetsPath();
+  static void SetAssetsPath(const std::string& path);
+  /// Read-only files shipped beside the resources (the configuration database), as a file:// URL.
+  static std::string streamingAssetsPath();
+  /// The folder behind streamingAssetsPath().
+  static const std::string& streamingAssetsFolder();
+  static void SetStreamingAssetsFolder(const std::string& path);
+
+  /// Created once per data folder and kept there, so two data folders are two devices.
+  static const std::string& deviceUniqueIdentifier();
+
+  static std::string version();
+  static std::string identifier();
+  static std::string productName();
+
+  /// The system language's name ("English", "ChineseSimplified", "Arabic", ...) from LANG.
+  static std::string systemLanguage();
+  /// Two-letter region code ("US") from LANG.
+  static std::string region();
+  /// Culture name: "en-US", "zh-CN" or "ar-SA".
+  static std::string cultureName();
+  /// Re-reads the language, region and culture from the environment (tests change LANG).
+  static void ReloadLocale();
+
+  /// Polled every frame by the game; a test may pin it.
+  static NetworkReachability internetReachability();
+  static void SetReachabilityOverride(std::optional<NetworkReachability> value);
+
+  static int targetFrameRate();
+  static void SetTargetFrameRate(int fps);
+  static bool runInBackground();
+  static void SetRunInBackground(bool on);
+
+  /// Asks the frame loop to stop after the current frame.
+  static void Quit();
+  static bool quitRequested();
+  static void ClearQuitRequest();
+  /// True while the app is in the background (paused).
+  static bool isPaused();
+  static void SetPausedFlag(bool paused);
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// Small file helpers; writes that must survive a crash go through WriteFileAtomic.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::files {
+
+/// Writes `bytes` to `path` so that a crash at any instant leaves either the old file or the new
+/// one: a temporary file in the same folder, flushed, then renamed over the target.
+/// Returns false (and sets `error`) on failure; the old file is then untouched.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr,
+                     bool durable = true);
+/// Whole-file read; nullopt when the file cannot be read.
+std::optional<std::string> ReadFile(const std::string& path);
+/// Plain (non-atomic) write, creating or truncating.
+bool WriteFile(const std::string& path, std::string_view bytes);
+bool Exists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+/// Creates the folder and its parents; true when it exists afterwards.
+bool CreateDirectories(const std::string& path);
+/// `a` + "/" + `b`, without doubling the slash.
+std::string Join(std::string_view a, std::string_view b);
+
+}  // namespace engine::files

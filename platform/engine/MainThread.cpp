@@ -1,0 +1,44 @@
+#include "platform/engine/MainThread.h"
+
+#include <deque>
+#include <mutex>
+
+#include "platform/engine/HookGuard.h"
+
+namespace engine {
+namespace {
+std::mutex& QueueMutex() {
+  static std::mutex m;
+  return m;
+}
+std::deque<std::function<void()>>& Queue() {
+  static std::deque<std::function<void()>> q;
+  return q;
+}
+}  // namespace
+
+void MainThread::Post(std::function<void()> work) {
+  std::lock_guard lock(QueueMutex());
+  Queue().push_back(std::move(work));
+}
+
+void MainThread::Drain() {
+  std::deque<std::function<void()>> batch;
+  {
+    std::lock_guard lock(QueueMutex());
+    batch.swap(Queue());
+  }
+  for (auto& work : batch) GuardCall("main-thread completion", work);
+}
+
+std::size_t MainThread::Pending() {
+  std::lock_guard lock(QueueMutex());
+  return Queue().size();
+}
+
+void MainThread::Clear() {
+  std::lock_guard lock(QueueMutex());
+  Queue().clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// Completions from worker threads (web, cloud, store, ads) reach the game through here.
+#include <functional>
+
+namespace engine {
+
+/// A queue of work for the main thread, drained at the start of every frame in posting order.
+class MainThread {
+ public:
+  /// Thread-safe. `work` runs on the main thread during the next frame's first step.
+  static void Post(std::function<void()> work);
+  /// Runs everything posted so far (and what that posts in turn, next time). Main thread only.
+  static void Drain();
+  /// Number of items waiting.
+  static std::size_t Pending();
+  /// Drops everything waiting (engine shutdown).
+  static void Clear();
+};
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "platform/engine/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Files.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ObjectFile.h"
+#include "platform/engine/Reflection.h"
+#include "platform/engine/World.h"
+
+#ifndef LONGSHOT_GENERATED_DIR
+#define LONGSHOT_GENERATED_DIR "generated"
+#endif
+
+namespace engine {
+namespace {
+struct LoaderEntry {
+  std::vector<std::string> extensions;
+  Resources::Loader loader;
+};
+struct CacheEntry {
+  Ref<Object> object;
+  std::unique_ptr<Object> owned;
+  bool missing = false;
+};
+struct State {
+  std::map<std::type_index, LoaderEntry> loaders;
+  std::map<std::pair<std::type_index, std::string>, CacheEntry> cache;
+  std::vector<std::string> roots;
+  bool rootsSet = false;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+std::string Normalise(std::string_view path) {
+  std::string p(path);
+  while (!p.empty() && p.front() == '/') p.erase(p.begin());
+  while (!p.empty() && p.back() == '/') p.pop_back();
+  return p;
+}
+
+// Resource paths come from content and from the game; keep them inside the resource folders.
+bool SafePath(const std::string& p) {
+  if (p.find("..") != std::string::npos) return false;
+  return p.find('\\') == std::string::npos;
+}
+
+const bool g_templateLoader [[maybe_unused]] = [] {
+  Resources::RegisterLoader(typeid(GameObject), {".json"},
+                            [](const std::string& file, const std::string&, std::string& error) {
+                              Resources::Loaded out;
+                              try {
+                                auto tops = LoadObjectFile(file, false);
+                                out.object = tops.empty() ? nullptr : tops.front();
+                              } catch (const std::exception& e) {
+                                error = e.what();
+                              }
+                              return out;
+                            });
+  return true;
+}();
+}  // namespace
+
+std::vector<std::string> Resources::Roots() {
+  State& s = S();
+  if (!s.rootsSet) {
+    s.roots = {files::Join(Application::assetsPath(), "resources"), files::Join(LONGSHOT_GENERATED_DIR, "resources")};
+  }
+  return s.roots;
+}
+void Resources::SetRoots(std::vector<std::string> roots) {
+  S().roots = std::move(roots);
+  S().rootsSet = true;
+}
+
+void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
+  S().loaders[type] = {std::move(extensions), std::move(loader)};
+}
+bool Resources::HasLoader(std::type_index type) { return S().loaders.count(type) != 0; }
+
+std::string Resources::FindFile(std::string_view path, const std::vector<std::string>& extensions) {
+  std::string p = Normalise(path);
+  if (p.empty() || !SafePath(p)) return {};
+  for (const std::string& root : Roots())
+    for (const std::string& ext : extensions) {
+      std::string f = files::Join(root, p + ext);
+      if (files::Exists(f)) return f;
+    }
+  return {};
+}
+
+Object* Resources::LoadUntyped(std::type_index type, std::string_view rawPath) {
+  State& s = S();
+  std::string path = Normalise(rawPath);
+  auto key = std::make_pair(type, path);
+  if (auto it = s.cache.find(key); it != s.cache.end()) {
+    if (it->second.object) return it->second.object.get();
+    if (it->second.missing) return nullptr;
+    s.cache.erase(it);  // a cached object that has been destroyed is loaded again
+  }
+  auto lit = s.loaders.find(type);
+  if (lit == s.loaders.end()) {
+    Log::Warning("no loader for the type asked of resource '" + path + "'");
+    return nullptr;
+  }
+  std::string file = FindFile(path, lit->second.extensions);
+  if (file.empty()) {
+    Log::Warning("Resource not found: " + path);
+    s.cache[key].missing = true;
+    return nullptr;
+  }
+  std::string error;
+  Loaded loaded = lit->second.loader(file, path, error);
+  if (!loaded.object) {
+    Log::Error("cannot load resource '" + path + "': " + error);
+    s.cache[key].missing = true;
+    return nullptr;
+  }
+  std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+  loaded.object->SetName(name);
+  CacheEntry& e = s.cache[key];
+  e.object = loaded.object;
+  e.owned = std::move(loaded.owned);
+  return loaded.object;
+}
+
+std::vector<Object*> Resources::LoadAllUntyped(std::type_index type, std::string_view rawFolder) {
+  State& s = S();
+  std::string folder = Normalise(rawFolder);
+  std::vector<Object*> out;
+  auto lit = s.loaders.find(type);
+  if (lit == s.loaders.end() || !SafePath(folder)) return out;
+  std::set<std::string> stems;
+  for (const std::string& root : Roots()) {
+    std::string dir = folder.empty() ? root : files::Join(root, folder);
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+      if (!entry.is_regular_file()) continue;
+      std::string fname = entry.path().filename().string();
+      for (const std::string& ext : lit->second.extensions)
+        if (fname.size() > ext.size() && fname.compare(fname.size() - ext.size(), ext.size(), ext) == 0) {
+          stems.insert(fname.substr(0, fname.size() - ext.size()));
+          break;
+        }
+    }
+  }
+  for (const std::string& stem : stems)
+    if (Object* o = LoadUntyped(type, folder.empty() ? stem : folder + "/" + stem)) out.push_back(o);
+  std::stable_sort(out.begin(), out.end(), [](Object* a, Object* b) { return a->name() < b->name(); });
+  return out;
+}
+
+void Resources::ClearCache() { S().cache.clear(); }
+
+void Resources::Add(std::type_index type, std::string path, std::unique_ptr<Object> object) {
+  CacheEntry& e = S().cache[{type, Normalise(path)}];
+  e.object = object.get();
+  e.owned = std::move(object);
+  e.missing = false;
+}
+
+}  // namespace engine
