@@ -1,0 +1,167 @@
+// Scenes, templates, resource loading and the errors of bad files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "TestComponents.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Files.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ObjectFile.h"
+#include "platform/engine/PersistentEvent.h"
+#include "platform/engine/Reflection.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+
+using namespace engine;
+using enginetest::Calls;
+using enginetest::Recorder;
+
+namespace {
+
+class Clicker : public Behaviour {
+ public:
+  PersistentEvent onClick;
+};
+ENGINE_REGISTER_COMPONENT(Clicker, [](auto& t) { t.Field("onClick", &Clicker::onClick); });
+
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldAssets_ = Application::assetsPath();
+    Application::SetAssetsPath(ENGINE_FIXTURES);
+    Resources::SetRoots({std::string(ENGINE_FIXTURES) + "/resources"});
+    Calls().clear();
+  }
+  void TearDown() override {
+    Application::SetAssetsPath(oldAssets_);
+    Resources::SetRoots({Application::assetsPath() + "/resources"});
+  }
+  std::string oldAssets_;
+  engine::testing::Harness h;
+};
+
+TEST_F(ResourcesTest, SceneLoadAtEndOfFrameKeepsPersistentObjects) {
+  ASSERT_TRUE(h.LoadScene("First"));
+  auto* manager = GameObject::Find("Manager")->GetComponent<Recorder>();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->value, 7);
+  // References across roots follow the copies.
+  ASSERT_TRUE(manager->other);
+  EXPECT_EQ(manager->other.get(), GameObject::Find("Cell"));
+  EXPECT_EQ(GameObject::Find("Cell")->GetComponent<Recorder>()->peer.get(), manager);
+
+  auto* keeper = GameObject::Create("Keeper");
+  keeper->AddComponent<Recorder>();
+  DontDestroyOnLoad(keeper);
+  Ref<Recorder> old(manager);
+  h.Step();
+  Calls().clear();
+  SceneManager::LoadScene("Second");
+  EXPECT_TRUE(old) << "the load waits for the end of the frame";
+  h.Step();
+  EXPECT_FALSE(old);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
+  EXPECT_NE(GameObject::Find("Keeper"), nullptr);
+  EXPECT_NE(GameObject::Find("Other"), nullptr);
+  // Old scene's objects go out, new ones come in now; Start follows next frame.
+  EXPECT_NE(std::find(Calls().begin(), Calls().end(), "Manager.OnDestroy"), Calls().end());
+  EXPECT_EQ(Calls().back(), "Other.OnEnable");
+  h.Step();
+  EXPECT_EQ(Calls().back(), "Other.Start");
+
+  auto op = SceneManager::LoadSceneAsync("First");
+  EXPECT_FALSE(op->isDone());
+  h.Step(2);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "First");
+  // A scene that does not exist leaves the loaded one alone.
+  SceneManager::LoadScene("Nowhere");
+  h.Step();
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "First");
+}
+
+TEST_F(ResourcesTest, LoadAllSortsOrdinallyAndLoadsAreCached) {
+  auto all = Resources::LoadAll<GameObject>("Things");
+  std::vector<std::string> names;
+  for (auto* g : all) names.push_back(g->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"C", "Nested", "a", "b"}));
+  EXPECT_EQ(Resources::Load<GameObject>("Things/a"), all[2]);
+  Log::SetEnabled(true);
+  Log::StartCapture();
+  EXPECT_EQ(Resources::Load<GameObject>("Things/missing"), nullptr);
+  EXPECT_TRUE(Log::CapturedContains("Things/missing", LogLevel::Warning));
+  EXPECT_EQ(Resources::Load<GameObject>("../secret"), nullptr);
+  Log::StopCapture();
+  Log::SetEnabled(false);
+}
+
+TEST_F(ResourcesTest, NestedTemplatesOverridesAndBindings) {
+  GameObject* copy = Instantiate(Resources::Load<GameObject>("Things/Nested"));
+  auto* first = copy->transform()->Find("First")->gameObject()->GetComponent<Recorder>();
+  EXPECT_EQ(first->value, 3);
+  EXPECT_EQ(Resources::Load<GameObject>("Things/a")->GetComponent<Recorder>()->value, 0)
+      << "an override changes the instance, not the template";
+  Calls().clear();
+  copy->transform()->Find("Button")->gameObject()->GetComponent<Clicker>()->onClick.Invoke();
+  // The bound call reaches the copy's own First, and the singleton binding the first live Recorder.
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"First.Poke5", "First.Poke"}));
+}
+
+TEST_F(ResourcesTest, BadFilesNameTheFileAndThePlace) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"name": "R", "components": [{"type": "NoSuchType"}]})", "unknown component type 'NoSuchType'"},
+      {R"({"name": "R", "children": [{"name": "K", "components": [{"type": "Recorder", "speed": 1}]}]})",
+       "R/K: component Recorder: field 'speed': unknown field"},
+      {R"({"name": "R", "components": [{"type": "Recorder", "other": {"ref": "Missing/Child"}}]})",
+       "unresolved reference 'Missing/Child'"},
+      {R"({"name": "R", "components": [{"type": "Recorder", "value": "seven"}]})", "expected an integer"},
+      {R"({"name": "R", "colour": 1})", "unknown key 'colour'"},
+      {R"({"name": "R", "children": [{"template": "Things/none"}]})", "unresolved template 'Things/none'"},
+      {R"({"name": "R", "components": [{"type": "Clicker", "onClick": [{"component": "Recorder", "method": "Nope"}]}]})",
+       "Recorder has no bindable method 'Nope'"},
+      {R"({"name": "R", )", "not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    try {
+      LoadObjectText(c.text, "bad.json", false);
+      ADD_FAILURE() << "loaded: " << c.text;
+    } catch (const LoadError& e) {
+      std::string what = e.what();
+      EXPECT_EQ(what.rfind("bad.json: ", 0), 0u) << what;
+      EXPECT_NE(what.find(c.expected), std::string::npos) << what;
+    }
+  }
+}
+
+TEST_F(ResourcesTest, EveryShippedAssetLoads) {
+  // Every template and scene that ships must load without an error.
+  Application::SetAssetsPath(LONGSHOT_SOURCE_DIR "/assets");
+  Resources::SetRoots({std::string(LONGSHOT_SOURCE_DIR) + "/assets/resources"});
+  int files = 0;
+  for (const char* sub : {"resources", "scenes"}) {
+    std::error_code ec;
+    std::string root = std::string(LONGSHOT_SOURCE_DIR) + "/assets/" + sub;
+    for (auto& e : std::filesystem::recursive_directory_iterator(root, ec)) {
+      if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+      std::string p = e.path().string();
+      // Other JSON resources (materials, controllers, data assets) have their own loaders and tests.
+      auto doc = nlohmann::json::parse(*files::ReadFile(p), nullptr, false, true);
+      bool scene = doc.is_object() && doc.contains("objects");
+      bool tmpl = doc.is_object() && doc.contains("name") &&
+                  (doc.contains("components") || doc.contains("children") || doc.contains("template"));
+      if (!scene && !tmpl) continue;
+      ++files;
+      EXPECT_NO_THROW(LoadObjectFile(p, scene)) << p;
+    }
+  }
+  SUCCEED() << files << " files";
+}
+
+}  // namespace
