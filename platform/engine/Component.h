@@ -56,7 +56,7 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
-  virtual void OnGUI() {}
+  virtual void OnGUI() { noOnGUI_ = true; }
   virtual void OnTransformChildrenChanged() {}
   virtual void OnTransformParentChanged() {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
@@ -78,7 +78,7 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroying_ = false;
-  bool noUpdate_ = false, noLateUpdate_ = false, noFixedUpdate_ = false;
+  bool noUpdate_ = false, noLateUpdate_ = false, noFixedUpdate_ = false, noOnGUI_ = false;
   bool inUpdateList_ = false;
 };
 

@@ -145,14 +145,14 @@ void Engine::SetPaused(bool paused) {
   if (Application::isPaused() == paused) return;
   Application::SetPausedFlag(paused);
   World::Get().BroadcastApplicationPause(paused);
-  if (paused) Prefs::Save();
+  if (paused) Prefs::Flush();
 }
 
 void Engine::Quit() {
   if (quitDone_) return;
   quitDone_ = true;
   World::Get().BroadcastApplicationQuit();
-  Prefs::Save();
+  Prefs::Flush();
   if (backend_) backend_->Shutdown();
 }
 

@@ -96,9 +96,20 @@ void Prefs::DeleteAll() {
   S().dirty = true;
 }
 
-bool Prefs::Save() {
+namespace {
+bool Write(bool durable);
+}
+bool Prefs::Save() { return Write(false); }
+bool Prefs::Flush() { return Write(true); }
+
+namespace {
+bool Write(bool durable) {
   State& s = S();
-  if (!s.loaded || !s.dirty) return true;
+  if (!s.loaded || (!s.dirty && !durable)) return true;
+  if (!s.dirty) {
+    // Nothing new: only make sure what is there has reached the disk.
+    if (!files::Exists(s.file)) return true;
+  }
   nlohmann::json values = nlohmann::json::object();
   for (auto& [k, v] : s.values) {
     if (auto* i = std::get_if<int>(&v)) values[k] = {{"i", *i}};
@@ -108,13 +119,14 @@ bool Prefs::Save() {
   nlohmann::json doc = {{"version", 1}, {"values", values}};
   std::string error;
   // Atomic replace: a crash at any instant leaves the old file or the new one.
-  if (!files::WriteFileAtomic(s.file, doc.dump(), &error, /*durable=*/false)) {
+  if (!files::WriteFileAtomic(s.file, doc.dump(), &error, durable)) {
     Log::Error("stored settings not saved: " + error);
     return false;
   }
   s.dirty = false;
   return true;
 }
+}  // namespace
 
 void Prefs::Reload() {
   S().loaded = false;

@@ -19,6 +19,8 @@ class Prefs {
   static void DeleteAll();
   /// Writes now if anything changed (the frame loop calls this at the end of every frame).
   static bool Save();
+  /// Saves and makes sure the file has reached the disk (going to the background, quitting).
+  static bool Flush();
   /// Forgets what is in memory so the next read loads the file of the current data directory.
   static void Reload();
   /// The file the values live in.

@@ -373,7 +373,7 @@ void World::RemoveFromUpdateList(Component* c) {
 }
 
 void World::AddToUpdateList(Component* c) {
-  if (c->inUpdateList_ || (c->noUpdate_ && c->noLateUpdate_ && c->noFixedUpdate_)) return;
+  if (c->inUpdateList_ || (c->noUpdate_ && c->noLateUpdate_ && c->noFixedUpdate_ && c->noOnGUI_)) return;
   c->inUpdateList_ = true;
   updateIndex_[c] = updateList_.size();
   updateList_.push_back(c);
@@ -514,7 +514,7 @@ void World::RunLateUpdate() {
   // Drop entries whose every per-frame hook turned out to be the empty default, and compact.
   for (std::size_t i = 0; i < updateList_.size(); ++i) {
     Component* c = updateList_[i];
-    if (c && c->noUpdate_ && c->noLateUpdate_ && c->noFixedUpdate_) RemoveFromUpdateList(c);
+    if (c && c->noUpdate_ && c->noLateUpdate_ && c->noFixedUpdate_ && c->noOnGUI_) RemoveFromUpdateList(c);
   }
   if (updateHoles_ > 64 && updateHoles_ * 2 > updateList_.size()) {
     std::vector<Component*> packed;
@@ -541,7 +541,16 @@ void World::Broadcast(const std::function<void(Component*)>& fn) {
 }
 
 void World::RunOnGUI() {
-  Broadcast([](Component* c) { Guarded(c, "OnGUI", [&] { c->OnGUI(); }); });
+  std::size_t n = updateList_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = updateList_[i];
+    if (!c || !c->live_ || !c->started_ || c->noOnGUI_) continue;
+    try {
+      c->OnGUI();
+    } catch (...) {
+      LogCurrentExceptionFor(c, "OnGUI");
+    }
+  }
 }
 void World::BroadcastApplicationPause(bool paused) {
   Broadcast([paused](Component* c) { Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); }); });
