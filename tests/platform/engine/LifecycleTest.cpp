@@ -184,6 +184,21 @@ TEST_F(Lifecycle, ExceptionInHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_TRUE(Log::CapturedContains("Update on 'Bad'", LogLevel::Error));
   // A dead Ref called from a hook is caught the same way.
   Log::ClearCaptured();
+  class Caller : public Behaviour {
+   public:
+    Ref<Recorder> target;
+    int updates = 0;
+    void Update() override {
+      ++updates;
+      target->Poke();
+    }
+  };
+  auto* caller = GameObject::Create("Caller")->AddComponent<Caller>();
+  caller->target = GameObject::Create("Target")->AddComponent<Recorder>();
+  DestroyImmediate(caller->target->gameObject());
+  h.Step(2);
+  EXPECT_EQ(caller->updates, 2);
+  EXPECT_TRUE(Log::CapturedContains("destroyed", LogLevel::Error));
   Log::StopCapture();
   Log::SetEnabled(false);
 }
