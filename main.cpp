@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/backend/headless/HeadlessBackend.h"
+#include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 
 namespace {
 
@@ -19,7 +20,11 @@ const char* kUsage =
     "  --data-dir DIR      keep the player's data in DIR (default: $XDG_DATA_HOME/longshot)\n"
     "  --log-level LEVEL   switch the log on at LEVEL: info, warning or error (off by default)\n"
     "  --scene NAME        start on scene NAME instead of \"Splash\"\n"
+    "  --size WxH          window size in points (default 450x800)\n"
+    "  --screenshot FILE   write a PNG of the window after the last of --frames N, then quit\n"
     "  --help              show this text\n";
+
+bool ParseLong(const std::string& text, long& out);
 
 struct Options {
   bool headless = false;
@@ -27,7 +32,20 @@ struct Options {
   std::string dataDir;
   std::string logLevel;
   std::string scene = "Splash";
+  int width = 450, height = 800;
+  std::string screenshot;
 };
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  long a = 0, b = 0;
+  if (!ParseLong(text.substr(0, x), a) || !ParseLong(text.substr(x + 1), b)) return false;
+  if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+  w = int(a);
+  h = int(b);
+  return true;
+}
 
 bool ParseLong(const std::string& text, long& out) {
   if (text.empty()) return false;
@@ -74,6 +92,17 @@ int Parse(int argc, char** argv, Options& o) {
         return 2;
       }
       o.logLevel = v;
+    } else if (a == "--size") {
+      const char* v = value("a size such as 450x800");
+      if (!v) return 2;
+      if (!ParseSize(v, o.width, o.height)) {
+        std::fprintf(stderr, "longshot: --size wants WIDTHxHEIGHT between 64 and 8192, not '%s'\n", v);
+        return 2;
+      }
+    } else if (a == "--screenshot") {
+      const char* v = value("a file name");
+      if (!v) return 2;
+      o.screenshot = v;
     } else if (a == "--scene") {
       const char* v = value("a scene name");
       if (!v) return 2;
@@ -100,10 +129,38 @@ int main(int argc, char** argv) {
   }
   if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
 
-  if (!o.headless) std::fputs("longshot: no window backend in this build; running headless\n", stderr);
-  // A fixed run of frames goes as fast as it can on the virtual clock; a live run keeps real time.
+  if (!o.screenshot.empty() && (o.headless || o.frames <= 0)) {
+    std::fputs("longshot: --screenshot needs a window and --frames N\n", stderr);
+    return 2;
+  }
   engine::Engine& e = engine::Engine::Get();
-  e.SetBackend(std::make_unique<engine::HeadlessBackend>(/*realTime=*/o.frames == 0));
+  if (!o.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    if (!o.screenshot.empty()) {
+      std::fputs("longshot: --screenshot needs a display, and none is set (DISPLAY)\n", stderr);
+      return 1;
+    }
+    std::fputs("longshot: no display (DISPLAY is not set); running headless\n", stderr);
+    o.headless = true;
+  }
+  if (!o.headless) {
+    engine::SdlGlBackend::Options wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.screenshotFile = o.screenshot;
+    wo.screenshotFrame = o.frames;
+    std::string error;
+    if (auto window = engine::SdlGlBackend::Create(wo, error)) {
+      e.SetBackend(std::move(window));
+    } else if (!o.screenshot.empty()) {
+      std::fprintf(stderr, "longshot: %s\n", error.c_str());
+      return 1;
+    } else {
+      std::fprintf(stderr, "longshot: %s; running headless\n", error.c_str());
+      o.headless = true;
+    }
+  }
+  // A fixed run of frames goes as fast as it can on the virtual clock; a live run keeps real time.
+  if (o.headless) e.SetBackend(std::make_unique<engine::HeadlessBackend>(/*realTime=*/o.frames == 0));
   if (!engine::SceneManager::Exists(o.scene)) {
     std::fprintf(stderr, "longshot: there is no scene named '%s'\n", o.scene.c_str());
     return 1;
