@@ -1,5 +1,10 @@
 #include "platform/engine/Component.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeRegistry.h"
@@ -31,7 +36,12 @@ const TypeInfo* Component::typeInfo() const {
 }
 std::string Component::typeName() const {
   const TypeInfo* t = typeInfo();
-  return t ? t->name : std::string(typeid(*this).name());
+  if (t) return t->name;
+  // Not registered: the readable C++ name, for messages.
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status),
+                                                  std::free);
+  return status == 0 && readable ? std::string(readable.get()) : std::string(typeid(*this).name());
 }
 
 }  // namespace engine

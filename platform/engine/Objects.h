@@ -48,7 +48,7 @@ T* FindObjectOfType() {
   T* found = nullptr;
   ForEachActiveObject([&](GameObject* go) {
     for (auto& c : go->components())
-      if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled()) {
+      if (auto* t = dynamic_cast<T*>(c.get())) {
         found = t;
         return false;
       }
@@ -61,7 +61,7 @@ std::vector<T*> FindObjectsOfType() {
   std::vector<T*> out;
   ForEachActiveObject([&](GameObject* go) {
     for (auto& c : go->components())
-      if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled()) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return true;
   });
   return out;

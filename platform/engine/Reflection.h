@@ -208,6 +208,7 @@ struct FieldCodec<Ref<T>> {
         Ref<T>* target = &v;
         ctx.Defer([target, from, place, spec, &ctx] {
           ctx.place = place;
+          ctx.holder = from;
           GameObject* go = detail::ReadObjectRef(spec, ctx);
           if constexpr (std::is_same_v<T, GameObject>) {
             *target = go;
@@ -216,7 +217,6 @@ struct FieldCodec<Ref<T>> {
             if (!c) ctx.Fail("object '" + go->name() + "' has no component of the referenced type");
             *target = c;
           }
-          (void)from;
         });
         return;
       }
