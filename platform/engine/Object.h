@@ -27,7 +27,8 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  const std::string& name() const { return name_; }
+  /// A component's name is its object's name.
+  virtual const std::string& name() const { return name_; }
   virtual void SetName(std::string name) { name_ = std::move(name); }
   /// Unique per process, increasing in creation order.
   int64_t GetInstanceID() const { return id_; }
