@@ -44,14 +44,14 @@ Decimal FromInteger(int64_t v) {
   return d;
 }
 
-// 15 significant digits, as custom numeric formats of a double use.
-Decimal FromDouble(double v) {
+// Custom numeric formats round from 15 significant digits for a double and 7 for a float.
+Decimal FromDouble(double v, int precision = 15) {
   Decimal d;
   d.negative = std::signbit(v);
   v = std::fabs(v);
   if (v == 0) return d;
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", v);
+  std::snprintf(buf, sizeof buf, "%.*e", precision - 1, v);
   std::string s(buf);
   auto e = s.find('e');
   for (size_t i = 0; i < e; ++i)
@@ -102,13 +102,13 @@ std::string Group(const std::string& digits, const std::string& sep) {
 // Custom numeric pattern: '0' and '#' placeholders, '.' for the point, ',' between integer
 // placeholders for grouping; quoted text, \x escapes and other characters are kept before or
 // after the number as they stand in the pattern.
-std::string Custom(const Decimal& d, std::string_view spec, const Culture& c) {
+std::string Custom(const Decimal& d, std::string_view form, const Culture& c) {
   std::string prefix, suffix;
   int intZeros = 0, intPlaces = 0, fracZeros = 0, fracHashes = 0;
   bool seenDigit = false, seenPoint = false, grouping = false, pendingComma = false;
   int firstZero = -1;  // index among integer placeholders of the first '0'
-  for (size_t i = 0; i < spec.size(); ++i) {
-    char ch = spec[i];
+  for (size_t i = 0; i < form.size(); ++i) {
+    char ch = form[i];
     std::string lit;
     if (ch == '0' || ch == '#') {
       if (seenPoint) {
@@ -132,12 +132,12 @@ std::string Custom(const Decimal& d, std::string_view spec, const Culture& c) {
       continue;
     }
     if (ch == '\'' || ch == '"') {
-      size_t end = spec.find(ch, i + 1);
+      size_t end = form.find(ch, i + 1);
       if (end == std::string_view::npos) Fail("unclosed quote in numeric format");
-      lit = std::string(spec.substr(i + 1, end - i - 1));
+      lit = std::string(form.substr(i + 1, end - i - 1));
       i = end;
     } else if (ch == '\\') {
-      if (i + 1 < spec.size()) lit = std::string(1, spec[++i]);
+      if (i + 1 < form.size()) lit = std::string(1, form[++i]);
     } else {
       lit = std::string(1, ch);
     }
@@ -156,11 +156,11 @@ std::string Custom(const Decimal& d, std::string_view spec, const Culture& c) {
   return out + suffix;
 }
 
-bool IsStandard(std::string_view spec) {
-  if (spec.empty() || !std::isalpha(static_cast<unsigned char>(spec[0]))) return false;
-  for (size_t i = 1; i < spec.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(spec[i]))) return false;
-  return spec.size() <= 3;
+bool IsStandard(std::string_view form) {
+  if (form.empty() || !std::isalpha(static_cast<unsigned char>(form[0]))) return false;
+  for (size_t i = 1; i < form.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(form[i]))) return false;
+  return form.size() <= 3;
 }
 
 template <class F>
@@ -259,23 +259,30 @@ const Culture& Culture::Current() { return Get(Application::cultureName()); }
 
 // ---- numbers ----------------------------------------------------------------------------------
 
-std::string Number(int64_t value, std::string_view spec, const Culture& culture) {
-  if (spec.empty()) return std::to_string(value);
-  if (IsStandard(spec)) {
-    char kind = char(std::toupper(static_cast<unsigned char>(spec[0])));
-    int width = spec.size() > 1 ? std::atoi(std::string(spec.substr(1)).c_str()) : 0;
-    if (kind != 'D') Fail("unsupported numeric format " + std::string(spec));
+std::string Number(int64_t value, std::string_view form, const Culture& culture) {
+  if (form.empty()) return std::to_string(value);
+  if (IsStandard(form)) {
+    char kind = char(std::toupper(static_cast<unsigned char>(form[0])));
+    int width = form.size() > 1 ? std::atoi(std::string(form.substr(1)).c_str()) : 0;
+    if (kind != 'D') Fail("unsupported numeric format " + std::string(form));
     uint64_t mag = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
     return (value < 0 ? "-" : "") + Pad(mag, width);
   }
-  return Custom(FromInteger(value), spec, culture);
+  return Custom(FromInteger(value), form, culture);
 }
 
-std::string Number(double value, std::string_view spec, const Culture& culture) {
-  if (spec.empty()) return DoubleText(value);
-  if (IsStandard(spec)) Fail("format " + std::string(spec) + " needs an integer");
+std::string Number(double value, std::string_view form, const Culture& culture) {
+  if (form.empty()) return DoubleText(value);
+  if (IsStandard(form)) Fail("format " + std::string(form) + " needs an integer");
   if (!std::isfinite(value)) return DoubleText(value);
-  return Custom(FromDouble(value), spec, culture);
+  return Custom(FromDouble(value), form, culture);
+}
+
+std::string Number(float value, std::string_view form, const Culture& culture) {
+  if (form.empty()) return FloatText(value);
+  if (IsStandard(form)) Fail("format " + std::string(form) + " needs an integer");
+  if (!std::isfinite(value)) return FloatText(value);
+  return Custom(FromDouble(double(value), 7), form, culture);
 }
 
 std::string FloatText(float value) { return Shortest(value, 15); }
@@ -526,9 +533,9 @@ std::string FormatArgs(std::string_view pattern, std::initializer_list<Arg> args
     size_t close = pattern.find('}', i);
     if (close == std::string_view::npos) Fail("unclosed '{' in \"" + std::string(pattern) + "\"");
     std::string_view item = pattern.substr(i + 1, close - i - 1);
-    std::string_view spec;
+    std::string_view form;
     if (auto colon = item.find(':'); colon != std::string_view::npos) {
-      spec = item.substr(colon + 1);
+      form = item.substr(colon + 1);
       item = item.substr(0, colon);
     }
     size_t index = 0;
@@ -537,13 +544,13 @@ std::string FormatArgs(std::string_view pattern, std::initializer_list<Arg> args
       Fail("bad placeholder {" + std::string(item) + "}");
     if (index >= list.size()) Fail("placeholder {" + std::to_string(index) + "} has no argument");
     const Arg::Value& v = list[index]->value();
-    if (auto* n = std::get_if<int64_t>(&v)) out += Number(*n, spec, culture);
-    else if (auto* d = std::get_if<double>(&v)) out += Number(*d, spec, culture);
-    else if (auto* f = std::get_if<float>(&v)) out += spec.empty() ? FloatText(*f) : Number(double(*f), spec, culture);
+    if (auto* n = std::get_if<int64_t>(&v)) out += Number(*n, form, culture);
+    else if (auto* d = std::get_if<double>(&v)) out += Number(*d, form, culture);
+    else if (auto* f = std::get_if<float>(&v)) out += Number(*f, form, culture);
     else if (auto* b = std::get_if<bool>(&v)) out += *b ? "True" : "False";
     else if (auto* s = std::get_if<std::string>(&v)) out += *s;
-    else if (auto* dt = std::get_if<DateTime>(&v)) out += spec.empty() ? GeneralDate(*dt, culture) : Date(*dt, spec, culture);
-    else if (auto* ts = std::get_if<TimeSpan>(&v)) out += spec.empty() ? Span(*ts) : Span(*ts, spec);
+    else if (auto* dt = std::get_if<DateTime>(&v)) out += form.empty() ? GeneralDate(*dt, culture) : Date(*dt, form, culture);
+    else if (auto* ts = std::get_if<TimeSpan>(&v)) out += form.empty() ? Span(*ts) : Span(*ts, form);
     i = close;
   }
   return out;

@@ -29,7 +29,7 @@
 
 namespace engine::format {
 
-/// A broken pattern (unknown placeholder index, unclosed brace, a spec the value cannot take).
+/// A broken pattern (unknown placeholder index, unclosed brace, a form the value cannot take).
 class FormatError : public std::runtime_error {
  public:
   explicit FormatError(const std::string& what) : std::runtime_error(what) {}
@@ -75,9 +75,9 @@ class Arg {
   Value value_;
 };
 
-/// Composite formatting: "{index[:spec]}" placeholders, "{{" and "}}" for braces.
-/// Specs: integers "D<n>", custom numerics ("0.00", "###,###", "#,##0", "0"), custom date
-/// patterns for DateTime, custom span patterns for TimeSpan. Without a spec: integers plainly,
+/// Composite formatting: "{index[:form]}" placeholders, "{{" and "}}" for braces.
+/// Forms: integers "D<n>", custom numerics ("0.00", "###,###", "#,##0", "0"), custom date
+/// patterns for DateTime, custom span patterns for TimeSpan. Without a form: integers plainly,
 /// floats as their shortest round-trip text, bools "True"/"False", dates in the general form,
 /// spans as "[-][d.]hh:mm:ss[.fffffff]".
 std::string FormatArgs(std::string_view pattern, std::initializer_list<Arg> args, const Culture& culture);
@@ -88,10 +88,15 @@ std::string Format(std::string_view pattern, const A&... args) {
   return FormatArgs(pattern, {Arg(args)...});
 }
 
-/// An integer with a numeric spec ("D2", "###,###", ...); an empty spec writes it plainly.
-std::string Number(int64_t value, std::string_view spec = {}, const Culture& culture = Culture::Current());
-/// A floating value with a custom numeric spec ("0.00"); an empty spec gives the round-trip text.
-std::string Number(double value, std::string_view spec = {}, const Culture& culture = Culture::Current());
+/// An integer with a numeric form ("D2", "###,###", ...); an empty form writes it plainly.
+std::string Number(int64_t value, std::string_view form = {}, const Culture& culture = Culture::Current());
+inline std::string Number(int value, std::string_view form = {}, const Culture& culture = Culture::Current()) {
+  return Number(int64_t(value), form, culture);
+}
+/// A floating value with a custom numeric form ("0.00"); an empty form gives the round-trip text.
+std::string Number(double value, std::string_view form = {}, const Culture& culture = Culture::Current());
+/// A float with a custom numeric form; rounds from the float's 7 significant digits.
+std::string Number(float value, std::string_view form = {}, const Culture& culture = Culture::Current());
 /// The shortest text that reads back as the same float ("4.99", "0.1", "1E+20").
 std::string FloatText(float value);
 /// The shortest text that reads back as the same double.

@@ -54,6 +54,8 @@ TEST(FormatTest, CompositeTable) {
       {"{0}", false, "False"},
       {"{{{0}}}", 1, "{1}"},
       {"Wind:{0:0.00}", 0.5f, "Wind:0.50"},
+      {"{0:0.00}", 2.675f, "2.68"},  // from the float's own 7 digits, not its double widening
+      {"{0:0.00}", 0.125f, "0.13"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(f::FormatArgs(c.pattern, {c.arg}, En()), c.expected) << c.pattern;
@@ -66,7 +68,7 @@ TEST(FormatTest, GroupSeparatorComesFromTheCulture) {
   f::Culture dots = En();
   dots.groupSeparator = ".";
   EXPECT_EQ(f::FormatArgs("{0:###,###}", {1234567}, dots), "1.234.567");
-  EXPECT_EQ(f::Number(int64_t(12345), "###,###", Zh()), "12,345");
+  EXPECT_EQ(f::Number(12345, "###,###", Zh()), "12,345");
   EXPECT_EQ(f::Number(int64_t(0), "###,###", Ar()), "");
 }
 
