@@ -10,6 +10,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/backend/headless/HeadlessBackend.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
+#include "platform/os/DeepLinks.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ const char* kUsage =
     "  --data-dir DIR      keep the player's data in DIR (default: $XDG_DATA_HOME/longshot)\n"
     "  --log-level LEVEL   switch the log on at LEVEL: info, warning or error (off by default)\n"
     "  --scene NAME        start on scene NAME instead of \"Splash\"\n"
+    "  --url LINK          open the game through a link (a challenge invitation)\n"
     "  --size WxH          window size in points (default 450x800)\n"
     "  --screenshot FILE   write a PNG of the window after the last of --frames N, then quit\n"
     "  --help              show this text\n";
@@ -34,6 +36,7 @@ struct Options {
   std::string scene = "Splash";
   int width = 450, height = 800;
   std::string screenshot;
+  std::string url;
 };
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -103,6 +106,10 @@ int Parse(int argc, char** argv, Options& o) {
       const char* v = value("a file name");
       if (!v) return 2;
       o.screenshot = v;
+    } else if (a == "--url") {
+      const char* v = value("a link");
+      if (!v) return 2;
+      o.url = v;
     } else if (a == "--scene") {
       const char* v = value("a scene name");
       if (!v) return 2;
@@ -128,6 +135,7 @@ int main(int argc, char** argv) {
     engine::Log::SetMinimumLevel(level);
   }
   if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
+  if (!o.url.empty()) os::DeepLinks::SetLaunchUrl(o.url);
 
   if (!o.screenshot.empty() && (o.headless || o.frames <= 0)) {
     std::fputs("longshot: --screenshot needs a window and --frames N\n", stderr);
