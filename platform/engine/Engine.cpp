@@ -31,6 +31,10 @@ std::vector<std::function<void()>>& ResetHooks() {
   static std::vector<std::function<void()>> h;
   return h;
 }
+std::vector<std::function<void()>>& QuitHooks() {
+  static std::vector<std::function<void()>> h;
+  return h;
+}
 constexpr double kMaximumDeltaTime = 1.0 / 3.0;
 }  // namespace
 
@@ -45,6 +49,10 @@ bool Engine::AddSystem(Phase phase, std::string name, std::function<void()> fn) 
 }
 bool Engine::AddResetHook(std::function<void()> fn) {
   ResetHooks().push_back(std::move(fn));
+  return true;
+}
+bool Engine::AddQuitHook(std::function<void()> fn) {
+  QuitHooks().push_back(std::move(fn));
   return true;
 }
 
@@ -152,6 +160,7 @@ void Engine::Quit() {
   if (quitDone_) return;
   quitDone_ = true;
   World::Get().BroadcastApplicationQuit();
+  for (auto& h : QuitHooks()) GuardCall("quit hook", h);
   Prefs::Flush();
   if (backend_) backend_->Shutdown();
 }

@@ -39,6 +39,8 @@ class Engine {
   static bool AddSystem(Phase phase, std::string name, std::function<void()> fn);
   /// Called once when the engine is reset (libraries drop their per-run state).
   static bool AddResetHook(std::function<void()> fn);
+  /// Called when the program quits, after the game's quit hooks (libraries flush what they keep).
+  static bool AddQuitHook(std::function<void()> fn);
 
   void SetBackend(std::unique_ptr<Backend> backend);
   Backend* backend() const { return backend_.get(); }

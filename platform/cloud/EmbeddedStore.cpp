@@ -1,0 +1,269 @@
+#include "platform/cloud/EmbeddedStore.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "platform/cloud/EmbeddedClient.h"
+#include "platform/cloud/Variant.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/Files.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThread.h"
+
+namespace cloud {
+namespace {
+std::mutex& RegistryMutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<std::string, std::weak_ptr<EmbeddedStore>>& Registry() {
+  static std::map<std::string, std::weak_ptr<EmbeddedStore>> r;
+  return r;
+}
+
+// Puts `value` at `path` below `slot`, copying only nodes that someone else still holds.
+void SetAt(NodePtr& slot, const Path& path, std::size_t i, NodePtr& value, uint64_t version) {
+  if (i == path.size()) {
+    slot = std::move(value);
+    return;
+  }
+  if (!slot || slot->type != Node::Type::Map) {
+    if (!value) return;  // removing below a leaf or nothing: nothing to do
+    slot = std::make_shared<Node>();
+  } else if (slot.use_count() > 1) {
+    slot = std::make_shared<Node>(*slot);
+  }
+  Node* n = const_cast<Node*>(slot.get());  // uniquely owned by the tree now
+  auto it = n->children.find(path.segments()[i]);
+  if (it == n->children.end()) {
+    if (!value) return;
+    it = n->children.emplace(path.segments()[i], nullptr).first;
+  }
+  SetAt(it->second, path, i + 1, value, version);
+  if (!it->second) n->children.erase(it);
+  if (n->children.empty())
+    slot = nullptr;
+  else
+    n->version = version;
+}
+
+// Makes `fresh` reuse the nodes of `old` that it equals, so that versions change only where the
+// value did. True when the two are equal (and `fresh` is then `old`).
+bool Reconcile(const NodePtr& old, NodePtr& fresh) {
+  if (!old || !fresh) return !old && !fresh;
+  if (old->type != fresh->type) return false;
+  if (old->type != Node::Type::Map) {
+    if (!Node::Equal(old, fresh)) return false;
+    fresh = old;
+    return true;
+  }
+  if (fresh.use_count() > 1) fresh = std::make_shared<Node>(*fresh);
+  Node* f = const_cast<Node*>(fresh.get());
+  bool equal = old->children.size() == f->children.size();
+  for (auto& [k, c] : f->children) {
+    auto it = old->children.find(k);
+    if (it == old->children.end()) {
+      equal = false;
+      continue;
+    }
+    if (!Reconcile(it->second, c)) equal = false;
+  }
+  if (equal) fresh = old;
+  return equal;
+}
+}  // namespace
+
+int64_t EmbeddedStore::NowMilliseconds() {
+  auto now = engine::Clock::UtcNow();
+  return int64_t((now.Ticks() - engine::DateTime(1970, 1, 1).Ticks()) / engine::TimeSpan::TicksPerMillisecond);
+}
+
+std::shared_ptr<EmbeddedStore> EmbeddedStore::Open(const std::string& folder) {
+  engine::MainThread::Pending();  // the queue must outlive every store (stores post while closing)
+  if (folder.empty()) return std::shared_ptr<EmbeddedStore>(new EmbeddedStore(""));
+  std::error_code ec;
+  std::string canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(folder, ec), ec).string();
+  if (ec || canonical.empty()) canonical = folder;
+  std::lock_guard lock(RegistryMutex());
+  auto& slot = Registry()[canonical];
+  if (auto s = slot.lock()) return s;
+  auto s = std::shared_ptr<EmbeddedStore>(new EmbeddedStore(canonical));
+  slot = s;
+  return s;
+}
+
+EmbeddedStore::EmbeddedStore(std::string folder) : folder_(std::move(folder)) {
+  if (folder_.empty()) return;
+  file_ = engine::files::Join(folder_, "database.json");
+  Load();
+  writer_ = std::thread([this] { WriterLoop(); });
+}
+
+EmbeddedStore::~EmbeddedStore() {
+  if (writer_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    writer_.join();
+  }
+  Flush();  // its registry entry has expired; Open replaces it
+}
+
+void EmbeddedStore::Load() {
+  auto text = engine::files::ReadFile(file_);
+  if (!text) return;
+  auto j = nlohmann::json::parse(*text, nullptr, false);
+  std::string error;
+  if (j.is_discarded() || !j.is_object()) {
+    // Keep the unreadable file for inspection rather than overwrite it with an empty store.
+    std::string aside = file_ + ".unreadable";
+    std::rename(file_.c_str(), aside.c_str());
+    engine::Log::Error("Cloud store " + file_ + " is not readable; moved to " + aside + ", starting empty");
+    return;
+  }
+  if (j.contains("data")) root_ = Node::FromJson(j["data"].dump(), &error);
+  if (!error.empty()) engine::Log::Error("Cloud store " + file_ + ": " + error);
+  // Clients of an earlier run are gone: the service applies what they left to do on disconnect.
+  std::vector<std::pair<Path, NodePtr>> left;
+  if (j.contains("onDisconnect") && j["onDisconnect"].is_array()) {
+    for (auto& e : j["onDisconnect"]) {
+      if (!e.is_object() || !e.contains("path")) continue;
+      Path p = Path::Parse(e["path"].get<std::string>());
+      if (!p.valid()) continue;
+      std::string err;
+      NodePtr v = e.contains("value") ? Node::FromJson(e["value"].dump(), &err) : nullptr;
+      if (err.empty()) left.emplace_back(p, v);
+    }
+  }
+  if (!left.empty()) Write(std::move(left));
+}
+
+std::vector<Path> EmbeddedStore::Write(std::vector<std::pair<Path, NodePtr>> writes) {
+  std::vector<Path> changed;
+  int64_t now = NowMilliseconds();
+  {
+    std::lock_guard lock(mutex_);
+    ++version_;
+    for (auto& [path, value] : writes) {
+      Node::Prepare(value, version_, now);
+      const NodePtr* cur = Node::Find(root_, path);
+      if (Reconcile(cur ? *cur : nullptr, value)) continue;
+      SetAt(root_, path, 0, value, version_);
+      changed.push_back(path);
+    }
+  }
+  if (changed.empty()) return changed;
+  MarkDirty();
+  auto clients = clients_;
+  for (auto* c : clients) c->OnStoreChanged(changed);
+  return changed;
+}
+
+void EmbeddedStore::AddOnDisconnect(uint64_t client, const Path& path, NodePtr value) {
+  {
+    std::lock_guard lock(mutex_);
+    onDisconnect_[client].emplace_back(path, std::move(value));
+  }
+  MarkDirty();
+}
+
+void EmbeddedStore::CancelOnDisconnect(uint64_t client, const Path& path) {
+  {
+    std::lock_guard lock(mutex_);
+    auto it = onDisconnect_.find(client);
+    if (it == onDisconnect_.end()) return;
+    std::erase_if(it->second, [&](auto& e) { return path.Contains(e.first); });
+  }
+  MarkDirty();
+}
+
+void EmbeddedStore::ApplyOnDisconnect(uint64_t client) {
+  std::vector<std::pair<Path, NodePtr>> writes;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = onDisconnect_.find(client);
+    if (it == onDisconnect_.end()) return;
+    writes = std::move(it->second);
+    onDisconnect_.erase(it);
+  }
+  MarkDirty();
+  if (!writes.empty()) Write(std::move(writes));
+}
+
+void EmbeddedStore::Attach(EmbeddedClient* client) { clients_.push_back(client); }
+
+void EmbeddedStore::Detach(EmbeddedClient* client) { std::erase(clients_, client); }
+
+void EmbeddedStore::MarkDirty() {
+  if (file_.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    ++dirtyGeneration_;
+  }
+  wake_.notify_all();
+}
+
+void EmbeddedStore::SetFlushDelay(double seconds) {
+  std::lock_guard lock(mutex_);
+  flushDelay_ = seconds;
+}
+
+std::string EmbeddedStore::Serialize(const NodePtr& root,
+                                     const std::map<uint64_t, std::vector<std::pair<Path, NodePtr>>>& od) {
+  std::string out = "{\"data\":";
+  out += Node::ToJson(root);
+  out += ",\"onDisconnect\":[";
+  bool first = true;
+  for (auto& [client, list] : od) {
+    for (auto& [path, value] : list) {
+      if (!first) out += ',';
+      first = false;
+      out += "{\"path\":" + nlohmann::json(path.ToString()).dump() + ",\"value\":" + Node::ToJson(value) + "}";
+    }
+  }
+  out += "]}";
+  return out;
+}
+
+void EmbeddedStore::Flush() {
+  if (file_.empty()) return;
+  std::lock_guard fileLock(fileMutex_);
+  NodePtr root;
+  std::map<uint64_t, std::vector<std::pair<Path, NodePtr>>> od;
+  uint64_t generation;
+  {
+    std::lock_guard lock(mutex_);
+    if (dirtyGeneration_ == writtenGeneration_) return;
+    root = root_;
+    od = onDisconnect_;
+    generation = dirtyGeneration_;
+  }
+  std::string error;
+  if (!engine::files::CreateDirectories(folder_) ||
+      !engine::files::WriteFileAtomic(file_, Serialize(root, od), &error)) {
+    engine::Log::Error("Cloud store not saved: " + (error.empty() ? file_ : error));
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  if (generation > writtenGeneration_) writtenGeneration_ = generation;
+}
+
+void EmbeddedStore::WriterLoop() {
+  std::unique_lock lock(mutex_);
+  while (!stop_) {
+    wake_.wait(lock, [this] { return stop_ || dirtyGeneration_ != writtenGeneration_; });
+    if (stop_) break;
+    auto delay = std::chrono::duration<double>(flushDelay_);
+    wake_.wait_for(lock, delay, [this] { return stop_; });
+    if (stop_) break;
+    lock.unlock();
+    Flush();
+    lock.lock();
+  }
+}
+
+}  // namespace cloud
