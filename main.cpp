@@ -178,5 +178,8 @@ int main(int argc, char** argv) {
                  o.scene.c_str());
     return 1;
   }
-  return e.Run(o.frames);
+  int code = e.Run(o.frames);
+  // An orderly end: every object gets its OnDisable and OnDestroy while the libraries still exist.
+  e.Reset();
+  return code;
 }

@@ -34,9 +34,10 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
   return true;
 }
 
+// Never destroyed: objects may still be going away while the program's statics are.
 Scheduler& Scheduler::Get() {
-  static Scheduler s;
-  return s;
+  static Scheduler* instance = new Scheduler();
+  return *instance;
 }
 
 void Scheduler::AddInvoke(Behaviour* owner, std::string name, double due, float period, std::function<void()> fn) {

@@ -40,9 +40,10 @@ void LogCurrentExceptionFor(Component* c, const char* hook) {
   Log::Error("exception in " + Where(c, hook) + ": " + what);
 }
 
+// Never destroyed: objects may still be going away while the program's statics are.
 World& World::Get() {
-  static World world;
-  return world;
+  static World* instance = new World();
+  return *instance;
 }
 
 GameObject* World::CreateObject(std::string name, std::string_view transformType, int scene, bool live) {

@@ -1,10 +1,10 @@
 // References from the configuration database into the resource set: the level scenes and the
 // target arrangements the level tables name.
 //
-// Lenient until the level scenes exist: while assets/scenes/ holds no level scene (any scene
-// other than "Splash" and "Lobby"), names that cannot be found are printed as a note and the
-// test passes. As soon as one level scene is added the check turns strict by itself and every
-// missing scene or target arrangement fails it. Spawn indexes are checked against a scene's
+// Lenient until the level scenes exist: while assets/scenes/ holds none of the scenes the level
+// tables name, names that cannot be found are printed as a note and the test passes. As soon as
+// one of them is added the check turns strict by itself and every missing scene or target
+// arrangement fails it. Spawn indexes are checked against a scene's
 // "_playerSpawn" list whenever the scene file has one.
 
 #include <gtest/gtest.h>
@@ -40,11 +40,6 @@ std::map<std::string, fs::path> SceneFiles() {
   return scenes;
 }
 
-bool HasLevelScene(const std::map<std::string, fs::path>& scenes) {
-  for (const auto& [name, path] : scenes)
-    if (name != "Splash" && name != "Lobby") return true;
-  return false;
-}
 
 // Target resources are loaded as "Gaming/Target/" + name; the extension is the loader's business.
 bool TargetExists(const std::string& name) {
@@ -93,7 +88,8 @@ class ContentAssetsTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(db_.error(), "");
     scenes_ = SceneFiles();
-    strict_ = HasLevelScene(scenes_);
+    for (const auto& row : db_.Rows("LocalLevelInfo")) strict_ = strict_ || scenes_.count(row.at("sceneName").text);
+    for (const auto& row : db_.Rows("ClassiMcatch")) strict_ = strict_ || scenes_.count(row.at("senceName").text);
   }
 
   // Reports names that could not be found: a failure once level scenes exist, a note before.

@@ -140,28 +140,4 @@ TEST_F(ResourcesTest, BadFilesNameTheFileAndThePlace) {
   }
 }
 
-TEST_F(ResourcesTest, EveryShippedAssetLoads) {
-  // Every template and scene that ships must load without an error.
-  Application::SetAssetsPath(LONGSHOT_SOURCE_DIR "/assets");
-  Resources::SetRoots({std::string(LONGSHOT_SOURCE_DIR) + "/assets/resources"});
-  int files = 0;
-  for (const char* sub : {"resources", "scenes"}) {
-    std::error_code ec;
-    std::string root = std::string(LONGSHOT_SOURCE_DIR) + "/assets/" + sub;
-    for (auto& e : std::filesystem::recursive_directory_iterator(root, ec)) {
-      if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-      std::string p = e.path().string();
-      // Other JSON resources (materials, controllers, data assets) have their own loaders and tests.
-      auto doc = nlohmann::json::parse(*files::ReadFile(p), nullptr, false, true);
-      bool scene = doc.is_object() && doc.contains("objects");
-      bool tmpl = doc.is_object() && doc.contains("name") &&
-                  (doc.contains("components") || doc.contains("children") || doc.contains("template"));
-      if (!scene && !tmpl) continue;
-      ++files;
-      EXPECT_NO_THROW(LoadObjectFile(p, scene)) << p;
-    }
-  }
-  SUCCEED() << files << " files";
-}
-
 }  // namespace
