@@ -300,7 +300,7 @@ void ReadComponentFields(Component* c, const json& fields, LoadContext& ctx, boo
   const TypeInfo* t = c->typeInfo();
   std::string base = ctx.place;
   for (auto& [k, v] : fields.items()) {
-    if (skipMeta && (k == "type" || k == "enabled")) continue;
+    if (skipMeta && k == "type") continue;
     if (k == "enabled") {
       if (!v.is_boolean()) ctx.Fail("'enabled' must be a boolean");
       c->SetEnabled(v.get<bool>());

@@ -36,6 +36,13 @@ TEST_F(Lifecycle, InstantiateRunsAwakeThenOnEnableDepthFirstBeforeReturning) {
   EXPECT_EQ(a->GetComponentsInChildren<Recorder>().size(), 5u);
 }
 
+TEST_F(Lifecycle, ADisabledComponentInAFileAwakesButIsNotEnabled) {
+  GameObject* a = Instantiate(Template(R"({"name": "A", "components": [{"type": "Recorder", "enabled": false}]})"));
+  h.Step(2);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"A.Awake"}));
+  EXPECT_FALSE(a->GetComponent<Recorder>()->enabled());
+}
+
 TEST_F(Lifecycle, InactiveObjectsAwakeAndStartOnFirstActivation) {
   GameObject* tmpl = Template(R"({"name": "A", "components": [{"type": "Recorder"}],
     "children": [{"name": "Hidden", "active": false, "components": [{"type": "Recorder"}]}]})");

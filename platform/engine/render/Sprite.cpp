@@ -1,0 +1,34 @@
+#include "platform/engine/render/Sprite.h"
+
+#include "platform/engine/render/Texture2D.h"
+
+namespace engine {
+
+Sprite::~Sprite() = default;
+
+std::unique_ptr<Sprite> Sprite::Create(Texture2D* texture, const Rect& rect, const Vector2& pivot, float ppu) {
+  std::unique_ptr<Sprite> s(new Sprite());
+  s->texture_ = texture;
+  s->rect_ = rect;
+  s->pivot_ = pivot;
+  s->pixelsPerUnit_ = ppu > 0 ? ppu : 100.f;
+  if (texture) s->SetName(texture->name());
+  return s;
+}
+
+std::unique_ptr<Sprite> Sprite::CreateOwning(std::unique_ptr<Texture2D> texture, const Vector2& pivot, float ppu) {
+  Rect r{0, 0, float(texture ? texture->width() : 0), float(texture ? texture->height() : 0)};
+  auto s = Create(texture.get(), r, pivot, ppu);
+  s->owned_ = std::move(texture);
+  return s;
+}
+
+Texture2D* Sprite::texture() const { return texture_.get(); }
+
+Bounds Sprite::bounds() const {
+  Vector2 size{rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_};
+  Vector2 centre{(0.5f - pivot_.x) * size.x, (0.5f - pivot_.y) * size.y};
+  return Bounds({centre.x, centre.y, 0}, {size.x, size.y, 0});
+}
+
+}  // namespace engine

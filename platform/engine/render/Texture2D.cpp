@@ -1,0 +1,72 @@
+#include "platform/engine/render/Texture2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <stb/stb_image.h>
+
+#include "platform/engine/Files.h"
+
+namespace engine {
+namespace {
+uint8_t ToByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
+    : Texture(std::max(width, 0), std::max(height, 0)),
+      format_(format),
+      mipChain_(mipChain),
+      pixels_(std::size_t(std::max(width, 0)) * std::max(height, 0) * 4, 0) {}
+
+bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return false;
+  int w = 0, h = 0, n = 0;
+  stbi_set_flip_vertically_on_load(1);
+  stbi_uc* p = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
+  if (!p) return false;
+  width_ = w;
+  height_ = h;
+  format_ = n == 4 ? TextureFormat::RGBA32 : n == 1 ? TextureFormat::Alpha8 : TextureFormat::RGB24;
+  pixels_.assign(p, p + std::size_t(w) * h * 4);
+  stbi_image_free(p);
+  Touch();
+  return true;
+}
+
+std::unique_ptr<Texture2D> Texture2D::FromFile(const std::string& file, std::string& error) {
+  auto text = files::ReadFile(file);
+  if (!text) {
+    error = "cannot read " + file;
+    return nullptr;
+  }
+  auto tex = std::make_unique<Texture2D>(0, 0);
+  if (!tex->LoadImage(std::vector<uint8_t>(text->begin(), text->end()))) {
+    error = "not a PNG or JPEG image: " + file;
+    return nullptr;
+  }
+  return tex;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+  if (width_ == 0 || height_ == 0) return Color::clear();
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const uint8_t* p = &pixels_[(std::size_t(y) * width_ + x) * 4];
+  return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = &pixels_[(std::size_t(y) * width_ + x) * 4];
+  p[0] = ToByte(c.r);
+  p[1] = ToByte(c.g);
+  p[2] = ToByte(c.b);
+  p[3] = ToByte(c.a);
+}
+
+void Texture2D::Fill(const Color& c) {
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// A texture whose pixels live in memory: decoded from PNG/JPEG files or painted by code.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/render/Texture.h"
+
+namespace engine {
+
+enum class TextureFormat { RGBA32 = 4, RGB24 = 3, Alpha8 = 1, R8 = 63 };
+
+class Texture2D : public Texture {
+ public:
+  Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = false);
+
+  /// Decodes a PNG or JPEG file; nullptr (and `error`) when it cannot.
+  static std::unique_ptr<Texture2D> FromFile(const std::string& file, std::string& error);
+  /// Replaces size and pixels with a decoded PNG/JPEG; false when the bytes are not an image.
+  bool LoadImage(const std::vector<uint8_t>& bytes);
+
+  TextureFormat format() const { return format_; }
+  bool mipChain() const { return mipChain_; }
+  /// Pixel (x, y) from the lower-left corner; clamped at the edges.
+  Color GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, const Color& c);
+  void Fill(const Color& c);
+  /// Marks the pixels changed (a backend uploads them again).
+  void Apply() { Touch(); }
+  /// RGBA8 rows from the bottom row up (what glTexImage2D takes).
+  const std::vector<uint8_t>& data() const { return pixels_; }
+  std::vector<uint8_t>& mutableData() { return pixels_; }
+
+ private:
+  TextureFormat format_;
+  bool mipChain_;
+  std::vector<uint8_t> pixels_;
+};
+
+}  // namespace engine

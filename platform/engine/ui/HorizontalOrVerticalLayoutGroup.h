@@ -1,0 +1,32 @@
+#pragma once
+// Lays children out in a row or a column: spacing, and whether the group controls and expands
+// their sizes.
+#include "platform/engine/ui/LayoutGroup.h"
+
+namespace engine::ui {
+
+class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+ public:
+  float spacing() const { return spacing_; }
+  void SetSpacing(float s);
+  bool childForceExpandWidth() const { return forceExpand_[0]; }
+  void SetChildForceExpandWidth(bool on);
+  bool childForceExpandHeight() const { return forceExpand_[1]; }
+  void SetChildForceExpandHeight(bool on);
+  bool childControlWidth() const { return control_[0]; }
+  void SetChildControlWidth(bool on);
+  bool childControlHeight() const { return control_[1]; }
+  void SetChildControlHeight(bool on);
+
+ protected:
+  void CalcAlongAxis(int axis, bool isVertical);
+  void SetChildrenAlongAxis(int axis, bool isVertical);
+
+ private:
+  void GetChildSizes(RectTransform* child, int axis, float& min, float& preferred, float& flexible) const;
+  float spacing_ = 0;
+  bool forceExpand_[2] = {true, true};
+  bool control_[2] = {false, false};
+};
+
+}  // namespace engine::ui

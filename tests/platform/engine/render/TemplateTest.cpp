@@ -1,0 +1,109 @@
+// Render components read from a template file, and images decoded from PNG.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <stb/stb_image_write.h>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Harness.h"
+#include "platform/engine/Objects.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/render/Animator.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/LineRenderer.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/MeshFilter.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/render/Projector.h"
+#include "platform/engine/render/SkinnedMeshRenderer.h"
+#include "platform/engine/render/Sprite.h"
+#include "platform/engine/render/SpriteRenderer.h"
+#include "platform/engine/render/Texture2D.h"
+#include "platform/engine/render/TrailRenderer.h"
+
+namespace {
+using namespace engine;
+
+class Templates : public ::testing::Test {
+ protected:
+  void SetUp() override { Resources::SetRoots({std::string(RENDER_FIXTURES) + "/resources"}); }
+  void TearDown() override { Resources::SetRoots(old_); }
+  engine::testing::Harness h;
+  std::vector<std::string> old_ = Resources::Roots();
+};
+
+TEST_F(Templates, EveryRenderComponentReadsItsFields) {
+  GameObject* tmpl = Resources::Load<GameObject>("Templates/Prop");
+  ASSERT_NE(tmpl, nullptr);
+  GameObject* prop = Instantiate(tmpl);
+  EXPECT_EQ(prop->GetComponent<MeshFilter>()->sharedMesh(), Mesh::Primitive(PrimitiveType::Cylinder));
+  auto* mr = prop->GetComponent<MeshRenderer>();
+  EXPECT_EQ(mr->sharedMaterial(), Resources::Load<Material>("Materials/Lens"));
+  EXPECT_EQ(mr->sortingOrder(), 2);
+  EXPECT_NEAR(mr->bounds().size().y, 2.f, 1e-4f);
+  auto* light = prop->GetComponent<Light>();
+  EXPECT_EQ(light->type(), LightType::Directional);
+  EXPECT_FLOAT_EQ(light->intensity(), 0.8f);
+  EXPECT_EQ(Light::main(), light);
+  auto* anim = prop->GetComponent<Animator>();
+  EXPECT_FLOAT_EQ(anim->speed(), 0.5f);
+  ASSERT_NE(anim->runtimeAnimatorController(), nullptr);
+  auto* ps = prop->GetComponent<ParticleSystem>();
+  EXPECT_FALSE(ps->isPlaying());
+  ASSERT_EQ(ps->bursts.size(), 1u);
+  EXPECT_EQ(ps->bursts[0].count, 3);
+  EXPECT_EQ(ps->shape, ParticleShape::Sphere);
+  EXPECT_EQ(ps->colorOverLifetime.Evaluate(1).g, 0.f);
+  auto* line = prop->GetComponent<LineRenderer>();
+  EXPECT_EQ(line->positionCount(), 2);
+  EXPECT_FALSE(line->useWorldSpace());
+  EXPECT_FALSE(prop->GetComponent<TrailRenderer>()->emitting());
+  auto* projector = prop->GetComponent<Projector>();
+  EXPECT_EQ(projector->ignoreLayers(), 256);
+  EXPECT_EQ(projector->material(), mr->sharedMaterial());
+
+  auto* cam = prop->transform()->Find("Cam")->GetComponent<Camera>();
+  EXPECT_EQ(cam->rect(), Rect(0.5f, 0, 0.5f, 1));
+  EXPECT_EQ(cam->clearFlags(), CameraClearFlags::SolidColor);
+  EXPECT_FLOAT_EQ(cam->depth(), -100);
+  EXPECT_FLOAT_EQ(cam->aspect(), 2);
+  EXPECT_EQ(cam->cullingMask(), 256);
+  EXPECT_TRUE(cam->orthographic());
+
+  GameObject* decal = prop->transform()->Find("Decal")->gameObject();
+  auto* sr = decal->GetComponent<SpriteRenderer>();
+  EXPECT_EQ(sr->sprite(), Resources::Load<Sprite>("Sprites/Dot"));
+  EXPECT_TRUE(sr->flipX());
+  auto* skin = decal->GetComponent<SkinnedMeshRenderer>();
+  ASSERT_NE(skin->sharedMesh(), nullptr);
+  EXPECT_EQ(skin->sharedMesh()->vertexCount(), 4);
+  EXPECT_EQ(skin->sharedMesh()->colors()[3], Color::blue());
+  EXPECT_EQ(skin->rootBone(), prop->transform()) << "references follow the copy";
+}
+
+TEST_F(Templates, PngFilesBecomeTexturesAndSprites) {
+  std::string dir = h.dataDir() + "/png";
+  std::filesystem::create_directories(dir + "/Icons");
+  // 4 x 2: the top row red, the bottom row blue (files store the top row first).
+  std::vector<uint8_t> px;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) px.insert(px.end(), {uint8_t(y == 0 ? 255 : 0), 0, uint8_t(y == 0 ? 0 : 255), 255});
+  ASSERT_TRUE(stbi_write_png((dir + "/Icons/Flag.png").c_str(), 4, 2, 4, px.data(), 16));
+  Resources::SetRoots({dir});
+  Texture2D* t = Resources::Load<Texture2D>("Icons/Flag");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width(), 4);
+  EXPECT_EQ(t->height(), 2);
+  EXPECT_EQ(t->GetPixel(0, 1), Color::red()) << "rows count from the bottom";
+  EXPECT_EQ(t->GetPixel(3, 0), Color::blue());
+  Sprite* s = Resources::Load<Sprite>("Icons/Flag");
+  ASSERT_NE(s, nullptr);
+  EXPECT_FLOAT_EQ(s->bounds().size().x, 0.04f);
+  EXPECT_EQ(s->normalizedPivot(), Vector2(0.5f, 0.5f));
+}
+
+}  // namespace
