@@ -140,6 +140,7 @@ std::vector<CellView*> ListView::activeCellViews() const {
 }
 
 void ListView::PlaceContainer() {
+  if (!containerFollowsScroll) return;
   engine::Transform* c = Container();
   engine::Vector3 p = c->localPosition();
   if (p.y != scrollPosition_) c->SetLocalPosition({p.x, scrollPosition_, p.z});

@@ -32,6 +32,8 @@ class ListView : public engine::Behaviour {
   float viewportSize = 0;
   /// Parent of the cells; a child "Container" is made when not set.
   engine::Ref<engine::Transform> container;
+  /// When false the container stays where it is put (a scroll rect moves it instead).
+  bool containerFollowsScroll = true;
 
   /// Raised when a cell starts showing an entry (`active` true) and when it stops (false).
   std::function<void(CellView&)> cellViewVisibilityChanged;
