@@ -11,6 +11,7 @@
 #include "platform/engine/backend/headless/HeadlessBackend.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/os/DeepLinks.h"
+#include "platform/os/DesktopPrompts.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (auto window = engine::SdlGlBackend::Create(wo, error)) {
       e.SetBackend(std::move(window));
+      os::InstallDesktopPrompts();
     } else if (!o.screenshot.empty()) {
       std::fprintf(stderr, "longshot: %s\n", error.c_str());
       return 1;
