@@ -204,12 +204,12 @@ struct FieldCodec<Ref<T>> {
       if (inFile) {
         GameObject* from = ctx.holder;
         std::string place = ctx.place;
-        nlohmann::json spec = j;
+        nlohmann::json refJson = j;
         Ref<T>* target = &v;
-        ctx.Defer([target, from, place, spec, &ctx] {
+        ctx.Defer([target, from, place, refJson, &ctx] {
           ctx.place = place;
           ctx.holder = from;
-          GameObject* go = detail::ReadObjectRef(spec, ctx);
+          GameObject* go = detail::ReadObjectRef(refJson, ctx);
           if constexpr (std::is_same_v<T, GameObject>) {
             *target = go;
           } else {

@@ -197,16 +197,16 @@ class ContentDatabaseTest : public ::testing::Test {
 std::unique_ptr<ContentDb> ContentDatabaseTest::db_;
 
 TEST_F(ContentDatabaseTest, EveryTableHasExactlyItsColumnsWithTheirStorageClass) {
-  for (const auto& spec : Tables()) {
-    SCOPED_TRACE(spec.table);
+  for (const auto& table : Tables()) {
+    SCOPED_TRACE(table.table);
     std::set<std::string> expected;
-    for (const auto& column : spec.columns) expected.insert(column.name);
-    const auto columns = db_->Columns(spec.table);
+    for (const auto& column : table.columns) expected.insert(column.name);
+    const auto columns = db_->Columns(table.table);
     EXPECT_EQ(std::set<std::string>(columns.begin(), columns.end()), expected);
-    const auto rows = Rows(spec.table);
+    const auto rows = Rows(table.table);
     EXPECT_FALSE(rows.empty());
     for (std::size_t r = 0; r < rows.size(); ++r)
-      for (const auto& column : spec.columns) {
+      for (const auto& column : table.columns) {
         const auto cell = rows[r].find(column.name);
         ASSERT_NE(cell, rows[r].end()) << column.name;
         EXPECT_EQ(cell->second.type, column.type) << "row " << r + 1 << ", column \"" << column.name << "\"";

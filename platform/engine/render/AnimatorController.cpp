@@ -30,17 +30,17 @@ std::unique_ptr<AnimatorController> AnimatorController::Read(const json& j, Load
   if (!j.is_object() || !j.contains("states") || !j["states"].is_array())
     ctx.Fail("a controller needs a list of 'states'");
   auto c = std::make_unique<AnimatorController>();
-  auto readClip = [&](const json& spec) -> AnimationClip* {
-    if (spec.is_string()) {
-      std::string path = spec.get<std::string>();
+  auto readClip = [&](const json& entry) -> AnimationClip* {
+    if (entry.is_string()) {
+      std::string path = entry.get<std::string>();
       auto* clip = Resources::Load<AnimationClip>(path);
       if (!clip) ctx.Fail("clip '" + path + "' not found");
       return clip;
     }
     std::string place = ctx.place;
-    auto clip = AnimationClip::Read(spec, ctx);
+    auto clip = AnimationClip::Read(entry, ctx);
     ctx.place = place;
-    clip->SetName(spec.value("name", "clip"));
+    clip->SetName(entry.value("name", "clip"));
     c->ownedClips_.push_back(std::move(clip));
     return c->ownedClips_.back().get();
   };
@@ -81,9 +81,9 @@ std::unique_ptr<AnimatorController> AnimatorController::Read(const json& j, Load
   }
   if (j.contains("clips")) {
     i = 0;
-    for (const json& spec : j["clips"]) {
+    for (const json& entry : j["clips"]) {
       ctx.place = "clips[" + std::to_string(i++) + "]";
-      c->clips_.emplace_back(readClip(spec));
+      c->clips_.emplace_back(readClip(entry));
     }
   } else {
     for (auto& st : c->states_)
