@@ -1,0 +1,55 @@
+#pragma once
+// The names of every event of the app-wide event bus. Callers pass the string itself.
+
+struct EventStringEnum {
+  static constexpr const char* OnGameEnd = "On_Game_End";
+  static constexpr const char* OnPlayerFiredOrCanStartNextFire = "On_PlayerFiredOrCanStartNextFire";
+  static constexpr const char* OnAssetNumChanged = "On_Asset_Num_Changed";
+  static constexpr const char* OnPackageItemTypeChanged = "On_PackageItem_Type_Changed";
+  static constexpr const char* OnPackageGoodsTypeChanged = "On_Package_Goods_Type_Changed";
+  static constexpr const char* OnPackageSelectedChanged = "On_Package_Selected_Changed";
+  static constexpr const char* OnSelectedWeaponChanged = "On_Selected_Weapon_Changed";
+  static constexpr const char* OnSelectedScopeChanged = "On_Selected_Scope_Changed";
+  static constexpr const char* OnSelectedBulletChanged = "On_Selected_Bullet_Changed";
+  static constexpr const char* OnSoundVloumeChanged = "On_Sound_Vloume_Changed";
+  static constexpr const char* OnPropNumBeChanged = "On_Prop_Num_Changed";
+  static constexpr const char* OnGoogleHeadLoadSuccess = "On_Google_HeadLoad_Success";
+  static constexpr const char* OnPlayerMatchSuccessed = "On_Google_Match_Success";
+  static constexpr const char* OnGoogleHeadLoadSuccess_Other = "On_Google_HeadLoad_Success_Other";
+  static constexpr const char* OnRedHeartNumChanged = "On_RedHeart_Num_Changed";
+  static constexpr const char* OnFacebookPlayerInfoChanged = "On_Facebook_Player_Info_Changed";
+  static constexpr const char* OnFacebookPlayersListChanged = "On_Facebook_Players_List_Changed";
+  static constexpr const char* OnGooglePlayPurchaseSuccessed = "On_GooglePlay_Purchase_Successed";
+  static constexpr const char* OnGooglePlayPurchaseFailed = "On_GooglePlay_Purchase_Failed";
+  static constexpr const char* IsShowBottomBackBtn = "Is_Show_Bottom_Back_Btn";
+  static constexpr const char* IsFirstBuyShopItem = "Is_First_Buy_Shop_Item";
+  static constexpr const char* OnEmailNumChanged = "On_Email_Num_Changed";
+  static constexpr const char* OnNetworkPlayerStartGame = "On_NetworkPlayer_Start_Game";
+  static constexpr const char* OnEvent_JoinedLobby = "On_Event_Joined_Lobby";
+  static constexpr const char* OnPlayFabSelfInfoChanged = "On_PlayFab_PlayferInfo_Changed";
+  static constexpr const char* OnPlayFabLeaderBoardChanged = "On_PlayFab_LeaderBoard_Changed";
+  static constexpr const char* OnLeaderboardPlayerInfoChanged = "On_Leaderboard_PlayFab_PlayferInfo_Changed";
+  static constexpr const char* OnApplicationRunInBackground = "On_Application_Run_InBackground";
+  static constexpr const char* OnPlayerLeavedTheGame_Network = "OnPlayerLeavedTheGame_Network";
+  static constexpr const char* OnPlayerLeavedTheGame_Self = "OnPlayerLeavedTheGame_Self";
+  static constexpr const char* OnPlayerFireTimeOutTips = "On_Player_time_out_tips";
+  static constexpr const char* OnPlayerOffLine = "On_Player_Offline";
+  static constexpr const char* IsBuyGiftBox = "Buy_Gift_Box";
+  static constexpr const char* AdsWasBeClosed = "On_Event_Ads_WasBeClose";
+  static constexpr const char* HeadIconChanged = "On_Event_Head_Icon_Changed";
+  static constexpr const char* DisplayNameChanged = "On_Event_Display_Name_Changed";
+  static constexpr const char* OnHighlyRecommentedDataDownload = "On_HighlyRecommentedData_DownLoad";
+  static constexpr const char* OnCommonRecommentedIconChanged = "On_Common_Recommented_Icon_Chanegd";
+  static constexpr const char* OnHighlyRecommentedIconChanged = "On_Highly_Recommented_Icon_Chanegd";
+  static constexpr const char* OnPromotionAdsOn = "ON_Promotion_Ads_On";
+  static constexpr const char* OnScoreGot = "ON_Score_Got";
+  static constexpr const char* OnBulletChanged = "ON_Bullet_Changed";
+  static constexpr const char* OnUserProfileUpdated = "ON_USER_PROFILE_UPDATED";
+  static constexpr const char* OnFriendsListUpdated = "ON_FRIENDS_LIST_UPDATED";
+  static constexpr const char* OnMatchTotalPlayerUpdated = "ON_MATCH_TOTAL_PLAYER_UPDATED";
+  static constexpr const char* OnMatchTotalBetUpdated = "ON_MATCH_TOTAL_BET_UPDATED";
+  static constexpr const char* OnMatchTopPlayersUpdated = "ON_MATCH_TOP_PLAYERS_UPDATED";
+  static constexpr const char* OnLeaderboardUpdated = "ON_LEADERBOARD_UPDATED";
+  static constexpr const char* OnGlobalMatchListUpdated = "ON_GLOBAL_MATCH_LIST_UPDATED";
+  static constexpr const char* OnConversationListUpdated = "ON_CONVERSATION_LIST_UPDATED";
+};

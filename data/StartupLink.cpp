@@ -1,0 +1,44 @@
+#include "data/StartupLink.h"
+
+#include "data/DbManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+
+namespace {
+struct Links {
+  std::function<void()> addLoadingStep;
+  engine::Ref<DbManager> dbManager;
+  std::function<void(const DbLoadResult&)> loadingDataWrong;
+};
+Links& links() {
+  static Links l;
+  return l;
+}
+[[maybe_unused]] const bool reset = engine::Engine::AddResetHook([] { links() = Links{}; });
+}  // namespace
+
+void StartupLink::AddLoadingStep() {
+  if (links().addLoadingStep) {
+    auto step = links().addLoadingStep;  // a step may replace the link
+    step();
+  } else {
+    engine::Log::Warning("AddLoadingStep: no start-up loader");
+  }
+}
+
+void StartupLink::SetAddLoadingStep(std::function<void()> addLoadingStep) {
+  links().addLoadingStep = std::move(addLoadingStep);
+}
+
+DbManager* StartupLink::dbManager() { return links().dbManager.get(); }
+
+void StartupLink::SetDbManager(DbManager* manager) { links().dbManager = manager; }
+
+void StartupLink::ReportLoadingDataWrong(const DbLoadResult& result) {
+  if (links().loadingDataWrong) links().loadingDataWrong(result);
+}
+
+void StartupLink::SetLoadingDataWrongHandler(std::function<void(const DbLoadResult&)> handler) {
+  links().loadingDataWrong = std::move(handler);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// What the data code needs of the start-up loader (LoadingOnces, in the app layer above this
+// library). The loader plugs itself in when it is created; until then advancing does nothing.
+#include <functional>
+
+#include "data/DbLoadResult.h"
+
+class DbManager;
+
+class StartupLink {
+ public:
+  /// LoadingOnces.AddLoadingStep: the next loader step. Exceptions of the step reach the caller.
+  static void AddLoadingStep();
+  static void SetAddLoadingStep(std::function<void()> addLoadingStep);
+
+  /// LoadingOnces.dbManager: the database component, registered when it is created.
+  static DbManager* dbManager();
+  static void SetDbManager(DbManager* manager);
+
+  /// LoadingOnces.LoadingDataWrong = 1: the configuration database could not be copied, opened
+  /// or read; the loader stops and the start-up screen shows `result.PlayerMessage`.
+  static void ReportLoadingDataWrong(const DbLoadResult& result);
+  static void SetLoadingDataWrongHandler(std::function<void(const DbLoadResult&)> handler);
+};

@@ -1,0 +1,202 @@
+// From the first scene through the six loader steps into the lobby, for each way sign-in goes.
+#include <algorithm>
+#include <filesystem>
+
+#include "app/EventDispatcher.h"
+#include "app/LoadingOnces.h"
+#include "app/UIMainController.h"
+#include "data/GamePlayData.h"
+#include "platform/cloud/Auth.h"
+#include "platform/cloud/Fault.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Files.h"
+#include "platform/os/System.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/ui/TestPointer.h"
+#include "platform/engine/ui/Text.h"
+#include "tests/flows/FlowFixture.h"
+
+namespace {
+const std::vector<std::string> kStartLines = {"Init LoadingOnces", "Init LoadingOnces LoadingOnce", "LoadingOnces",
+                                              "Init GamePlayData"};
+const std::vector<std::string> kStepLines = {"LoadingStep Num 0", "LoadingStep Num 1", "LoadingStep Num 2",
+                                             "LoadingStep Num 3", "LoadingStep Num 4", "LoadingStep Num 5"};
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+bool PromptShown() {
+  engine::GameObject* plane = engine::GameObject::Find("OffLineTipPlane");
+  return plane && plane->activeInHierarchy();
+}
+
+int Count(const std::vector<std::string>& lines, const std::string& line) {
+  return int(std::count(lines.begin(), lines.end(), line));
+}
+}  // namespace
+
+TEST_F(FlowTest, WithoutTheOnlineFlagTheGameStartsOfflineOnLocalData) {
+  StartGame();
+  ASSERT_TRUE(StepUntil([&] { return InLobby(); })) << "never reached the lobby";
+  EXPECT_TRUE(GamePlayData::Instance().IsOffline());
+  EXPECT_EQ(cloud::Auth::DefaultInstance().currentUser(), nullptr) << "no sign-in is attempted";
+  EXPECT_EQ(LinesAmong(Concat(kStartLines, kStepLines)), Concat(kStartLines, kStepLines));
+  EXPECT_FALSE(engine::Log::CapturedContains("Fail to Login"));
+}
+
+TEST_F(FlowTest, WithTheOnlineFlagTheGameSignsInAndSyncsBeforeTheStore) {
+  engine::Prefs::SetInt("DeservedOnline", 1);
+  StartGame();
+  ASSERT_TRUE(StepUntil([&] { return InLobby(); })) << "never reached the lobby";
+  EXPECT_FALSE(GamePlayData::Instance().IsOffline());
+  ASSERT_NE(cloud::Auth::DefaultInstance().currentUser(), nullptr);
+  EXPECT_EQ(LinesAmong(Concat(kStartLines, kStepLines)), Concat(kStartLines, kStepLines));
+  EXPECT_FALSE(PromptShown());
+}
+
+TEST_F(FlowTest, WithTheNetworkOffThePromptOffersRetryAndThenOfflinePlay) {
+  engine::Prefs::SetInt("DeservedOnline", 1);
+  engine::Application::SetReachabilityOverride(engine::NetworkReachability::NotReachable);
+  StartGame();
+  ASSERT_TRUE(StepUntil([&] { return LoadingOnces::Instance && LoadingOnces::Instance->LoadingStep() == 3; }));
+  double step2At = engine::Time::time();
+  ASSERT_TRUE(StepUntil([&] { return PromptShown(); }, 120));
+  EXPECT_NEAR(engine::Time::time() - step2At, 0.2, 0.05) << "the prompt comes 0.2 s after step 2";
+
+  // Try again with the network still off: the prompt comes back.
+  harness->Step(2);
+  ASSERT_TRUE(engine::ui::TestPointer::Click("Button_Reconnect"));
+  harness->Step(2);
+  EXPECT_TRUE(engine::Log::CapturedContains("2"));
+  EXPECT_TRUE(PromptShown());
+  EXPECT_EQ(LoadingOnces::Instance->LoadingStep(), 3) << "the loader waits for the answer";
+
+  ASSERT_TRUE(engine::ui::TestPointer::Click("Button_SureOffline"));
+  ASSERT_TRUE(StepUntil([&] { return InLobby(); })) << "play offline goes on to the lobby";
+  EXPECT_TRUE(GamePlayData::Instance().IsOffline());
+  EXPECT_EQ(LinesAmong(Concat(kStartLines, kStepLines)), Concat(kStartLines, kStepLines));
+}
+
+TEST_F(FlowTest, ASignInAnsweringAfterTheLimitAdvancesTheLoaderOnce) {
+  engine::Prefs::SetInt("DeservedOnline", 1);
+  cloud::Auth::DefaultInstance().faults().Set(cloud::AuthOperation::SignIn, cloud::Fault::Hang(1));
+  StartGame();
+  ASSERT_TRUE(StepUntil([&] { return PromptShown(); }, 60 * 20)) << "the 15 s limit shows the prompt";
+  EXPECT_TRUE(engine::Log::CapturedContains("Fail to Login : wait too long!"));
+
+  // The held answer arrives late, while the player looks at the prompt.
+  cloud::Auth::DefaultInstance().ReleaseHeld();
+  harness->Advance(1.0);
+  EXPECT_EQ(LoadingOnces::Instance->LoadingStep(), 3);
+
+  ASSERT_TRUE(engine::ui::TestPointer::Click("Button_SureOffline"));
+  ASSERT_TRUE(StepUntil([&] { return InLobby(); }));
+  harness->Advance(2.0);
+  auto lines = LinesAmong(kStepLines);
+  EXPECT_EQ(lines, kStepLines);
+  EXPECT_EQ(Count(lines, "LoadingStep Num 3"), 1);
+}
+
+TEST_F(FlowTest, BackgroundTimeIsStoredMeasuredAndAnnounced) {
+  engine::Clock::Set(engine::DateTime(2026, 3, 1, 12, 0, 0, 0, engine::DateTimeKind::Utc));
+  StartGame();
+  ASSERT_TRUE(StepUntil([&] { return InLobby(); }));
+  std::vector<bool> raised;
+  int key = 0;
+  EventDispatcher::GetInstance().GetEventManagerInstance().AddEventListener(
+      "On_Application_Run_InBackground", Listener<bool>(&key, [&](const bool& b) { raised.push_back(b); }));
+
+  engine::Engine::Get().SetPaused(true);
+  EXPECT_NE(engine::Prefs::GetInt("GameRunInBackGround", 0), 0);
+  engine::Clock::Advance(20);
+  engine::Engine::Get().SetPaused(false);
+
+  EXPECT_EQ(engine::Prefs::GetInt("GameRunInBackGround", -1), 0);
+  EXPECT_NEAR(LoadingOnces::Instance->_runInBackGroundTime, 20.f, 1.f);
+  EXPECT_EQ(raised, (std::vector<bool>{true, false}));
+}
+
+TEST_F(FlowTest, AResumeWithNoStoredStampMeasuresNothing) {
+  StartGame();
+  ASSERT_TRUE(StepUntil([&] { return InLobby(); }));
+  engine::Engine::Get().SetPaused(true);
+  engine::Prefs::DeleteKey("GameRunInBackGround");
+  engine::Engine::Get().SetPaused(false);
+  EXPECT_EQ(LoadingOnces::Instance->_runInBackGroundTime, 0.f);
+}
+
+TEST_F(FlowTest, LosingTheNetworkInTheLobbyGoesOfflineAndStaysSo) {
+  engine::Prefs::SetInt("DeservedOnline", 1);
+  StartGame();
+  ASSERT_TRUE(StepUntil([&] { return InLobby(); }));
+  ASSERT_FALSE(GamePlayData::Instance().IsOffline());
+  engine::Application::SetReachabilityOverride(engine::NetworkReachability::NotReachable);
+  harness->Step(2);
+  EXPECT_TRUE(GamePlayData::Instance().IsOffline());
+  engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  harness->Step(2);
+  EXPECT_TRUE(GamePlayData::Instance().IsOffline());
+}
+
+namespace {
+void ShipRemoteVersion(const std::string& version) {
+  std::string file = engine::files::Join(engine::Application::persistentDataPath(), "remote_config.json");
+  engine::files::WriteFileAtomic(file, R"({"cross_promotion_config": {"VersionId": ")" + version + R"("}})");
+}
+
+bool VersionDialogShown() {
+  engine::GameObject* d = engine::GameObject::Find("VersionDialog");
+  return d && d->activeInHierarchy();
+}
+}  // namespace
+
+TEST_F(FlowTest, AnotherRemoteVersionAsksAndCancelGoesOnToTheLobby) {
+  ShipRemoteVersion("0.0.0-older");
+  StartGame();
+  ASSERT_TRUE(StepUntil([&] { return VersionDialogShown(); }, 300));
+  EXPECT_TRUE(engine::Log::CapturedContains("UpdateVersion", engine::LogLevel::Error));
+  EXPECT_EQ(LoadingOnces::Instance->LoadingStep(), 5) << "the loader waits on the dialog";
+  ASSERT_TRUE(engine::ui::TestPointer::Click("Button_Quit"));
+  EXPECT_FALSE(VersionDialogShown());
+  ASSERT_TRUE(StepUntil([&] { return InLobby(); }));
+}
+
+TEST_F(FlowTest, ConfirmingTheUpdateOpensTheStoreAndStopsTheLoader) {
+  ShipRemoteVersion("0.0.0-older");
+  StartGame();
+  ASSERT_TRUE(StepUntil([&] { return VersionDialogShown(); }, 300));
+  ASSERT_TRUE(engine::ui::TestPointer::Click("Button_Sure"));
+  harness->Advance(2.0);
+  EXPECT_FALSE(VersionDialogShown());
+  EXPECT_FALSE(InLobby());
+  ASSERT_FALSE(os::System::openedUrls().empty());
+  EXPECT_NE(os::System::openedUrls().back().find(engine::Application::identifier()), std::string::npos);
+}
+
+TEST_F(FlowTest, TheSameRemoteVersionShowsNoDialog) {
+  ShipRemoteVersion(engine::Application::version());
+  StartGame();
+  ASSERT_TRUE(StepUntil([&] { return InLobby(); }));
+  EXPECT_FALSE(engine::Log::CapturedContains("UpdateVersion", engine::LogLevel::Error));
+}
+
+TEST_F(FlowTest, AMissingConfigurationDatabaseIsToldToThePlayer) {
+  std::string empty = engine::files::Join(harness->dataDir(), "no-streaming");
+  std::filesystem::create_directories(empty);
+  engine::Application::SetStreamingAssetsFolder(empty);
+  StartGame();
+  StepUntil([&] { return LoadingOnces::Instance && LoadingOnces::Instance->LoadingDataWrong() == 1; }, 600);
+  harness->Step(2);
+  EXPECT_EQ(LoadingOnces::Instance->LoadingDataWrong(), 1);
+  engine::GameObject* message = engine::GameObject::Find("Text_LoadingDataWrong");
+  ASSERT_NE(message, nullptr) << "the message is shown";
+  EXPECT_FALSE(message->GetComponent<engine::ui::Text>()->text().empty());
+  EXPECT_FALSE(InLobby());
+}
