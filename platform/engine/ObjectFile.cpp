@@ -300,7 +300,7 @@ void ReadComponentFields(Component* c, const json& fields, LoadContext& ctx, boo
   const TypeInfo* t = c->typeInfo();
   std::string base = ctx.place;
   for (auto& [k, v] : fields.items()) {
-    if (skipMeta && k == "type") continue;
+    if (skipMeta && (k == "type" || k == "fields")) continue;
     if (k == "enabled") {
       if (!v.is_boolean()) ctx.Fail("'enabled' must be a boolean");
       c->SetEnabled(v.get<bool>());
@@ -355,6 +355,11 @@ void AddComponents(GameObject* go, const json& list, LoadContext& ctx) {
     GameObject* saved = ctx.holder;
     ctx.holder = go;
     ReadComponentFields(c, cj, ctx, true);
+    // Fields may also sit under "fields", which is how a field named "type" is written.
+    if (cj.contains("fields")) {
+      if (!cj["fields"].is_object()) ctx.Fail("\"fields\" must be an object");
+      ReadComponentFields(c, cj["fields"], ctx, false);
+    }
     ctx.holder = saved;
   }
   ctx.place = base;

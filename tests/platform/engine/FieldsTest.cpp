@@ -25,6 +25,7 @@ class Kitchen : public Behaviour {
   int count = 0;
   float speed = 0;
   std::string label;
+  int type = 0;
   Mode mode = Mode::Unknown;
   Vector2 size{0, 0};
   Vector3 offset{0, 0, 0};
@@ -42,6 +43,7 @@ ENGINE_REGISTER_COMPONENT(Kitchen, [](auto& t) {
       .Field("count", &Kitchen::count)
       .Field("speed", &Kitchen::speed)
       .Field("label", &Kitchen::label)
+      .Field("type", &Kitchen::type)
       .Field("mode", &Kitchen::mode)
       .Field("size", &Kitchen::size)
       .Field("offset", &Kitchen::offset)
@@ -65,7 +67,7 @@ TEST(Fields, EveryKindReadsAndCopiesWithReferencesFollowingTheCopy) {
       "gradient": {"colors": [[0, "#000000"], [1, "#ffffff"]], "alphas": [[0, 1], [1, 0]]},
       "levels": [5, 10, 20],
       "rewards": [{"type": 1, "num": 100, "icon": {"ref": "Star1"}}, {"type": 2, "num": 5}],
-      "stars": [{"ref": "Star1"}, {"ref": "Star2"}]}],
+      "stars": [{"ref": "Star1"}, {"ref": "Star2"}], "fields": {"type": 4}}],
     "children": [{"name": "Star1"}, {"name": "Star2"}]
   })", "kitchen.json", false);
   auto* original = tops.front()->GetComponent<Kitchen>();
@@ -76,6 +78,7 @@ TEST(Fields, EveryKindReadsAndCopiesWithReferencesFollowingTheCopy) {
   EXPECT_EQ(k->count, 3);
   EXPECT_FLOAT_EQ(k->speed, 1.5f);
   EXPECT_EQ(k->label, "hi");
+  EXPECT_EQ(k->type, 4) << "a field named type goes under fields";
   EXPECT_EQ(k->mode, Mode::NetWorkFight);
   EXPECT_EQ(k->size, Vector2(163, 640));
   EXPECT_EQ(k->offset, Vector3(0, 2, 0));

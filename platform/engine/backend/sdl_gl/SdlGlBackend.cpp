@@ -14,6 +14,9 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/audio/AudioOutput.h"
+#include "platform/engine/backend/sdl_gl/GlRenderer.h"
+#include "platform/engine/backend/sdl_gl/MixerAudioOutput.h"
 
 namespace engine {
 namespace {
@@ -91,14 +94,33 @@ std::unique_ptr<SdlGlBackend> SdlGlBackend::Create(const Options& options, std::
     return nullptr;
   }
   SDL_GL_SetSwapInterval(0);  // the frame loop paces itself
+  b->renderer_ = gl::GlRenderer::Create(error);
+  if (!b->renderer_) {
+    error = "the renderer cannot start: " + error;
+    b->Shutdown();
+    return nullptr;
+  }
+  // Typed text reaches focused input fields through engine::Input.
   SDL_StartTextInput();
   b->UpdateSize();
+  if (options.audio) {
+    std::string audioError;
+    if (auto out = MixerAudioOutput::Open(audioError)) {
+      AudioOutput::Install(std::move(out));
+      b->audioInstalled_ = true;
+    } else {
+      Log::Info("sound is off: " + audioError);
+    }
+  }
   return b;
 }
 
 SdlGlBackend::~SdlGlBackend() { Shutdown(); }
 
 void SdlGlBackend::Shutdown() {
+  if (audioInstalled_) AudioOutput::Install(nullptr);
+  audioInstalled_ = false;
+  renderer_.reset();  // its GL objects go while the context lives
   if (context_) SDL_GL_DeleteContext(context_);
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
@@ -198,9 +220,9 @@ bool SdlGlBackend::PollEvents() {
 }
 
 void SdlGlBackend::Render() {
+  if (!window_) return;
+  renderer_->RenderFrame(pixelWidth_, pixelHeight_);
   glViewport(0, 0, pixelWidth_, pixelHeight_);
-  glClearColor(0.08f, 0.09f, 0.11f, 1.f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   for (auto& [name, r] : Renderers()) GuardCall(name, [&] { r(pixelWidth_, pixelHeight_); });
   if (!options_.screenshotFile.empty() && Time::frameCount() == options_.screenshotFrame) {
     if (!Screenshot(options_.screenshotFile)) Log::Error("screenshot not written: " + options_.screenshotFile);
@@ -208,10 +230,24 @@ void SdlGlBackend::Render() {
   SDL_GL_SwapWindow(window_);
 }
 
-bool SdlGlBackend::Screenshot(const std::string& file) {
+std::vector<unsigned char> SdlGlBackend::ReadPixels() const {
   std::vector<unsigned char> pixels(std::size_t(pixelWidth_) * std::size_t(pixelHeight_) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, pixelWidth_, pixelHeight_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // The window is opaque whatever alpha the cameras left.
+  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  return pixels;
+}
+
+std::vector<unsigned char> SdlGlBackend::CaptureFrame() {
+  renderer_->RenderFrame(pixelWidth_, pixelHeight_);
+  return ReadPixels();
+}
+
+bool SdlGlBackend::Screenshot(const std::string& file) {
+  std::vector<unsigned char> pixels = ReadPixels();
   stbi_flip_vertically_on_write(1);
   return stbi_write_png(file.c_str(), pixelWidth_, pixelHeight_, 4, pixels.data(), pixelWidth_ * 4) != 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The desktop window: SDL2 with an OpenGL 3.3 core context. The mouse is pointer 0.
+// The desktop window: SDL2 with an OpenGL 3.3 core context, the renderer of the 3D model and the
+// UI (see Renderer.md), sound through SDL2_mixer, and input. The mouse is pointer 0.
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,9 @@
 struct SDL_Window;
 
 namespace engine {
+namespace gl {
+class GlRenderer;
+}
 
 class SdlGlBackend : public Backend {
  public:
@@ -20,8 +24,11 @@ class SdlGlBackend : public Backend {
     std::string screenshotFile;
     long screenshotFrame = 0;
     std::string title = "Longshot";
+    /// Plays sound through SDL2_mixer when a device opens (silent otherwise).
+    bool audio = true;
   };
-  /// Draws into the current GL context at the given pixel size (3D first, then UI).
+  /// Extra drawing into the current GL context at the given pixel size, after the built-in
+  /// renderer has drawn the cameras and the canvases.
   using Renderer = std::function<void(int width, int height)>;
 
   /// Opens the window; nullptr (and `error`) when there is no display or no GL 3.3.
@@ -39,6 +46,12 @@ class SdlGlBackend : public Backend {
   static bool AddRenderer(std::string name, Renderer renderer);
   /// Writes the current back buffer as a PNG; false on failure.
   bool Screenshot(const std::string& file);
+  /// The back buffer as RGBA rows, bottom row first (what was drawn since the last swap).
+  std::vector<unsigned char> ReadPixels() const;
+  /// Draws the current state once more, without showing it, and reads it back (tests, benchmarks).
+  std::vector<unsigned char> CaptureFrame();
+  /// The built-in renderer of the 3D model and the UI.
+  gl::GlRenderer& renderer() { return *renderer_; }
   int pixelWidth() const { return pixelWidth_; }
   int pixelHeight() const { return pixelHeight_; }
 
@@ -53,6 +66,8 @@ class SdlGlBackend : public Backend {
   int pixelWidth_ = 0, pixelHeight_ = 0;
   float pointScale_ = 1;
   std::vector<long long> fingers_;  // index + 1 is the pointer id of a touch
+  std::unique_ptr<gl::GlRenderer> renderer_;
+  bool audioInstalled_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,65 @@
+#include "platform/engine/backend/sdl_gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "platform/engine/HookGuard.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/backend/sdl_gl/GlResources.h"
+#include "platform/engine/backend/sdl_gl/SceneRenderer.h"
+#include "platform/engine/backend/sdl_gl/UiRenderer.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Rect.h"
+
+namespace engine::gl {
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() { Camera::SetRenderHook(nullptr); }
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+  std::unique_ptr<GlRenderer> r(new GlRenderer());
+  r->resources_ = std::make_unique<GlResources>();
+  r->scene_ = std::make_unique<SceneRenderer>();
+  r->ui_ = std::make_unique<UiRenderer>();
+  if (!r->scene_->Init(*r->resources_, error) || !r->ui_->Init(*r->resources_, error)) return nullptr;
+  GlRenderer* self = r.get();
+  Camera::SetRenderHook([self](Camera& c) { self->RenderCamera(c); });
+  return r;
+}
+
+void GlRenderer::RenderCamera(Camera& camera) {
+  scene_->RenderCamera(camera, width_ > 0 ? width_ : Input::screenWidth(), height_ > 0 ? height_ : Input::screenHeight());
+}
+
+void GlRenderer::RenderFrame(int width, int height) {
+  width_ = width;
+  height_ = height;
+  resources_->Collect();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  // Nothing to clear when the first camera on the screen covers it all and fills its colour (a
+  // full-screen clear costs software GL a pass).
+  std::vector<Camera*> cameras = Camera::allCameras();
+  bool covered = false;
+  for (Camera* c : cameras) {
+    if (c->targetTexture()) continue;
+    const Rect& r = c->rect();
+    covered = r.x <= 0 && r.y <= 0 && r.x + r.width >= 1 && r.y + r.height >= 1 &&
+              (c->clearFlags() == CameraClearFlags::Skybox || c->clearFlags() == CameraClearFlags::SolidColor);
+    break;
+  }
+  if (!covered) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+  for (Camera* c : cameras) GuardCall("camera render", [&] { scene_->RenderCamera(*c, width, height); });
+  GuardCall("ui render", [&] { ui_->Render(width, height); });
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,684 @@
+#include "platform/engine/backend/sdl_gl/SceneRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <typeinfo>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/LineRenderer.h"
+#include "platform/engine/render/LiveList.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/Mesh.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/render/Projector.h"
+#include "platform/engine/render/RenderSettings.h"
+#include "platform/engine/render/RenderTexture.h"
+#include "platform/engine/render/Renderer.h"
+#include "platform/engine/render/Shader.h"
+#include "platform/engine/render/SkinnedMeshRenderer.h"
+#include "platform/engine/render/Sprite.h"
+#include "platform/engine/render/SpriteRenderer.h"
+#include "platform/engine/render/Texture2D.h"
+#include "platform/engine/render/TrailRenderer.h"
+
+namespace engine::gl {
+namespace {
+
+const char* kMeshVS = R"(#version 330 core
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUV;
+in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform vec4 uST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vec4 w = uModel * vec4(aPosition, 1.0);
+  vWorld = w.xyz;
+  vNormal = mat3(uNormalMatrix) * aNormal;
+  vUV = aUV * uST.xy + uST.zw;
+  vColor = aColor;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFS = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uTextured;
+uniform vec4 uColor;
+uniform int uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+  vec4 c = uColor * vColor;
+  if (uTextured == 1) c *= texture(uTex, vUV);
+  if (uLit == 1) {
+    float len = length(vNormal);
+    float d = len > 0.0 ? max(dot(vNormal / len, -uLightDir), 0.0) : 1.0;
+    c.rgb *= uAmbient + uLightColor * d;
+  }
+  fragColor = c;
+}
+)";
+
+// Second pass over receivers: the projector's texture multiplies what is already drawn.
+const char* kProjectorFS = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform mat4 uProjector;
+uniform int uMask;
+out vec4 fragColor;
+void main() {
+  vec4 p = uProjector * vec4(vWorld, 1.0);
+  if (p.w <= 0.0) discard;
+  vec3 ndc = p.xyz / p.w;
+  if (any(greaterThan(abs(ndc), vec3(1.0)))) discard;
+  vec4 t = texture(uTex, ndc.xy * 0.5 + 0.5);
+  vec3 shade = uMask == 1 ? mix(vec3(1.0), uColor.rgb, t.r * uColor.a)
+                          : mix(vec3(1.0), t.rgb * uColor.rgb, t.a * uColor.a);
+  fragColor = vec4(shade, 1.0);
+}
+)";
+
+// The sky is a strip of rows whose colours are worked out per vertex (the gradient is smooth, and
+// per-pixel work is what software GL pays for), drawn at the far plane behind everything opaque.
+constexpr int kSkyRows = 48;
+const char* kSkyVS = R"(#version 330 core
+uniform vec3 uForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec4 uZenith;
+uniform vec4 uHorizon;
+uniform vec4 uGround;
+uniform float uRows;
+out vec3 vColor;
+void main() {
+  vec2 p = vec2(float(gl_VertexID % 2) * 2.0 - 1.0, float(gl_VertexID / 2) / uRows * 2.0 - 1.0);
+  vec3 d = normalize(uForward + p.x * uRight + p.y * uUp);
+  vColor = d.y >= 0.0 ? mix(uHorizon.rgb, uZenith.rgb, pow(d.y, 0.6))
+                      : mix(uHorizon.rgb, uGround.rgb, pow(-d.y, 0.35));
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFS = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+enum class Kind { Mesh, Skinned, Sprite, Line, Trail };
+
+Matrix4x4 NormalMatrix(const Matrix4x4& m) { return glm::transpose(glm::inverse(Matrix4x4(glm::mat3(m)))); }
+
+const Shader* ShaderOf(const Material* m) {
+  static const Shader* lit = Shader::Find("Lit");
+  return m && m->shader() ? m->shader() : lit;
+}
+
+bool InLayer(int mask, int layer) { return (unsigned(mask) >> unsigned(layer & 31)) & 1u; }
+
+void SetBlend(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::Opaque:
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+      break;
+    case BlendMode::Transparent:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      break;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      glDepthMask(GL_FALSE);
+      break;
+    case BlendMode::Multiply:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
+      glDepthMask(GL_FALSE);
+      break;
+  }
+}
+
+void AddQuad(std::vector<Vertex>& vs, std::vector<uint32_t>& is, const Vertex& a, const Vertex& b, const Vertex& c,
+             const Vertex& d) {
+  uint32_t base = uint32_t(vs.size());
+  vs.push_back(a), vs.push_back(b), vs.push_back(c), vs.push_back(d);
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) is.push_back(base + i);
+}
+
+// A camera-facing strip through `points` (world space), as lines and trails draw.
+void BuildStrip(const std::vector<Vector3>& points, const std::vector<float>& widths, const std::vector<Color>& colors,
+                const Vector3& eye, const Vector3& viewForward, bool orthographic, std::vector<Vertex>& vs,
+                std::vector<uint32_t>& is) {
+  std::size_t n = points.size();
+  if (n < 2) return;
+  uint32_t base = uint32_t(vs.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    Vector3 tangent = points[std::min(i + 1, n - 1)] - points[i == 0 ? 0 : i - 1];
+    Vector3 toEye = orthographic ? -viewForward : eye - points[i];
+    Vector3 side = glm::cross(tangent, toEye);
+    float len = glm::length(side);
+    side = len > 1e-6f ? side / len * (widths[i] * 0.5f) : Vector3(0);
+    float t = float(i) / float(n - 1);
+    vs.push_back(MakeVertex(points[i] - side, {t, 0}, colors[i]));
+    vs.push_back(MakeVertex(points[i] + side, {t, 1}, colors[i]));
+  }
+  for (uint32_t i = 0; i + 1 < n; ++i) {
+    uint32_t a = base + i * 2;
+    for (uint32_t k : {0u, 1u, 3u, 0u, 3u, 2u}) is.push_back(a + k);
+  }
+}
+
+// The six planes of a clip-space frustum (x, y, z, w: inside when dot >= 0).
+std::array<Vector4, 6> FrustumPlanes(const Matrix4x4& m) {
+  Vector4 r0{m[0][0], m[1][0], m[2][0], m[3][0]}, r1{m[0][1], m[1][1], m[2][1], m[3][1]};
+  Vector4 r2{m[0][2], m[1][2], m[2][2], m[3][2]}, r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+  return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+}
+
+bool BoxVisible(const std::array<Vector4, 6>& planes, const Bounds& b) {
+  for (const Vector4& p : planes) {
+    Vector3 n{p.x, p.y, p.z};
+    float reach = std::fabs(n.x) * b.extents.x + std::fabs(n.y) * b.extents.y + std::fabs(n.z) * b.extents.z;
+    if (glm::dot(n, b.center) + p.w + reach < 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+struct SceneRenderer::View {
+  Matrix4x4 viewProj;
+  Vector3 eye, forward, right, up;
+  bool orthographic = false;
+  const Shader* replacement = nullptr;
+  bool shadowCaster = false;
+};
+
+struct SceneRenderer::Item {
+  Kind kind;
+  Renderer* renderer;
+  const Material* material;
+  int submesh = 0;
+  int queue = 2000;
+  int order = 0;
+  float distance = 0;
+  int layer = 0;
+};
+
+SceneRenderer::SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() {
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+}
+
+bool SceneRenderer::Init(GlResources& resources, std::string& error) {
+  res_ = &resources;
+  if (!mesh_.Build(kMeshVS, kMeshFS, error)) return false;
+  if (!projector_.Build(kMeshVS, kProjectorFS, error)) return false;
+  if (!sky_.Build(kSkyVS, kSkyFS, error)) return false;
+  glGenVertexArrays(1, &skyVao_);
+  defaultLit_ = std::make_unique<Material>(Shader::Find("Lit"));
+  defaultSprite_ = std::make_unique<Material>(Shader::Find("Sprites/Default"));
+  defaultLine_ = std::make_unique<Material>(Shader::Find("Transparent"));
+  defaultParticle_ = std::make_unique<Material>(Shader::Find("Additive"));
+  shadowCaster_ = std::make_unique<Material>(Shader::Find("Unlit"));
+  return true;
+}
+
+void SceneRenderer::BindMaterial(const Material* material, const View& view, unsigned textureOverride, bool lit,
+                                 int layer) {
+  if (view.shadowCaster) {
+    // Casters draw as plain white into the shadow map; the projector darkens where they are.
+    material = shadowCaster_.get();
+    textureOverride = res_->White();
+  }
+  const Shader* shader = view.replacement && !view.shadowCaster ? view.replacement : ShaderOf(material);
+  SetBlend(shader->blend());
+  mesh_.Use();
+  Color color = material->color();
+  if (material->HasProperty("_TintColor")) color = color * (material->GetColor("_TintColor") * 2.f);
+  mesh_.Set("uColor", color);
+  Vector4 st{1, 1, 0, 0};
+  auto it = material->textures().find("_MainTex");
+  unsigned tex = textureOverride;
+  if (it != material->textures().end()) {
+    st = it->second.scaleOffset;
+    if (!tex) tex = res_->Texture(it->second.texture.get());
+  }
+  if (!tex) tex = res_->White();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  mesh_.Set("uTex", 0);
+  mesh_.Set("uTextured", tex == res_->White() ? 0 : 1);
+  mesh_.Set("uST", st);
+  bool useLight = lit && shader->lit() && !view.shadowCaster;
+  mesh_.Set("uLit", useLight ? 1 : 0);
+  if (useLight) {
+    Color ambient = RenderSettings::ambientLight() * RenderSettings::ambientIntensity();
+    mesh_.Set("uAmbient", Vector3(ambient.r, ambient.g, ambient.b));
+    Light* light = Light::main();
+    if (light && InLayer(light->cullingMask(), layer)) {
+      Color lc = light->color() * light->intensity();
+      mesh_.Set("uLightColor", Vector3(lc.r, lc.g, lc.b));
+      mesh_.Set("uLightDir", vec::Normalize(light->direction()));
+    } else {
+      mesh_.Set("uLightColor", Vector3(0));
+      mesh_.Set("uLightDir", Vector3(0, -1, 0));
+    }
+  }
+}
+
+void SceneRenderer::GatherItems(const Camera& camera, const View& view, std::vector<Item>& opaque,
+                                std::vector<Item>& blended) {
+  const auto planes = FrustumPlanes(view.viewProj);
+  for (Renderer* r : LiveList<Renderer>::Get().items()) {
+    GameObject* go = r->gameObject();
+    if (!go || !go->activeInHierarchy()) continue;
+    int layer = go->layer();
+    if (!InLayer(camera.cullingMask(), layer)) continue;
+    Kind kind;
+    int slots = 1;
+    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+      Mesh* m = mr->mesh();
+      if (!m || m->vertexCount() == 0) continue;
+      kind = Kind::Mesh;
+      slots = m->subMeshCount();
+    } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+      if (!sk->sharedMesh() || sk->sharedMesh()->vertexCount() == 0) continue;
+      kind = Kind::Skinned;
+      slots = sk->sharedMesh()->subMeshCount();
+    } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
+      if (!sr->sprite()) continue;
+      kind = Kind::Sprite;
+    } else if (dynamic_cast<LineRenderer*>(r)) {
+      kind = Kind::Line;
+    } else if (dynamic_cast<TrailRenderer*>(r)) {
+      kind = Kind::Trail;
+    } else {
+      continue;  // a plain renderer only holds a particle system's material
+    }
+    // Meshes wholly outside the view are skipped (strips and sprites are cheap and move a lot).
+    Bounds box = r->bounds();
+    if ((kind == Kind::Mesh) && !BoxVisible(planes, box)) continue;
+    std::vector<Material*> mats = r->sharedMaterials();
+    Vector3 centre = box.center;
+    float distance = view.orthographic ? glm::dot(centre - view.eye, view.forward) : glm::length(centre - view.eye);
+    for (int s = 0; s < std::max(slots, 1); ++s) {
+      const Material* m = mats.empty() ? nullptr : mats[std::min<std::size_t>(std::size_t(s), mats.size() - 1)];
+      if (!m) {
+        m = kind == Kind::Sprite ? defaultSprite_.get()
+            : (kind == Kind::Line || kind == Kind::Trail) ? defaultLine_.get()
+                                                          : defaultLit_.get();
+      }
+      const Shader* shader = ShaderOf(m);
+      if (view.replacement) {
+        const std::string& tag = camera.replacementTag();
+        if (!tag.empty() && (shader->GetTag(tag).empty() || shader->GetTag(tag) != view.replacement->GetTag(tag)))
+          continue;
+        shader = view.replacement;
+      }
+      Item item{kind, r, m, s, m->renderQueue(), r->sortingOrder(), distance, layer};
+      if (view.shadowCaster || shader->blend() == BlendMode::Opaque) opaque.push_back(item);
+      else blended.push_back(item);
+    }
+  }
+  std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    return a.distance < b.distance;  // near first, so later fragments fail the depth test
+  });
+  std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.order != b.order) return a.order < b.order;
+    return a.distance > b.distance;
+  });
+}
+
+void SceneRenderer::DrawStreamed(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices,
+                                 const Material* material, const View& view, unsigned textureOverride, int layer) {
+  if (indices.empty()) return;
+  BindMaterial(material, view, textureOverride, false, layer);
+  mesh_.Set("uModel", Matrix4x4(1.f));
+  mesh_.Set("uNormalMatrix", Matrix4x4(1.f));
+  mesh_.Set("uViewProj", view.viewProj);
+  glDisable(GL_CULL_FACE);
+  res_->stream().Draw(vertices, indices);
+  glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawItem(const Item& item, const View& view) {
+  Renderer* r = item.renderer;
+  Transform* t = r->transform();
+  switch (item.kind) {
+    case Kind::Mesh: {
+      Mesh* m = static_cast<MeshRenderer*>(r)->mesh();
+      const GpuMesh* g = res_->Mesh(m);
+      if (!g || item.submesh >= int(g->submeshes.size())) return;
+      const GpuMesh::Range& range = g->submeshes[std::size_t(item.submesh)];
+      if (range.count == 0) return;
+      BindMaterial(item.material, view, 0, true, item.layer);
+      const Matrix4x4& model = t->localToWorldMatrix();
+      mesh_.Set("uModel", model);
+      mesh_.Set("uNormalMatrix", NormalMatrix(model));
+      mesh_.Set("uViewProj", view.viewProj);
+      // A mirrored transform turns the winding over.
+      glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
+      glBindVertexArray(g->vao);
+      glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(std::size_t(range.first) * sizeof(uint32_t)));
+      glBindVertexArray(0);
+      glFrontFace(GL_CW);
+      return;
+    }
+    case Kind::Skinned: {
+      auto* sk = static_cast<SkinnedMeshRenderer*>(r);
+      Mesh* m = sk->sharedMesh();
+      const auto& vs = m->vertices();
+      const auto& ns = m->normals();
+      const auto& uv = m->uv();
+      const auto& cs = m->colors();
+      const auto& bones = sk->bones();
+      std::vector<Matrix4x4> skin(bones.size(), Matrix4x4(1.f));
+      for (std::size_t b = 0; b < bones.size(); ++b) {
+        Matrix4x4 bind = b < sk->bindposes.size() ? sk->bindposes[b] : Matrix4x4(1.f);
+        skin[b] = bones[b] ? bones[b]->localToWorldMatrix() * bind : t->localToWorldMatrix();
+      }
+      Transform* root = sk->rootBone() ? sk->rootBone() : t;
+      Matrix4x4 rigid = root->localToWorldMatrix();
+      vertices_.clear();
+      for (std::size_t i = 0; i < vs.size(); ++i) {
+        Matrix4x4 mtx = rigid;
+        if (i < sk->boneWeights.size() && !skin.empty()) {
+          const BoneWeight& w = sk->boneWeights[i];
+          auto bone = [&](int idx) { return skin[std::size_t(std::clamp(idx, 0, int(skin.size()) - 1))]; };
+          mtx = bone(w.boneIndex0) * w.weight0 + bone(w.boneIndex1) * w.weight1 + bone(w.boneIndex2) * w.weight2 +
+                bone(w.boneIndex3) * w.weight3;
+        }
+        Vector3 p = Vector3(mtx * Vector4(vs[i], 1));
+        Vector3 n = i < ns.size() ? Vector3(NormalMatrix(mtx) * Vector4(ns[i], 0)) : Vector3(0);
+        vertices_.push_back(MakeVertex(p, i < uv.size() ? uv[i] : Vector2(0), i < cs.size() ? cs[i] : Color::white(), n));
+      }
+      indices_.clear();
+      for (int idx : m->GetTriangles(item.submesh))
+        if (idx >= 0 && std::size_t(idx) < vs.size()) indices_.push_back(uint32_t(idx));
+      BindMaterial(item.material, view, 0, true, item.layer);
+      mesh_.Set("uModel", Matrix4x4(1.f));
+      mesh_.Set("uNormalMatrix", Matrix4x4(1.f));
+      mesh_.Set("uViewProj", view.viewProj);
+      res_->stream().Draw(vertices_, indices_);
+      return;
+    }
+    case Kind::Sprite: {
+      auto* sr = static_cast<SpriteRenderer*>(r);
+      Sprite* s = sr->sprite();
+      Texture2D* tex = s->texture();
+      Bounds b = s->bounds();
+      Vector3 mn = b.min(), mx = b.max();
+      float tw = tex ? float(tex->width()) : 1, th = tex ? float(tex->height()) : 1;
+      const Rect& rc = s->rect();
+      float u0 = rc.x / tw, u1 = (rc.x + rc.width) / tw, v0 = rc.y / th, v1 = (rc.y + rc.height) / th;
+      if (sr->flipX()) std::swap(u0, u1);
+      if (sr->flipY()) std::swap(v0, v1);
+      const Matrix4x4& m = t->localToWorldMatrix();
+      auto at = [&](float x, float y) { return Vector3(m * Vector4(x, y, 0, 1)); };
+      vertices_.clear();
+      indices_.clear();
+      Color c = sr->color();
+      AddQuad(vertices_, indices_, MakeVertex(at(mn.x, mn.y), {u0, v0}, c), MakeVertex(at(mn.x, mx.y), {u0, v1}, c),
+              MakeVertex(at(mx.x, mx.y), {u1, v1}, c), MakeVertex(at(mx.x, mn.y), {u1, v0}, c));
+      DrawStreamed(vertices_, indices_, item.material, view, tex ? res_->Texture(tex) : res_->White(), item.layer);
+      return;
+    }
+    case Kind::Line: {
+      auto* lr = static_cast<LineRenderer*>(r);
+      std::vector<Vector3> pts = lr->WorldPositions();
+      if (lr->loop() && pts.size() > 2) pts.push_back(pts.front());
+      std::vector<float> widths(pts.size());
+      std::vector<Color> colors(pts.size());
+      for (std::size_t i = 0; i < pts.size(); ++i) {
+        float f = pts.size() > 1 ? float(i) / float(pts.size() - 1) : 0.f;
+        widths[i] = lr->startWidth() + (lr->endWidth() - lr->startWidth()) * f;
+        colors[i] = Color::Lerp(lr->startColor(), lr->endColor(), f);
+      }
+      vertices_.clear();
+      indices_.clear();
+      BuildStrip(pts, widths, colors, view.eye, view.forward, view.orthographic, vertices_, indices_);
+      DrawStreamed(vertices_, indices_, item.material, view, 0, item.layer);
+      return;
+    }
+    case Kind::Trail: {
+      auto* tr = static_cast<TrailRenderer*>(r);
+      std::vector<Vector3> pts;
+      for (const auto& p : tr->points()) pts.push_back(p.position);
+      // The head follows the object between dropped points.
+      Vector3 head = t->position();
+      if (pts.empty() || glm::length(head - pts.back()) > 1e-4f) pts.push_back(head);
+      std::size_t n = pts.size();
+      std::vector<float> widths(n);
+      std::vector<Color> colors(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        float f = n > 1 ? float(n - 1 - i) / float(n - 1) : 0.f;  // 0 at the head
+        widths[i] = tr->startWidth() + (tr->endWidth() - tr->startWidth()) * f;
+        colors[i] = tr->colorGradient().Evaluate(f);
+      }
+      vertices_.clear();
+      indices_.clear();
+      BuildStrip(pts, widths, colors, view.eye, view.forward, view.orthographic, vertices_, indices_);
+      DrawStreamed(vertices_, indices_, item.material, view, 0, item.layer);
+      return;
+    }
+  }
+}
+
+void SceneRenderer::DrawProjectors(const std::vector<Item>& receivers, const View& view) {
+  const auto& projectors = LiveList<Projector>::Get().items();
+  if (projectors.empty()) return;
+  projector_.Use();
+  projector_.Set("uViewProj", view.viewProj);
+  projector_.Set("uTex", 0);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -1);
+  for (Projector* p : projectors) {
+    if (!p->gameObject() || !p->gameObject()->activeInHierarchy()) continue;
+    Material* m = p->material();
+    if (!m) continue;
+    Texture* tex = m->GetTexture("_ShadowTex");
+    if (!tex) tex = m->mainTexture();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, res_->Texture(tex));
+    projector_.Set("uMask", GlResources::IsSingleChannel(tex) ? 1 : 0);
+    projector_.Set("uColor", m->color());
+    Matrix4x4 projection = p->viewProjectionMatrix();
+    projector_.Set("uProjector", projection);
+    const auto planes = FrustumPlanes(projection);
+    for (const Item& it : receivers) {
+      if (it.kind != Kind::Mesh || InLayer(p->ignoreLayers(), it.layer)) continue;
+      if (!BoxVisible(planes, it.renderer->bounds())) continue;
+      Mesh* mesh = static_cast<MeshRenderer*>(it.renderer)->mesh();
+      const GpuMesh* g = res_->Mesh(mesh);
+      if (!g || it.submesh >= int(g->submeshes.size())) continue;
+      const auto& range = g->submeshes[std::size_t(it.submesh)];
+      const Matrix4x4& model = it.renderer->transform()->localToWorldMatrix();
+      projector_.Set("uModel", model);
+      projector_.Set("uNormalMatrix", NormalMatrix(model));
+      glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
+      glBindVertexArray(g->vao);
+      glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(std::size_t(range.first) * sizeof(uint32_t)));
+    }
+  }
+  glBindVertexArray(0);
+  glFrontFace(GL_CW);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthFunc(GL_LESS);
+}
+
+void SceneRenderer::DrawParticles(const View& view) {
+  for (ParticleSystem* ps : LiveList<ParticleSystem>::Get().items()) {
+    GameObject* go = ps->gameObject();
+    if (!go || !go->activeInHierarchy() || ps->particleCount() == 0) continue;
+    // The look comes from a plain renderer beside the system, when there is one.
+    const Material* mat = nullptr;
+    for (Renderer* r : go->GetComponents<Renderer>())
+      if (typeid(*r) == typeid(Renderer) && r->enabled()) mat = r->sharedMaterial();
+    if (!mat) mat = defaultParticle_.get();
+    bool hasTexture = mat->mainTexture() != nullptr;
+    const Matrix4x4& toWorld = ps->transform()->localToWorldMatrix();
+    bool local = ps->simulationSpace == ParticleSimulationSpace::Local;
+    struct P {
+      Vector3 pos;
+      float size;
+      Color color;
+      float depth;
+    };
+    std::vector<P> list;
+    list.reserve(ps->particles().size());
+    for (const auto& p : ps->particles()) {
+      Vector3 w = local ? Vector3(toWorld * Vector4(p.position, 1)) : p.position;
+      list.push_back({w, p.size, p.color, glm::dot(w - view.eye, view.forward)});
+    }
+    if (ShaderOf(mat)->blend() == BlendMode::Transparent)
+      std::sort(list.begin(), list.end(), [](const P& a, const P& b) { return a.depth > b.depth; });
+    vertices_.clear();
+    indices_.clear();
+    for (const P& p : list) {
+      Vector3 rx = view.right * (p.size * 0.5f), uy = view.up * (p.size * 0.5f);
+      AddQuad(vertices_, indices_, MakeVertex(p.pos - rx - uy, {0, 0}, p.color),
+              MakeVertex(p.pos - rx + uy, {0, 1}, p.color), MakeVertex(p.pos + rx + uy, {1, 1}, p.color),
+              MakeVertex(p.pos + rx - uy, {1, 0}, p.color));
+    }
+    DrawStreamed(vertices_, indices_, mat, view, hasTexture ? 0 : res_->SoftDisc(), go->layer());
+  }
+}
+
+void SceneRenderer::DrawSky(const Camera& camera) {
+  Transform* t = camera.transform();
+  float halfH = camera.orthographic() ? 0.f : std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
+  float halfW = halfH * camera.aspect();
+  sky_.Use();
+  sky_.Set("uForward", t->forward());
+  sky_.Set("uRight", t->right() * halfW);
+  sky_.Set("uUp", t->up() * halfH);
+  sky_.Set("uZenith", skyZenith);
+  sky_.Set("uHorizon", skyHorizon);
+  sky_.Set("uGround", skyGround);
+  sky_.Set("uRows", float(kSkyRows));
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);  // only where nothing opaque was drawn
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kSkyRows + 1));
+  glBindVertexArray(0);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
+  if (!camera.gameObject()) return;
+  ++camerasDrawn_;
+  RenderTexture* rt = camera.targetTexture();
+  GpuTarget* target = rt ? res_->Target(rt) : nullptr;
+  int tw = target ? target->width : screenWidth, th = target ? target->height : screenHeight;
+  glBindFramebuffer(GL_FRAMEBUFFER, target ? target->fbo : 0);
+
+  Rect pr = camera.pixelRect();
+  if (!target) {
+    // pixelRect() follows the engine's screen size, which is the drawable's; scale if they differ.
+    float sx = Input::screenWidth() > 0 ? float(tw) / float(Input::screenWidth()) : 1.f;
+    float sy = Input::screenHeight() > 0 ? float(th) / float(Input::screenHeight()) : 1.f;
+    pr = {pr.x * sx, pr.y * sy, pr.width * sx, pr.height * sy};
+  }
+  int vx = int(std::lround(pr.x)), vy = int(std::lround(pr.y));
+  int vw = int(std::lround(pr.width)), vh = int(std::lround(pr.height));
+  if (vw <= 0 || vh <= 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  glViewport(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vx, vy, vw, vh);
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  switch (camera.clearFlags()) {
+    case CameraClearFlags::Skybox:
+      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);  // the sky fills in after the opaque pass
+      break;
+    case CameraClearFlags::SolidColor: {
+      const Color& c = camera.backgroundColor();
+      glClearColor(c.r, c.g, c.b, c.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      break;
+    }
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
+  }
+
+  View view;
+  view.viewProj = camera.viewProjectionMatrix();
+  Transform* ct = camera.transform();
+  view.eye = ct->position();
+  view.forward = ct->forward();
+  view.right = ct->right();
+  view.up = ct->up();
+  view.orthographic = camera.orthographic();
+  view.replacement = camera.replacementShader();
+  view.shadowCaster = view.replacement && view.replacement->name() == "ProjectorShadow/ShadowCaster";
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+
+  std::vector<Item> opaque, blended;
+  GatherItems(camera, view, opaque, blended);
+  for (const Item& it : opaque) DrawItem(it, view);
+  if (camera.clearFlags() == CameraClearFlags::Skybox) DrawSky(camera);
+  if (!view.replacement) {
+    DrawProjectors(opaque, view);
+    for (const Item& it : blended) DrawItem(it, view);
+    DrawParticles(view);
+  }
+
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (rt) rt->MarkRendered();
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,56 @@
+#pragma once
+// Draws what cameras see: meshes (unlit, lit, transparent, additive, multiply), sprites, skinned
+// meshes, lines, trails, particles, projected shadows and the sky, into the screen or a render
+// texture, one camera at a time.
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/backend/sdl_gl/GlProgram.h"
+#include "platform/engine/backend/sdl_gl/GlResources.h"
+
+namespace engine {
+class Camera;
+class Material;
+class Renderer;
+}  // namespace engine
+
+namespace engine::gl {
+
+class SceneRenderer {
+ public:
+  SceneRenderer();
+  ~SceneRenderer();
+  /// Needs a current GL 3.3 context; false (and `error`) when a program does not build.
+  bool Init(GlResources& resources, std::string& error);
+
+  /// Draws one camera into its target (the screen of `screenWidth` x `screenHeight` when none).
+  void RenderCamera(Camera& camera, int screenWidth, int screenHeight);
+  /// Cameras drawn since start (tests and benchmarks read it).
+  long camerasDrawn() const { return camerasDrawn_; }
+
+  /// Sky colours for cameras that clear to the skybox.
+  Color skyZenith{0.25f, 0.47f, 0.80f, 1}, skyHorizon{0.75f, 0.85f, 0.95f, 1}, skyGround{0.42f, 0.40f, 0.37f, 1};
+
+ private:
+  struct Item;
+  struct View;
+  void GatherItems(const Camera& camera, const View& view, std::vector<Item>& opaque, std::vector<Item>& blended);
+  void DrawSky(const Camera& camera);
+  void DrawItem(const Item& item, const View& view);
+  void DrawProjectors(const std::vector<Item>& receivers, const View& view);
+  void DrawParticles(const View& view);
+  void BindMaterial(const Material* material, const View& view, unsigned textureOverride, bool lit, int layer);
+  void DrawStreamed(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices,
+                    const Material* material, const View& view, unsigned textureOverride, int layer);
+
+  GlResources* res_ = nullptr;
+  GlProgram mesh_, projector_, sky_;
+  unsigned skyVao_ = 0;
+  std::unique_ptr<Material> defaultLit_, defaultSprite_, defaultLine_, defaultParticle_, shadowCaster_;
+  std::vector<Vertex> vertices_;
+  std::vector<uint32_t> indices_;
+  long camerasDrawn_ = 0;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,361 @@
+#include "platform/engine/backend/sdl_gl/UiRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Sprite.h"
+#include "platform/engine/render/Texture2D.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/FontFace.h"
+#include "platform/engine/ui/GlyphAtlas.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Mask.h"
+#include "platform/engine/ui/RawImage.h"
+#include "platform/engine/ui/RectMask2D.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/TextLayout.h"
+#include "platform/engine/ui/VertexHelper.h"
+
+namespace engine::gl {
+namespace {
+
+const char* kUiVS = R"(#version 330 core
+in vec3 aPosition;
+in vec2 aUV;
+in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+// Mode 0: an RGBA texture tinted by the vertex colour; 1: glyph coverage in red.
+const char* kUiFS = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uMode;
+uniform int uAlphaClip;
+out vec4 fragColor;
+void main() {
+  vec4 c = uMode == 1 ? vec4(vColor.rgb, vColor.a * texture(uTex, vUV).r) : texture(uTex, vUV) * vColor;
+  if (uAlphaClip == 1 && c.a < 0.004) discard;
+  fragColor = c;
+}
+)";
+
+template <class T>
+T* Enabled(GameObject* go) {
+  for (T* c : go->GetComponents<T>())
+    if (c->enabled()) return c;
+  return nullptr;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer() : meshHolder_(std::make_unique<ui::VertexHelper>()), mesh_(*meshHolder_) {}
+UiRenderer::~UiRenderer() = default;
+
+bool UiRenderer::Init(GlResources& resources, std::string& error) {
+  res_ = &resources;
+  atlas_ = std::make_unique<ui::GlyphAtlas>(1024, 1024);
+  return program_.Build(kUiVS, kUiFS, error);
+}
+
+void UiRenderer::Use(unsigned texture, Mode mode) {
+  if (texture == texture_ && mode == mode_) return;
+  Flush();
+  texture_ = texture;
+  mode_ = mode;
+}
+
+void UiRenderer::Flush() {
+  if (indices_.empty()) return;
+  program_.Use();
+  program_.Set("uViewProj", viewProj_);
+  program_.Set("uMode", int(mode_));
+  program_.Set("uTex", 0);
+  program_.Set("uAlphaClip", writingStencil_ ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0);
+  // The atlas may have grown since its glyphs were queued: upload before drawing.
+  glBindTexture(GL_TEXTURE_2D, mode_ == Mode::Coverage ? res_->Glyphs(*atlas_) : texture_);
+  res_->stream().Draw(vertices_, indices_);
+  vertices_.clear();
+  indices_.clear();
+  ++drawCalls_;
+}
+
+void UiRenderer::Quad(const Vector3 (&p)[4], const Vector2& uv0, const Vector2& uv1, const Color& c) {
+  if (c.a <= 0 && !writingStencil_) return;
+  uint32_t base = uint32_t(vertices_.size());
+  vertices_.push_back(MakeVertex(p[0], {uv0.x, uv0.y}, c));
+  vertices_.push_back(MakeVertex(p[1], {uv0.x, uv1.y}, c));
+  vertices_.push_back(MakeVertex(p[2], {uv1.x, uv1.y}, c));
+  vertices_.push_back(MakeVertex(p[3], {uv1.x, uv0.y}, c));
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
+}
+
+void UiRenderer::Stencil(int depth) {
+  glStencilFunc(GL_EQUAL, depth, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void UiRenderer::Render(int width, int height) {
+  width_ = width;
+  height_ = height;
+  drawCalls_ = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  // The stencil is clear here: the frame or its first camera cleared it, and every mask lowers
+  // it again after its subtree.
+  glStencilMask(0xFF);
+  glEnable(GL_STENCIL_TEST);
+  Stencil(0);
+
+  std::vector<ui::Canvas*> canvases;
+  for (ui::Canvas* c : ui::Canvas::All())
+    if (c->isActiveAndEnabled() && c->sortingCanvas() == c) canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const ui::Canvas* a, const ui::Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+  for (ui::Canvas* c : canvases) DrawCanvas(*c);
+  Flush();
+
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void UiRenderer::DrawCanvas(ui::Canvas& canvas) {
+  Flush();
+  if (canvas.rootCanvas()->renderMode() == ui::RenderMode::WorldSpace) {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    viewProj_ = cam->viewProjectionMatrix();
+  } else {
+    // Screen-space canvases are laid out in the engine's screen pixels, y up.
+    float w = float(Input::screenWidth() > 0 ? Input::screenWidth() : width_);
+    float h = float(Input::screenHeight() > 0 ? Input::screenHeight() : height_);
+    viewProj_ = glm::ortho(0.f, w, 0.f, h, -100000.f, 100000.f);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  DrawSubtree(canvas.transform(), canvas, 0, false, {});
+  Flush();
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void UiRenderer::DrawSubtree(Transform* t, const ui::Canvas& sorting, int depth, bool clipped, const Vector4& clip) {
+  GameObject* go = t->gameObject();
+  if (!go || !go->activeInHierarchy()) return;
+  if (t != sorting.transform()) {
+    for (ui::Canvas* c : go->GetComponents<ui::Canvas>())
+      if (c->isActiveAndEnabled() && c->sortingCanvas() == c) return;  // drawn in its own order
+  }
+  if (ui::CanvasGroup* g = Enabled<ui::CanvasGroup>(go); g && g->alpha <= 0) return;
+
+  Vector4 childClip = clip;
+  bool childClipped = clipped;
+  if (Enabled<ui::RectMask2D>(go)) {
+    if (auto* rt = dynamic_cast<ui::RectTransform*>(t)) {
+      auto corners = rt->GetWorldCorners();
+      Vector4 box{1e9f, 1e9f, -1e9f, -1e9f};
+      for (const Vector3& c : corners) {
+        Vector4 p = viewProj_ * Vector4(c, 1);
+        float x = (p.x / p.w * 0.5f + 0.5f) * float(width_), y = (p.y / p.w * 0.5f + 0.5f) * float(height_);
+        box = {std::min(box.x, x), std::min(box.y, y), std::max(box.z, x), std::max(box.w, y)};
+      }
+      if (childClipped) box = {std::max(box.x, clip.x), std::max(box.y, clip.y), std::min(box.z, clip.z),
+                               std::min(box.w, clip.w)};
+      childClip = box;
+      childClipped = true;
+    }
+  }
+
+  std::vector<ui::Graphic*> graphics;
+  for (ui::Graphic* g : go->GetComponents<ui::Graphic>())
+    if (g->enabled()) graphics.push_back(g);
+
+  ui::Mask* mask = Enabled<ui::Mask>(go);
+  bool masking = mask && !graphics.empty();
+  if (masking) {
+    // Raise the stencil where the mask's graphic covers, inside the masks already open.
+    Flush();
+    writingStencil_ = true;
+    glStencilFunc(GL_EQUAL, depth, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    if (!mask->showMaskGraphic()) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (ui::Graphic* g : graphics) DrawGraphic(*g);
+    Flush();
+    writingStencil_ = false;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    Stencil(depth + 1);
+  } else {
+    for (ui::Graphic* g : graphics) DrawGraphic(*g);
+  }
+
+  if (childClipped != clipped || childClip != clip) {
+    Flush();
+    glEnable(GL_SCISSOR_TEST);
+    int x0 = int(std::floor(childClip.x)), y0 = int(std::floor(childClip.y));
+    glScissor(x0, y0, std::max(0, int(std::ceil(childClip.z)) - x0), std::max(0, int(std::ceil(childClip.w)) - y0));
+  }
+  for (int i = 0; i < t->childCount(); ++i)
+    DrawSubtree(t->GetChild(i), sorting, masking ? depth + 1 : depth, childClipped, childClip);
+  if (childClipped != clipped || childClip != clip) {
+    Flush();
+    if (clipped) {
+      int x0 = int(std::floor(clip.x)), y0 = int(std::floor(clip.y));
+      glScissor(x0, y0, std::max(0, int(std::ceil(clip.z)) - x0), std::max(0, int(std::ceil(clip.w)) - y0));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+  }
+
+  if (masking) {
+    // Lower it again so that siblings see the stencil as it was.
+    Flush();
+    writingStencil_ = true;
+    glStencilFunc(GL_EQUAL, depth + 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (ui::Graphic* g : graphics) DrawGraphic(*g);
+    Flush();
+    writingStencil_ = false;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    Stencil(depth);
+  }
+}
+
+unsigned UiRenderer::TextureFor(const ui::Graphic& g) {
+  if (auto* image = dynamic_cast<const ui::Image*>(&g)) {
+    Sprite* s = image->sprite();
+    return s && s->texture() ? res_->Texture(s->texture()) : res_->White();
+  }
+  if (auto* raw = dynamic_cast<const ui::RawImage*>(&g)) return res_->Texture(raw->texture());
+  return res_->White();
+}
+
+void UiRenderer::DrawGraphic(ui::Graphic& g) {
+  matrix_ = g.transform()->localToWorldMatrix();
+  if (auto* text = dynamic_cast<ui::Text*>(&g)) {
+    DrawText(*text);
+    return;
+  }
+  mesh_.Clear();
+  g.GenerateMesh(mesh_);
+  const auto& vs = mesh_.vertices();
+  const auto& is = mesh_.indices();
+  if (vs.empty() || is.empty()) return;
+  Use(TextureFor(g), Mode::Rgba);
+  uint32_t base = uint32_t(vertices_.size());
+  for (const ui::UIVertex& v : vs)
+    vertices_.push_back(MakeVertex(Vector3(matrix_ * Vector4(v.position, 1)), v.uv, v.color));
+  for (uint32_t i : is)
+    if (i < vs.size()) indices_.push_back(base + i);
+}
+
+void UiRenderer::DrawText(ui::Text& text) {
+  auto* rt = text.rectTransform();
+  if (!rt) return;
+  auto layout = text.layout();
+  if (!layout || layout->glyphs().empty()) return;
+  const auto& glyphs = layout->glyphs();
+  Rect rect = rt->rect();
+  // The text's mesh has one quad per glyph's ink box; effects (shadow, outline) put offset,
+  // recoloured copies of them first. Each quad is drawn as its glyph's bitmap from the atlas.
+  mesh_.Clear();
+  text.GenerateMesh(mesh_);
+  const auto& vs = mesh_.vertices();
+  std::size_t quads = vs.size() / 4;
+  bool mapped = vs.size() % 4 == 0 && quads % glyphs.size() == 0;
+  if (!mapped) quads = glyphs.size();
+
+  const Matrix4x4& m = matrix_;
+  float scale = glm::length(Vector3(m[0]));
+  if (scale <= 1e-6f) return;
+  bool axisAligned = std::fabs(m[0][1]) < 1e-5f && std::fabs(m[1][0]) < 1e-5f && m[0][0] > 0 && m[1][1] > 0 &&
+                     std::fabs(m[1][1] - m[0][0]) < 1e-4f * scale;
+  float aw = float(atlas_->width()), ah = float(atlas_->height());
+  Color tint = text.tint();
+  float groupAlpha = ui::CanvasGroup::AlphaFor(text);
+  for (std::size_t k = 0; k < quads; ++k) {
+    const ui::GlyphQuad& q = glyphs[k % glyphs.size()];
+    if (!q.face) continue;
+    Vector2 shift{0, 0};
+    Color c;
+    if (mapped) {
+      const ui::UIVertex& ll = vs[k * 4];
+      shift = {ll.position.x - (rect.x + q.box.xMin), ll.position.y - (rect.y + q.box.yMin)};
+      c = ll.color;
+    } else {
+      c = q.color * tint;
+      c.a *= groupAlpha;
+    }
+    float px = std::round(q.size * scale);
+    if (px < 1) continue;
+    uint8_t style = ((q.flags & ui::kGlyphFakeBold) ? ui::kGlyphEmbolden : 0) |
+                    ((q.flags & ui::kGlyphItalic) ? ui::kGlyphSlant : 0);
+    const ui::AtlasGlyph* ag = atlas_->Find(*q.face, q.glyph, px, style);
+    if (!ag) {
+      // Full: draw what is queued, start the atlas over, and go on.
+      Flush();
+      atlas_->Clear();
+      ag = atlas_->Find(*q.face, q.glyph, px, style);
+      if (!ag) continue;
+    }
+    if (ag->width <= 0 || ag->height <= 0) continue;
+    Use(0, Mode::Coverage);
+    Vector2 pen{rect.x + q.origin.x + shift.x, rect.y + q.origin.y + shift.y};
+    Vector3 p[4];
+    if (axisAligned) {
+      // Whole pixels keep the glyphs as sharp as they were rasterised.
+      Vector4 s = m * Vector4(pen, 0, 1);
+      float x0 = std::round(s.x) + float(ag->left), y1 = std::round(s.y) + float(ag->top);
+      float x1 = x0 + float(ag->width), y0 = y1 - float(ag->height);
+      p[0] = {x0, y0, s.z}, p[1] = {x0, y1, s.z}, p[2] = {x1, y1, s.z}, p[3] = {x1, y0, s.z};
+    } else {
+      float x0 = pen.x + float(ag->left) / scale, y1 = pen.y + float(ag->top) / scale;
+      float x1 = x0 + float(ag->width) / scale, y0 = y1 - float(ag->height) / scale;
+      p[0] = Vector3(m * Vector4(x0, y0, 0, 1));
+      p[1] = Vector3(m * Vector4(x0, y1, 0, 1));
+      p[2] = Vector3(m * Vector4(x1, y1, 0, 1));
+      p[3] = Vector3(m * Vector4(x1, y0, 0, 1));
+    }
+    // The atlas's top row is uploaded first, so v grows downwards.
+    Quad(p, {float(ag->x) / aw, float(ag->y + ag->height) / ah}, {float(ag->x + ag->width) / aw, float(ag->y) / ah},
+         c);
+  }
+  for (const ui::UnderlineSegment& u : layout->underlines()) {
+    Use(res_->White(), Mode::Rgba);
+    Color c = u.color * tint;
+    c.a *= groupAlpha;
+    float x0 = rect.x + u.box.xMin, x1 = rect.x + u.box.xMax;
+    float y0 = rect.y + u.box.yMin, y1 = rect.y + u.box.yMax;
+    Vector3 p[4] = {Vector3(m * Vector4(x0, y0, 0, 1)), Vector3(m * Vector4(x0, y1, 0, 1)),
+                    Vector3(m * Vector4(x1, y1, 0, 1)), Vector3(m * Vector4(x1, y0, 0, 1))};
+    Quad(p, {0, 0}, {1, 1}, c);
+  }
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,70 @@
+#pragma once
+// Draws the canvases over the 3D: root and overriding canvases by sorting order, each subtree in
+// hierarchy order, batched into as few draws as the textures allow. Masks clip through the
+// stencil buffer, rect masks through the scissor.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/backend/sdl_gl/GlProgram.h"
+#include "platform/engine/backend/sdl_gl/GlResources.h"
+
+namespace engine {
+class Transform;
+}
+namespace engine::ui {
+class Canvas;
+class Graphic;
+class Text;
+class GlyphAtlas;
+class VertexHelper;
+}  // namespace engine::ui
+
+namespace engine::gl {
+
+class UiRenderer {
+ public:
+  UiRenderer();
+  ~UiRenderer();
+  /// Needs a current GL 3.3 context; false (and `error`) when the program does not build.
+  bool Init(GlResources& resources, std::string& error);
+  /// Draws every canvas onto the screen of `width` x `height` pixels.
+  void Render(int width, int height);
+  /// Draw calls of the last frame (benchmarks read it).
+  int drawCalls() const { return drawCalls_; }
+  /// The atlas the texts are drawn from.
+  ui::GlyphAtlas& atlas() { return *atlas_; }
+
+ private:
+  enum class Mode { Rgba = 0, Coverage = 1 };
+  void DrawCanvas(ui::Canvas& canvas);
+  void DrawSubtree(Transform* t, const ui::Canvas& sorting, int stencilDepth, bool clipped, const Vector4& clip);
+  void DrawGraphic(ui::Graphic& g);
+  void DrawText(ui::Text& text);
+  /// The texture a graphic samples (white for plain ones).
+  unsigned TextureFor(const ui::Graphic& g);
+  /// Adds one quad (corners in canvas-world space: lower-left, upper-left, upper-right, lower-right).
+  void Quad(const Vector3 (&p)[4], const Vector2& uv0, const Vector2& uv1, const Color& c);
+  void Use(unsigned texture, Mode mode);
+  void Flush();
+  void Stencil(int depth);
+
+  GlResources* res_ = nullptr;
+  GlProgram program_;
+  std::unique_ptr<ui::GlyphAtlas> atlas_;
+  std::unique_ptr<ui::VertexHelper> meshHolder_;
+  ui::VertexHelper& mesh_;
+  std::vector<Vertex> vertices_;
+  std::vector<uint32_t> indices_;
+  unsigned texture_ = 0;
+  Mode mode_ = Mode::Rgba;
+  Matrix4x4 matrix_{1.f};   // the current element's world matrix
+  Matrix4x4 viewProj_{1.f};  // canvas space to clip space
+  int width_ = 0, height_ = 0;
+  int drawCalls_ = 0;
+  bool writingStencil_ = false;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,405 @@
+// The desktop renderer against the scene "RenderTest": pixels at places computed from the scene
+// (a camera's projection of a world point, a UI element's corners), never whole-image hashes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Harness.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/Projector.h"
+#include "platform/engine/render/RenderSettings.h"
+#include "platform/engine/render/RenderTexture.h"
+#include "platform/engine/render/Shader.h"
+#include "platform/engine/render/Sprite.h"
+#include "platform/engine/render/SpriteRenderer.h"
+#include "platform/engine/render/TrailRenderer.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "tests/render/SceneRig.h"
+#include "tests/render/XvfbDisplay.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+int Distance(const Rgb& a, const Rgb& b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+Rgb ToRgb(const Color& c) {
+  auto ch = [](float v) { return int(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+  return {ch(c.r), ch(c.g), ch(c.b)};
+}
+
+Rgb Hex(const char* html) {
+  Color c;
+  Color::TryParseHtml(html, c);
+  return ToRgb(c);
+}
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+  return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+rendertest::XvfbDisplay& Display() {
+  static rendertest::XvfbDisplay d;
+  return d;
+}
+
+class RenderSceneTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    ASSERT_TRUE(Display().Start(error)) << error;
+  }
+  static void TearDownTestSuite() { Display().Stop(); }
+
+  void SetUp() override {
+    harness_ = std::make_unique<engine::testing::Harness>();
+    engine::SdlGlBackend::Options o;
+    o.width = 450;
+    o.height = 800;
+    o.audio = false;
+    std::string error;
+    auto window = engine::SdlGlBackend::Create(o, error);
+    ASSERT_TRUE(window) << error;
+    window_ = window.get();
+    engine::Engine::Get().SetBackend(std::move(window));
+    ASSERT_TRUE(harness_->LoadScene("RenderTest"));
+    ASSERT_TRUE(rig_.Wire());
+    harness_->Step(3);
+    Capture();
+  }
+
+  void TearDown() override {
+    engine::Engine::Get().SetBackend(nullptr);
+    harness_.reset();
+  }
+
+  void Capture() {
+    pixels_ = window_->CaptureFrame();
+    width_ = window_->pixelWidth();
+    height_ = window_->pixelHeight();
+    // LONGSHOT_RENDER_PNG=file keeps a picture of what the probes looked at.
+    if (const char* png = std::getenv("LONGSHOT_RENDER_PNG")) window_->Screenshot(png);
+  }
+
+  /// Pixel (x, y) from the lower-left corner.
+  Rgb At(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const unsigned char* p = &pixels_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  Rgb AtWorld(const Vector3& world) const {
+    Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
+    return At(int(s.x), int(s.y));
+  }
+  /// A UI element's rectangle on screen: x0, y0, x1, y1 in pixels.
+  std::array<float, 4> ScreenRect(const std::string& name) const {
+    auto* rt = dynamic_cast<engine::ui::RectTransform*>(harness_->Find(name)->transform());
+    auto c = rt->GetWorldCorners();
+    return {c[0].x, c[0].y, c[2].x, c[2].y};
+  }
+  Rgb AtRectCentre(const std::string& name) const {
+    auto r = ScreenRect(name);
+    return At(int((r[0] + r[2]) / 2), int((r[1] + r[3]) / 2));
+  }
+
+  std::unique_ptr<engine::testing::Harness> harness_;
+  engine::SdlGlBackend* window_ = nullptr;
+  rendertest::SceneRig rig_;
+  std::vector<unsigned char> pixels_;
+  int width_ = 0, height_ = 0;
+};
+
+TEST_F(RenderSceneTest, WindowHasTheAskedSizeAndTheEngineSeesIt) {
+  EXPECT_EQ(width_, 450);
+  EXPECT_EQ(height_, 800);
+  EXPECT_EQ(engine::Input::screenWidth(), 450);
+  EXPECT_EQ(engine::Input::screenHeight(), 800);
+}
+
+struct FaceCase {
+  const char* face;
+  Vector3 point;   // the face's centre, nudged off the edges
+  Vector3 normal;  // its outward normal
+};
+
+TEST_F(RenderSceneTest, LitCubeFacesTakeTheSunAndTheAmbient) {
+  engine::Light* sun = engine::Light::main();
+  ASSERT_NE(sun, nullptr);
+  Color albedo = harness_->Find("Cube")->GetComponent<engine::MeshRenderer>()->sharedMaterial()->color();
+  Color ambient = engine::RenderSettings::ambientLight() * engine::RenderSettings::ambientIntensity();
+  const FaceCase cases[] = {
+      {"front", {-1.3f, 0.5f, -0.5f}, {0, 0, -1}},
+      {"top", {-1.3f, 1.0f, 0.f}, {0, 1, 0}},
+  };
+  for (const FaceCase& c : cases) {
+    SCOPED_TRACE(c.face);
+    float diffuse = std::max(0.f, glm::dot(c.normal, -sun->direction()));
+    Color lit = sun->color() * (sun->intensity() * diffuse) + ambient;
+    Rgb expected = ToRgb({albedo.r * lit.r, albedo.g * lit.g, albedo.b * lit.b});
+    Rgb seen = AtWorld(c.point);
+    EXPECT_LE(Distance(seen, expected), 4) << "seen " << seen << ", expected " << expected;
+  }
+  // The faces differ, so the light's direction (not just its presence) reaches the shader.
+  EXPECT_GT(Distance(AtWorld(cases[0].point), AtWorld(cases[1].point)), 20);
+}
+
+TEST_F(RenderSceneTest, LensShowsTheCameraItsTextureWasRenderedFrom) {
+  const Rgb subject = ToRgb({1, 0.85f, 0.1f});  // the yellow cube only the lens camera sees
+  const Rgb background = ToRgb({0, 0.8f, 0.8f});  // the lens camera's clear colour
+  EXPECT_LE(Distance(AtWorld({0, 2.75f, 0}), subject), 6) << AtWorld({0, 2.75f, 0});
+  EXPECT_LE(Distance(AtWorld({-0.7f, 3.45f, 0}), background), 6) << AtWorld({-0.7f, 3.45f, 0});
+  EXPECT_LE(Distance(AtWorld({0.7f, 2.05f, 0}), background), 6) << AtWorld({0.7f, 2.05f, 0});
+  // Rendered on demand: a disabled camera is not drawn again by the frames that followed.
+  EXPECT_EQ(rig_.camera()->renderCount(), 1);
+}
+
+TEST_F(RenderSceneTest, MainCameraCullsTheLensLayer) {
+  // The lens subject sits on layer 9, which the main camera leaves out: moved into its view, it
+  // still does not show.
+  Rgb before = AtWorld({0, 1.2f, -2.5f});
+  harness_->Find("LensSubject")->transform()->SetPosition({0, 1.2f, -2.5f});
+  Capture();
+  EXPECT_LE(Distance(AtWorld({0, 1.2f, -2.5f}), before), 2);
+}
+
+TEST_F(RenderSceneTest, TextsDrawInsideTheirRectsAndNowhereElse) {
+  const Rgb panel = Hex("#1c1d26");
+  for (const char* name : {"TextLatin", "TextChinese", "TextArabic"}) {
+    SCOPED_TRACE(name);
+    auto r = ScreenRect(name);
+    int inside = 0, outside = 0;
+    const int margin = 8;
+    for (int y = int(r[1]) - margin; y <= int(r[3]) + margin; ++y)
+      for (int x = int(r[0]) - margin; x <= int(r[2]) + margin; ++x) {
+        bool in = x >= r[0] && x < r[2] && y >= r[1] && y < r[3];
+        bool ink = Distance(At(x, y), panel) > 40;
+        if (ink && in) ++inside;
+        if (ink && !in) ++outside;
+      }
+    float area = (r[2] - r[0]) * (r[3] - r[1]);
+    EXPECT_GT(inside, int(area * 0.02f)) << "too little ink in the rect";
+    EXPECT_EQ(outside, 0) << "ink outside the rect";
+  }
+}
+
+TEST_F(RenderSceneTest, ScriptsDrawDifferently) {
+  // Three scripts, three different ink patterns: the fallback face and the shaping took effect
+  // rather than one missing-glyph box repeated.
+  auto ink = [&](const char* name) {
+    auto r = ScreenRect(name);
+    std::vector<int> columns;
+    for (int x = int(r[0]); x < int(r[2]); ++x) {
+      int n = 0;
+      for (int y = int(r[1]); y < int(r[3]); ++y) n += At(x, y).r > 128 ? 1 : 0;
+      columns.push_back(n);
+    }
+    return columns;
+  };
+  auto latin = ink("TextLatin"), chinese = ink("TextChinese"), arabic = ink("TextArabic");
+  EXPECT_NE(latin, chinese);
+  EXPECT_NE(chinese, arabic);
+  EXPECT_NE(latin, arabic);
+}
+
+TEST_F(RenderSceneTest, ImagesDrawTheirSpriteSimpleSlicedAndFilled) {
+  const Rgb badge = Hex("#43a047"), panel = Hex("#1c1d26");
+  for (const char* name : {"ImageSimple", "ImageSliced"}) {
+    SCOPED_TRACE(name);
+    EXPECT_LE(Distance(AtRectCentre(name), badge), 4) << AtRectCentre(name);
+  }
+  // Filled halfway from the left: the left quarter shows the sprite, the right quarter does not.
+  auto r = ScreenRect("ImageFilled");
+  int y = int((r[1] + r[3]) / 2);
+  EXPECT_LE(Distance(At(int(r[0] + (r[2] - r[0]) * 0.25f), y), badge), 4);
+  EXPECT_LE(Distance(At(int(r[0] + (r[2] - r[0]) * 0.75f), y), panel), 2);
+}
+
+TEST_F(RenderSceneTest, RawImageDrawsItsTexture) {
+  // The procedural rings texture: yellow in the middle, white at the rim.
+  auto r = ScreenRect("RawImageRings");
+  EXPECT_LE(Distance(AtRectCentre("RawImageRings"), Hex("#ffd54f")), 6) << AtRectCentre("RawImageRings");
+  EXPECT_LE(Distance(At(int(r[0]) + 2, int((r[1] + r[3]) / 2)), Hex("#ffffff")), 30);
+}
+
+TEST_F(RenderSceneTest, MaskClipsItsChildToItsGraphic) {
+  const Rgb red = Hex("#e53935");
+  auto box = ScreenRect("MaskBox");
+  auto bar = ScreenRect("MaskedBar");
+  int y = int((bar[1] + bar[3]) / 2);
+  EXPECT_LE(Distance(At(int((box[0] + box[2]) / 2), y), red), 3);
+  // The bar is wider than the box: where it sticks out, nothing of it is drawn.
+  Rgb beside = At(int(box[0]) - 10, y);
+  EXPECT_GT(Distance(beside, red), 60) << beside;
+  // The mask graphic itself is hidden.
+  EXPECT_GT(Distance(At(int((box[0] + box[2]) / 2), int(box[3]) - 3), ToRgb(Color::white())), 30);
+}
+
+TEST_F(RenderSceneTest, CanvasGroupAlphaFadesItsSubtree) {
+  auto* group = harness_->Find("Faded")->GetComponent<engine::ui::CanvasGroup>();
+  Rgb half = AtRectCentre("FadedFill");
+  group->alpha = 0;
+  Capture();
+  Rgb none = AtRectCentre("FadedFill");
+  group->alpha = 1;
+  Capture();
+  Rgb full = AtRectCentre("FadedFill");
+  EXPECT_LE(Distance(full, ToRgb(Color::white())), 2);
+  Rgb mid{(none.r + full.r) / 2, (none.g + full.g) / 2, (none.b + full.b) / 2};
+  EXPECT_LE(Distance(half, mid), 3) << half << " vs " << mid;
+}
+
+TEST_F(RenderSceneTest, ProjectorDarkensTheGroundUnderTheSphere) {
+  const Vector3 ground{1.4f, 0, -0.15f};
+  Rgb shaded = AtWorld(ground);
+  harness_->Find("BlobShadow")->GetComponent<engine::Projector>()->SetEnabled(false);
+  Capture();
+  Rgb plain = AtWorld(ground);
+  EXPECT_LT(shaded.g, plain.g * 0.85) << shaded << " vs " << plain;
+  EXPECT_GT(shaded.g, plain.g * 0.2) << shaded << " vs " << plain;
+}
+
+TEST_F(RenderSceneTest, ShadowCameraMaskProjectsTheCastersSilhouette) {
+  // The game's shadow: a camera above draws the casters in white into a one-channel texture with
+  // the caster replacement shader, and a projector with the same view darkens where it is white.
+  harness_->Find("BlobShadow")->SetActive(false);
+  engine::RenderTexture shadowMap(128, 128, 0, engine::RenderTextureFormat::R8);
+  engine::Material shadowMaterial(engine::Shader::Find("Projector/Multiply"));
+  shadowMaterial.SetTexture("_ShadowTex", &shadowMap);
+  shadowMaterial.SetColor({0.3f, 0.3f, 0.3f, 1});
+  const Vector3 at{1.4f, 3.5f, 0.5f};
+  const Vector3 down{90, 0, 0};
+
+  GameObject* camGo = GameObject::Create("ShadowCamera");
+  camGo->transform()->SetPosition(at);
+  camGo->transform()->SetEulerAngles(down);
+  auto* cam = camGo->AddComponent<engine::Camera>();
+  cam->SetOrthographic(true);
+  cam->SetOrthographicSize(1.5f);
+  cam->SetNearClipPlane(0.1f);
+  cam->SetFarClipPlane(10);
+  cam->SetDepth(-100);
+  cam->SetClearFlags(engine::CameraClearFlags::SolidColor);
+  cam->SetBackgroundColor({0, 0, 0, 1});
+  cam->SetCullingMask(1 << 8);  // the sphere's layer only
+  cam->SetTargetTexture(&shadowMap);
+  cam->SetReplacementShader(engine::Shader::Find("ProjectorShadow/ShadowCaster"), "RenderType");
+
+  GameObject* projGo = GameObject::Create("ShadowProjector");
+  projGo->transform()->SetPosition(at);
+  projGo->transform()->SetEulerAngles(down);
+  auto* projector = projGo->AddComponent<engine::Projector>();
+  projector->SetOrthographic(true);
+  projector->SetOrthographicSize(1.5f);
+  projector->SetNearClipPlane(0.1f);
+  projector->SetFarClipPlane(10);
+  projector->SetIgnoreLayers(1 << 8);
+  projector->SetMaterial(&shadowMaterial);
+  harness_->Step(1);
+  Capture();
+
+  const Vector3 underSphere{1.4f, 0, -0.05f}, clear{2.6f, 0, -0.5f};  // inside and outside the silhouette
+  Rgb shaded = AtWorld(underSphere), open = AtWorld(clear);
+  projGo->SetActive(false);
+  Capture();
+  Rgb plainUnder = AtWorld(underSphere), plainOpen = AtWorld(clear);
+  EXPECT_LT(shaded.g, plainUnder.g * 0.5) << shaded << " vs " << plainUnder;
+  EXPECT_LE(Distance(open, plainOpen), 2) << open << " vs " << plainOpen;
+  // The sphere itself is on an ignored layer: it keeps its colour.
+  Rgb sphereLit = AtWorld({1.4f, 0.7f, -0.1f});
+  projGo->SetActive(true);
+  Capture();
+  EXPECT_LE(Distance(AtWorld({1.4f, 0.7f, -0.1f}), sphereLit), 2);
+  camGo->SetActive(false);  // before the texture it draws into goes
+  projGo->SetActive(false);
+}
+
+TEST_F(RenderSceneTest, CamerasDrawByDepthInTheirViewports) {
+  // A corner camera above the main one, clearing to magenta and drawing nothing else.
+  engine::GameObject* corner = GameObject::Create("Corner");
+  auto* cam = corner->AddComponent<engine::Camera>();
+  cam->SetDepth(5);
+  cam->SetRect({0.75f, 0.5f, 0.25f, 0.2f});
+  cam->SetClearFlags(engine::CameraClearFlags::SolidColor);
+  cam->SetBackgroundColor({1, 0, 1, 1});
+  cam->SetCullingMask(0);
+  harness_->Step(1);
+  Capture();
+  const Rgb magenta{255, 0, 255};
+  EXPECT_LE(Distance(At(int(width_ * 0.9f), int(height_ * 0.6f)), magenta), 1);
+  EXPECT_LE(Distance(At(int(width_ * 0.76f), int(height_ * 0.69f)), magenta), 1);
+  EXPECT_GT(Distance(At(int(width_ * 0.74f), int(height_ * 0.6f)), magenta), 60);
+  EXPECT_GT(Distance(At(int(width_ * 0.9f), int(height_ * 0.49f)), magenta), 60);
+  // Lower than the main camera, it would be drawn over.
+  cam->SetDepth(-5);
+  Capture();
+  EXPECT_GT(Distance(At(int(width_ * 0.9f), int(height_ * 0.6f)), magenta), 60);
+}
+
+TEST_F(RenderSceneTest, SpriteDrawsItsTextureInItsPlane) {
+  GameObject* go = GameObject::Create("Sprite");
+  go->transform()->SetPosition({-1.6f, 2.2f, -2});
+  go->transform()->SetLocalScale({2, 2, 1});
+  auto* sr = go->AddComponent<engine::SpriteRenderer>();
+  sr->SetSprite(engine::Resources::Load<engine::Sprite>("RenderTest/Badge"));
+  ASSERT_NE(sr->sprite(), nullptr);
+  harness_->Step(1);
+  Capture();
+  EXPECT_LE(Distance(AtWorld({-1.6f, 2.2f, -2}), Hex("#43a047")), 4) << AtWorld({-1.6f, 2.2f, -2});
+  sr->SetColor({1, 0, 0, 1});  // the tint multiplies the sprite
+  Capture();
+  Rgb tinted = AtWorld({-1.6f, 2.2f, -2});
+  EXPECT_LE(tinted.g, 2);
+  EXPECT_GE(tinted.r, 0x43 - 3);
+}
+
+TEST_F(RenderSceneTest, TrailFollowsAMovingObject) {
+  GameObject* go = GameObject::Create("Tracer");
+  go->transform()->SetPosition({-2.2f, 2.0f, -2});
+  auto* trail = go->AddComponent<engine::TrailRenderer>();
+  trail->SetStartWidth(0.25f);
+  trail->SetEndWidth(0.25f);
+  const Vector3 middle{-1.4f, 2.0f, -2};
+  const Vector3 above{-1.4f, 2.6f, -2};
+  Rgb before = AtWorld(middle), beforeAbove = AtWorld(above);
+  for (int i = 1; i <= 10; ++i) {
+    go->transform()->SetPosition({-2.2f + 0.16f * float(i), 2.0f, -2});
+    harness_->Step(1);
+  }
+  Capture();
+  // The path it came along is drawn (in the default white), not only where it is now.
+  EXPECT_GT(Distance(AtWorld(middle), before), 60) << AtWorld(middle) << " was " << before;
+  EXPECT_LE(Distance(AtWorld(above), beforeAbove), 2);  // and no wider than it is
+}
+
+TEST_F(RenderSceneTest, SkyIsAGradientFromHorizonToZenith) {
+  // Left edge, between the header and the ground: higher up is a deeper blue.
+  Rgb low = At(3, int(height_ * 0.55f));
+  Rgb high = At(3, int(height_ * 0.8f));
+  EXPECT_GT(high.b - high.r, low.b - low.r) << low << " / " << high;
+}
+
+}  // namespace
