@@ -26,6 +26,19 @@ EventTriggerListener* EventTriggerListener::Get(engine::GameObject* go) {
   return go->AddComponent<EventTriggerListener>();
 }
 
+engine::ui::EventTrigger* EventTriggerListener::GetEventTrigger(engine::GameObject* go) {
+  if (!go) return nullptr;
+  if (auto* t = go->GetComponent<engine::ui::EventTrigger>()) return t;
+  return go->AddComponent<engine::ui::EventTrigger>();
+}
+
+void EventTriggerListener::AddEventListener(engine::ui::EventTriggerType type, engine::GameObject* go,
+                                            std::function<void()> listener) {
+  engine::ui::EventTrigger* trigger = GetEventTrigger(go);
+  if (!trigger || !listener) return;
+  trigger->AddListener(type, [listener = std::move(listener)](engine::ui::PointerEventData&) { listener(); });
+}
+
 void EventTriggerListener::OnPointerClick(engine::ui::PointerEventData&) {
   if (onClick) onClick(gameObject(), pos);
 }

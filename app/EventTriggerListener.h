@@ -7,6 +7,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/EventHandlers.h"
+#include "platform/engine/ui/EventTrigger.h"
 #include "platform/engine/ui/Toggle.h"
 
 class EventTriggerListener : public engine::Component,
@@ -36,6 +37,26 @@ class EventTriggerListener : public engine::Component,
                                            bool isNeedClickAudio = true);
   /// The listener of `go`, added when missing.
   static EventTriggerListener* Get(engine::GameObject* go);
+  /// The engine event trigger of `go`, added when missing.
+  static engine::ui::EventTrigger* GetEventTrigger(engine::GameObject* go);
+  /// Runs `listener` on pointer events of `type` on `go` (the event data is not passed on).
+  static void AddEventListener(engine::ui::EventTriggerType type, engine::GameObject* go,
+                               std::function<void()> listener);
+  template <class T>
+  static void AddEventListener(engine::ui::EventTriggerType type, engine::GameObject* go,
+                               std::function<void(T)> listener, T p1) {
+    AddEventListener(type, go, [listener = std::move(listener), p1] { listener(p1); });
+  }
+  template <class T1, class T2>
+  static void AddEventListener(engine::ui::EventTriggerType type, engine::GameObject* go,
+                               std::function<void(T1, T2)> listener, T1 p1, T2 p2) {
+    AddEventListener(type, go, [listener = std::move(listener), p1, p2] { listener(p1, p2); });
+  }
+  template <class T1, class T2, class T3>
+  static void AddEventListener(engine::ui::EventTriggerType type, engine::GameObject* go,
+                               std::function<void(T1, T2, T3)> listener, T1 p1, T2 p2, T3 p3) {
+    AddEventListener(type, go, [listener = std::move(listener), p1, p2, p3] { listener(p1, p2, p3); });
+  }
 
   void OnPointerClick(engine::ui::PointerEventData&) override;
   void OnPointerEnter(engine::ui::PointerEventData&) override;

@@ -259,6 +259,9 @@ void LoadingOnces::Update() {
       timePassed = 0;
       m_FrameCount = 0;
     }
+    fpsLabel.Show(transform(), fmt::format("FPS: {:.2f}", m_FPS));
+  } else {
+    fpsLabel.Hide();
   }
   GamePlayData& d = GamePlayData::Instance();
   if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable && !d.IsOffline())

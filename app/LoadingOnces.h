@@ -3,6 +3,7 @@
 // reachability and measures the time spent in the background.
 #include <string>
 
+#include "app/FpsLabel.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Routine.h"
 
@@ -25,6 +26,8 @@ class LoadingOnces : public engine::Behaviour {
   float timePassed = 0;
   int m_FrameCount = 0;
   float m_FPS = 0;
+  /// The frame-rate readout, drawn while `isShowFps`.
+  FpsLabel fpsLabel{140, 0, 40, engine::Color(1, 0.5f, 0, 1)};
   int retryCount = 1;
   float _runInBackGroundTime = 0;
   /// Shows the frame-rate label.

@@ -1,5 +1,7 @@
 #include "app/ShowFps.h"
 
+#include <fmt/format.h>
+
 #include "platform/engine/Application.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Time.h"
@@ -11,7 +13,10 @@ void ShowFps::OnEnable() {
 }
 
 void ShowFps::Update() {
-  if (!Show) return;
+  if (!Show) {
+    _label.Hide();
+    return;
+  }
   ++_frames;
   double now = engine::Time::realtimeSinceStartup();
   if (now > _lastInterval + UpdateInterval) {
@@ -19,6 +24,7 @@ void ShowFps::Update() {
     _frames = 0;
     _lastInterval = now;
   }
+  _label.Show(transform(), fmt::format("FPS:{:.2f}", _fps));
 }
 
 ENGINE_REGISTER_COMPONENT(ShowFps, [](auto& t) {

@@ -16,6 +16,11 @@
 #include "data/DbQuery.h"
 #include "data/GamePlayDataManager.h"
 #include "data/StartupLink.h"
+#include "match/ChallengeData.h"
+#include "match/MatchPlayerInfo.h"
+#include "match/NetworkMatchPlayerInfo.h"
+#include "platform/cloud/Database.h"
+#include "platform/cloud/DatabaseReference.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
@@ -482,6 +487,64 @@ void GamePlayData::ClearMatchPlayerInfo() {
   engine::Log::Info("ClearInfo");
   matchNetworkPlayerInfo.reset();
   matchSelfPlayerInfo.reset();
+}
+
+std::shared_ptr<NetworkMatchPlayerInfo> GamePlayData::GetNetworkMatchEnemyPlayerInfo() {
+  if (!matchNetworkPlayerInfo) {
+    engine::Log::Info("null");
+    matchNetworkPlayerInfo = std::make_shared<NetworkMatchPlayerInfo>();
+  }
+  return matchNetworkPlayerInfo;
+}
+
+void GamePlayData::AddSelfScore(int score) {
+  // A round result with no duel record set up has nowhere to go; drop it rather than crash.
+  if (!matchSelfPlayerInfo) {
+    engine::Log::Warning("AddSelfScore without a match record");
+    return;
+  }
+  matchSelfPlayerInfo->scores.push_back(score);
+}
+
+// ===================== challenges =====================
+
+bool GamePlayData::IsInChallenge(int levelIndex) const {
+  return challengeData && challengeData->isInChallenge && challengeData->challengeLevelIndex == levelIndex;
+}
+
+double GamePlayData::ChallengeScoreValue(int score, double time) {
+  double value = score;
+  if (score > 0 && time < 1000) value += (1000000.0 - time * 1000.0) / 1000000.0;
+  return engine::mathf::Round(value, 6);
+}
+
+void GamePlayData::CommitChallengeScoreAfterPlay(int score, double time, int levelIndex) {
+  if (!IsInChallenge(levelIndex)) return;
+  const std::shared_ptr<MatchSummary>& summary = challengeData->matchSummaryData;
+  if (!summary || summary->MatchId.empty() || !summary->CurrPlayerData) return;
+  PlayerData& entry = *summary->CurrPlayerData;
+  double value = ChallengeScoreValue(score, time);
+  if (!(value > entry.Score)) return;
+  entry.Score = value;
+
+  // The better value is kept locally even when the commit fails; a later better one retries.
+  PersonaLoomManager* persona = PersonaLoomManager::Instance();
+  if (!persona || !persona->IsUserLogined()) return;
+  auto database = cloud::Database::DefaultInstance();
+  if (!database) return;
+  const std::string& deviceId = engine::Application::deviceUniqueIdentifier();
+  // The match id comes from links and the cloud: a "/" in it must not reach another node.
+  auto ref = database->GetReference("MatchData").ChildKey(summary->MatchId).ChildKey(deviceId);
+  if (!ref.valid()) {
+    engine::Log::Warning("challenge score not committed: bad match id");
+    return;
+  }
+  std::string matchId = summary->MatchId;
+  auto task = ref.UpdateChildrenAsync({{"Score", cloud::Variant(value)}, {"Bet", cloud::Variant(entry.Bet)}});
+  task->ContinueWith([matchId](const cloud::Task& t) {
+    if (!t.isCompletedSuccessfully())
+      engine::Log::Warning("challenge score not committed to " + matchId + ": " + t.errorMessage());
+  });
 }
 
 // ===================== profile =====================

@@ -135,6 +135,22 @@ class GamePlayData {
   /// Whether to offer the rating window: not rated yet, and at least 3 plays since it was offered.
   bool IsCanRatePlane();
   void ClearMatchPlayerInfo();
+  /// The duel opponent; a default one is made (and kept) when there is none, so never none.
+  std::shared_ptr<NetworkMatchPlayerInfo> GetNetworkMatchEnemyPlayerInfo();
+  void SetSelfMatchPlayerInfo(std::shared_ptr<MatchPlayerInfo> info) { matchSelfPlayerInfo = std::move(info); }
+  std::shared_ptr<MatchPlayerInfo> GetSelfMatchPlayerInfo() const { return matchSelfPlayerInfo; }
+  /// Appends a finished round's points to the player's own match record.
+  void AddSelfScore(int score);
+
+  // ---- challenges ----
+  /// A joined challenge is being played on `levelIndex`.
+  bool IsInChallenge(int levelIndex) const;
+  /// After a challenge level: keeps and commits the encoded score when it beats the stored best.
+  void CommitChallengeScoreAfterPlay(int score, double time, int levelIndex);
+  /// The challenge value of a level result: points, plus 1 - time/1000 as a tie-break for a
+  /// scoring result under 1000 s, rounded to 6 decimals.
+  static double ChallengeScoreValue(int score, double time);
+  void ResetChallengeData() { challengeData.reset(); }
 
   // ---- profile ----
   Profile GetSelfPlayerInfo();

@@ -2,11 +2,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/AudioManager.h"
 #include "app/EventDispatcher.h"
 #include "app/LoadingOnces.h"
 #include "app/UIMainController.h"
 #include "data/GamePlayData.h"
 #include "platform/cloud/Auth.h"
+#include "platform/cloud/Database.h"
 #include "platform/cloud/Fault.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Files.h"
@@ -17,6 +19,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/ui/TestPointer.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/flows/FlowFixture.h"
@@ -59,6 +63,73 @@ TEST_F(FlowTest, WithTheOnlineFlagTheGameSignsInAndSyncsBeforeTheStore) {
   ASSERT_NE(cloud::Auth::DefaultInstance().currentUser(), nullptr);
   EXPECT_EQ(LinesAmong(Concat(kStartLines, kStepLines)), Concat(kStartLines, kStepLines));
   EXPECT_FALSE(PromptShown());
+}
+
+TEST_F(FlowTest, ASignInThatUploadsTheLocalSaveCommitsTheLeaderboardScore) {
+  // A local save that never reached the cloud: level 9 (eight levels medalled), 4 duels won, version 3.
+  engine::Prefs::SetInt("DeservedOnline", 1);
+  engine::Prefs::SetInt("PlayDataVersion", 3);
+  engine::Prefs::SetInt("LocalLevelIndex", 9);
+  engine::Prefs::SetString("SingleLevelStarState", "1_2_3_1_2_3_1_2");
+  engine::Prefs::SetInt("NetWorkWinNum", 4);
+  StartGame();
+  ASSERT_TRUE(StepUntil([&] { return InLobby(); })) << "never reached the lobby";
+  ASSERT_NE(cloud::Auth::DefaultInstance().currentUser(), nullptr);
+
+  const std::string device = engine::Application::deviceUniqueIdentifier();
+  auto read = [&](const std::string& path) {
+    auto task = cloud::Database::DefaultInstance()->GetReference(path).GetValueAsync();
+    EXPECT_TRUE(StepUntil([&] { return task->isDone(); }));
+    return task->result();
+  };
+  EXPECT_EQ(read("Users/" + device + "/Data/Version").value().int64Value(), 3) << "the save was uploaded";
+  const std::string board = "Leaderboard/total_level/";
+  auto global = read(board + "GLOBAL/" + device);
+  ASSERT_TRUE(global.exists()) << "no score on the global board";
+  EXPECT_EQ(global.value().int64Value(), 9 + 4);
+  auto country = read(board + engine::Application::region() + "/" + device);
+  ASSERT_TRUE(country.exists()) << "no score on the country board";
+  EXPECT_EQ(country.value().int64Value(), 9 + 4);
+}
+
+TEST_F(FlowTest, TheLobbyPlaysItsMusicAndKeepsItAcrossAWindowOnTop) {
+  StartGame();
+  ASSERT_TRUE(StepUntil([&] { return InLobby(); })) << "never reached the lobby";
+  engine::GameObject* musicObject = engine::GameObject::Find("AudioSource_Music");
+  ASSERT_NE(musicObject, nullptr);
+  auto* music = musicObject->GetComponent<engine::AudioSource>();
+  ASSERT_NE(music, nullptr);
+  auto playingLobbyMusic = [&] {
+    return music->isPlaying() && music->clip() && music->clip()->name() == "Music_LOBBY" && music->loop() &&
+           !music->mute();
+  };
+  EXPECT_TRUE(playingLobbyMusic());
+
+  // Another window over the lobby and back: the lobby starts its music again when stopped.
+  UIMainController::instance->Push(UIType::ShopPlane);
+  harness->Step();
+  AudioManager::instance->StopPlayGamingMusic();
+  EXPECT_FALSE(music->isPlaying());
+  UIMainController::instance->Pop();
+  harness->Step();
+  EXPECT_TRUE(playingLobbyMusic());
+}
+
+TEST_F(FlowTest, TheStartUpObjectDrawsItsFrameRateOnlyWhenAsked) {
+  StartGame();
+  ASSERT_TRUE(StepUntil([&] { return InLobby(); })) << "never reached the lobby";
+  ASSERT_NE(LoadingOnces::Instance, nullptr);
+  EXPECT_EQ(LoadingOnces::Instance->fpsLabel.text(), nullptr);
+  LoadingOnces::Instance->isShowFps = true;
+  harness->Advance(1.0);
+  engine::ui::Text* label = LoadingOnces::Instance->fpsLabel.text();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text().rfind("FPS: ", 0), 0u) << label->text();
+  EXPECT_EQ(label->fontSize(), 40);
+  EXPECT_EQ(label->color(), engine::Color(1, 0.5f, 0, 1));
+  LoadingOnces::Instance->isShowFps = false;
+  harness->Step();
+  EXPECT_EQ(LoadingOnces::Instance->fpsLabel.text(), nullptr);
 }
 
 TEST_F(FlowTest, WithTheNetworkOffThePromptOffersRetryAndThenOfflinePlay) {
