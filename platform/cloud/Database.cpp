@@ -38,6 +38,23 @@ DatabaseError Refused(const std::string& message) {
 }
 
 const char* kNoDatabase = "The reference belongs to no database";
+
+// The database a write through `ref` goes to, or none after posting why it is refused.
+std::shared_ptr<Database> WritableDatabase(const DatabaseReference& ref,
+                                           const std::function<void(DatabaseError)>& fail) {
+  auto db = ref.database();
+  if (!db) {
+    PostFailure(fail, Refused(kNoDatabase));
+    return nullptr;
+  }
+  if (!ref.valid() || ref.path().isInfo()) {
+    std::string why = ref.valid() ? "\".info\" cannot be written" : ref.error();
+    engine::Log::Warning(why);
+    PostFailure(fail, Refused(why));
+    return nullptr;
+  }
+  return db;
+}
 }  // namespace
 
 Database::Database(std::unique_ptr<DatabaseBackend> backend) : backend_(std::move(backend)) {}
@@ -202,20 +219,8 @@ std::shared_ptr<Task> Database::Write(const DatabaseReference& ref, DatabaseOper
                                       std::vector<std::pair<Path, NodePtr>> values, DatabaseError error) {
   auto task = std::make_shared<Task>();
   auto done = [task](DatabaseError e) { Finish(*task, e); };
-  auto db = ref.database();
-  if (!db) {
-    PostFailure(done, Refused(kNoDatabase));
-    return task;
-  }
-  if (!ref.valid()) {
-    engine::Log::Warning(ref.error());
-    PostFailure(done, Refused(ref.error()));
-    return task;
-  }
-  if (ref.path().isInfo()) {
-    PostFailure(done, Refused("\".info\" cannot be written"));
-    return task;
-  }
+  auto db = WritableDatabase(ref, done);
+  if (!db) return task;
   if (error) {
     PostFailure(done, std::move(error));
     return task;
@@ -237,17 +242,8 @@ std::shared_ptr<TransactionTask> Database::Transaction(const DatabaseReference& 
                                                        std::function<TransactionResult(MutableData&)> handler) {
   auto task = std::make_shared<TransactionTask>();
   auto fail = [task](DatabaseError e) { Finish(*task, e); };
-  auto db = ref.database();
-  if (!db) {
-    PostFailure(fail, Refused(kNoDatabase));
-    return task;
-  }
-  if (!ref.valid() || ref.path().isInfo()) {
-    std::string why = ref.valid() ? "\".info\" cannot be written" : ref.error();
-    engine::Log::Warning(why);
-    PostFailure(fail, Refused(why));
-    return task;
-  }
+  auto db = WritableDatabase(ref, fail);
+  if (!db) return task;
   std::weak_ptr<Database> weak = db;
   Path path = ref.path();
   db->Dispatch(
@@ -268,17 +264,8 @@ std::shared_ptr<Task> Database::OnDisconnectWrite(const DatabaseReference& ref, 
                                                   DatabaseError error) {
   auto task = std::make_shared<Task>();
   auto done = [task](DatabaseError e) { Finish(*task, e); };
-  auto db = ref.database();
-  if (!db) {
-    PostFailure(done, Refused(kNoDatabase));
-    return task;
-  }
-  if (!ref.valid() || ref.path().isInfo()) {
-    std::string why = ref.valid() ? "\".info\" cannot be written" : ref.error();
-    engine::Log::Warning(why);
-    PostFailure(done, Refused(why));
-    return task;
-  }
+  auto db = WritableDatabase(ref, done);
+  if (!db) return task;
   if (error) {
     PostFailure(done, std::move(error));
     return task;

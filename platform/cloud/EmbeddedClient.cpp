@@ -10,6 +10,35 @@
 #include "platform/engine/MainThread.h"
 
 namespace cloud {
+
+namespace {
+// Runs a transaction handler once. Returns false after telling `done` of a throw, an abort (with
+// `onAbort` as the snapshot) or a bad value; otherwise `proposed` holds the value to commit.
+bool RunHandler(const DatabaseBackend::TransactionFunction& fn, const Path& path, const NodePtr& seen, DataSnapshot onAbort,
+                const DatabaseBackend::TransactionCompletion& done, NodePtr& proposed) {
+  MutableData data(path.key(), seen);
+  std::optional<TransactionResult> result;
+  try {
+    result = fn(data);
+  } catch (const std::exception& e) {
+    engine::LogCurrentException("transaction handler");
+    done(DatabaseError::Make(DatabaseErrorCode::OperationFailed, std::string("Transaction handler threw: ") + e.what()),
+         false, {});
+    return false;
+  }
+  if (!result->isSuccess()) {
+    done(DatabaseError::Make(DatabaseErrorCode::TransactionAborted, "The transaction was aborted."), false,
+         std::move(onAbort));
+    return false;
+  }
+  if (!result->error().empty()) {
+    done(DatabaseError::Make(DatabaseErrorCode::InvalidValue, result->error()), false, {});
+    return false;
+  }
+  proposed = result->node();
+  return true;
+}
+}  // namespace
 namespace {
 NodePtr BoolNode(bool b) {
   auto n = std::make_shared<Node>();
@@ -102,22 +131,8 @@ void EmbeddedClient::RunTransaction(const Path& path, TransactionFunction fn, Tr
     if (!*alive) return;
     auto cached = transactionCache_.find(path.ToString());
     NodePtr seen = cached == transactionCache_.end() ? nullptr : cached->second;
-    MutableData data(path.key(), seen);
-    std::optional<TransactionResult> result;
-    try {
-      result = fn(data);
-    } catch (const std::exception& e) {
-      engine::LogCurrentException("transaction handler");
-      return done(DatabaseError::Make(DatabaseErrorCode::OperationFailed,
-                                      std::string("Transaction handler threw: ") + e.what()),
-                  false, {});
-    }
-    if (!result->isSuccess())
-      return done(DatabaseError::Make(DatabaseErrorCode::TransactionAborted, "The transaction was aborted."), false,
-                  Snapshot(At(path)));
-    if (!result->error().empty())
-      return done(DatabaseError::Make(DatabaseErrorCode::InvalidValue, result->error()), false, {});
-    NodePtr proposed = result->node();
+    NodePtr proposed;
+    if (!RunHandler(fn, path, seen, Snapshot(At(path)), done, proposed)) return;
     // The commit travels separately, so other clients' writes can land in between.
     engine::MainThread::Post([this, alive, path, fn, done, seen, proposed] {
       if (!*alive) return;
@@ -146,22 +161,7 @@ void EmbeddedClient::CommitTransaction(Path path, TransactionFunction fn, Transa
                   {});
     // Lost: run the handler again on the stored value.
     seen = current;
-    MutableData data(path.key(), seen);
-    std::optional<TransactionResult> result;
-    try {
-      result = fn(data);
-    } catch (const std::exception& e) {
-      engine::LogCurrentException("transaction handler");
-      return done(DatabaseError::Make(DatabaseErrorCode::OperationFailed,
-                                      std::string("Transaction handler threw: ") + e.what()),
-                  false, {});
-    }
-    if (!result->isSuccess())
-      return done(DatabaseError::Make(DatabaseErrorCode::TransactionAborted, "The transaction was aborted."), false,
-                  DataSnapshot(path, current));
-    if (!result->error().empty())
-      return done(DatabaseError::Make(DatabaseErrorCode::InvalidValue, result->error()), false, {});
-    proposed = result->node();
+    if (!RunHandler(fn, path, seen, DataSnapshot(path, current), done, proposed)) return;
   }
 }
 
