@@ -47,10 +47,16 @@ function(longshot_link target)
   endforeach()
 endfunction()
 
-# longshot_library(name [deps...]): a static library of every .cpp in the current folder.
+# longshot_library(name [deps...] [SUBFOLDERS dir...]): a static library of every .cpp in the
+# current folder (and in the listed subfolders, which hold parts of the same library).
 # Our own libraries among `deps` are recorded for programs; other items are linked as usual.
 function(longshot_library name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SUBFOLDERS")
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub ${arg_SUBFOLDERS})
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
   if(NOT sources)
     # A folder whose sources are still to come builds as an empty library.
     set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
@@ -59,7 +65,7 @@ function(longshot_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   set(own "")
-  foreach(item ${ARGN})
+  foreach(item ${arg_UNPARSED_ARGUMENTS})
     if(item IN_LIST LONGSHOT_OWN_LIBRARIES)
       list(APPEND own ${item})
       add_dependencies(${name} ${item})

@@ -7,9 +7,9 @@
 #include <random>
 #include <stdexcept>
 
-#include "app/EventDispatcher.h"
-#include "app/EventStringEnum.h"
-#include "app/GameUtility.h"
+#include "app/events/EventDispatcher.h"
+#include "app/events/EventStringEnum.h"
+#include "app/utility/GameUtility.h"
 #include "data/ArchiveData.h"
 #include "data/DbConnection.h"
 #include "data/DbManager.h"

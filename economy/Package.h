@@ -1,6 +1,6 @@
 #pragma once
 // The inventory window. Only the tab selection the lobby's tab bar uses is here so far.
-#include "app/UIBaseWindow.h"
+#include "app/windows/UIBaseWindow.h"
 #include "data/PackageItemType.h"
 
 class Package : public UIBaseWindow {

@@ -1,6 +1,6 @@
 #include "economy/PurchaseManage.h"
 
-#include "app/EventDispatcher.h"
+#include "app/events/EventDispatcher.h"
 #include "data/GamePlayData.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"

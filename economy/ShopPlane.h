@@ -1,6 +1,6 @@
 #pragma once
 // The shop window. Only the section scroll the lobby's tab bar uses is here so far.
-#include "app/UIBaseWindow.h"
+#include "app/windows/UIBaseWindow.h"
 #include "data/ShopBeSoldType.h"
 
 class ShopPlane : public UIBaseWindow {

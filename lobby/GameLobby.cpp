@@ -1,7 +1,7 @@
 #include "lobby/GameLobby.h"
 
-#include "app/AudioManager.h"
-#include "app/MusicType.h"
+#include "app/sound/AudioManager.h"
+#include "app/sound/MusicType.h"
 #include "platform/engine/Reflection.h"
 
 ENGINE_REGISTER_COMPONENT(GameLobby, [](auto& t) { t.template Base<UIBaseWindow>(); });

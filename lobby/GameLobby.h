@@ -1,7 +1,7 @@
 #pragma once
 // The lobby's home window. So far it only starts the lobby music whenever it is shown or comes
 // back on top; the rest of the window is still to come.
-#include "app/UIBaseWindow.h"
+#include "app/windows/UIBaseWindow.h"
 #include "platform/engine/Object.h"
 
 class GameLobby : public UIBaseWindow {

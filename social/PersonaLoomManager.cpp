@@ -1,6 +1,6 @@
 #include "social/PersonaLoomManager.h"
 
-#include "app/EventDispatcher.h"
+#include "app/events/EventDispatcher.h"
 #include "platform/cloud/Database.h"
 #include "platform/cloud/DatabaseReference.h"
 #include "platform/engine/Application.h"

@@ -1,9 +1,9 @@
 #include "social/PersonaLoomSolution.h"
 
-#include "app/EventDispatcher.h"
+#include "app/events/EventDispatcher.h"
 #include "data/GamePlayData.h"
-#include "app/LoadingOnces.h"
-#include "app/Splash.h"
+#include "app/startup/LoadingOnces.h"
+#include "app/startup/Splash.h"
 #include "platform/cloud/App.h"
 #include "platform/cloud/Auth.h"
 #include "platform/cloud/DataSnapshot.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "app/UIMainController.h"
+#include "app/windows/UIMainController.h"
 #include "platform/cloud/App.h"
 #include "platform/cloud/Auth.h"
 #include "platform/cloud/Database.h"

@@ -1,7 +1,7 @@
 // The coin pile, the glinting images and the tip ticker.
-#include "app/BlingImage.h"
-#include "app/GoldCoinHeap.h"
-#include "app/LittleTip.h"
+#include "app/widgets/BlingImage.h"
+#include "app/widgets/GoldCoinHeap.h"
+#include "app/widgets/LittleTip.h"
 #include "data/GamePlayData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"

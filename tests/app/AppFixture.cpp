@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/UIType.h"
+#include "app/windows/UIType.h"
 #include "platform/cloud/App.h"
 #include "platform/cloud/Auth.h"
 #include "platform/cloud/Database.h"

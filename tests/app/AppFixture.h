@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/UIBaseWindow.h"
+#include "app/windows/UIBaseWindow.h"
 #include "platform/engine/Harness.h"
 
 /// Window whose hooks append "<type>.<hook>" to Hooks().

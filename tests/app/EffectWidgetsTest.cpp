@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "app/GUI_MiLightList.h"
-#include "app/GUI_Milight.h"
-#include "app/GUI_SliderImage.h"
-#include "app/Gradient.h"
-#include "app/ShowFps.h"
-#include "app/UIAdaptation.h"
+#include "app/widgets/GUI_MiLightList.h"
+#include "app/widgets/GUI_Milight.h"
+#include "app/widgets/GUI_SliderImage.h"
+#include "app/widgets/Gradient.h"
+#include "app/effects/ShowFps.h"
+#include "app/widgets/UIAdaptation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Canvas.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/EventDispatcher.h"
-#include "app/EventStringEnum.h"
+#include "app/events/EventDispatcher.h"
+#include "app/events/EventStringEnum.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Harness.h"
 #include "platform/engine/Log.h"

@@ -2,12 +2,12 @@
 #include <cmath>
 #include <string>
 
-#include "app/GUI_Button.h"
-#include "app/GUI_ButtonPlaySound.h"
-#include "app/Tav_AudioManager.h"
-#include "app/Tav_BezierCurve.h"
-#include "app/Tav_BezierCurveLineRender.h"
-#include "app/Tav_BezierPoint.h"
+#include "app/widgets/GUI_Button.h"
+#include "app/widgets/GUI_ButtonPlaySound.h"
+#include "app/toolkit/Tav_AudioManager.h"
+#include "app/toolkit/Tav_BezierCurve.h"
+#include "app/toolkit/Tav_BezierCurveLineRender.h"
+#include "app/toolkit/Tav_BezierPoint.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
@@ -73,7 +73,7 @@ TEST_F(LineAndSoundTest, AButtonWithASoundPlaysItOnEveryUsableClick) {
   EXPECT_EQ(player->playAudios.size(), before + 2) << "played each time, not only once";
 }
 
-#include "app/ProjectorShadow.h"
+#include "app/effects/ProjectorShadow.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Projector.h"

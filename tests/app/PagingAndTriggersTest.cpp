@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "app/EventTriggerListener.h"
-#include "app/PageView.h"
+#include "app/events/EventTriggerListener.h"
+#include "app/widgets/PageView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Canvas.h"
@@ -114,7 +114,7 @@ TEST_F(PagingTest, EventTriggerFormsRunTheirListenerWithTheGivenValues) {
   EXPECT_EQ(heard.size(), 4u);
 }
 
-#include "app/GUI_ScrollChildCenter.h"
+#include "app/widgets/GUI_ScrollChildCenter.h"
 #include "platform/engine/ui/GridLayoutGroup.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <set>
 
 #include "platform/engine/audio/AudioClip.h"
-#include "app/MusicType.h"
-#include "app/ResourceManager.h"
-#include "app/SoundType.h"
+#include "app/sound/MusicType.h"
+#include "app/utility/ResourceManager.h"
+#include "app/sound/SoundType.h"
 #include "data/GamePlayData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"

@@ -1,6 +1,6 @@
 // Effects with the 0.5 s repeat window, the loop source, the music and the two switches.
-#include "app/AudioManager.h"
-#include "app/EventTriggerListener.h"
+#include "app/sound/AudioManager.h"
+#include "app/events/EventTriggerListener.h"
 #include "platform/engine/audio/AudioOutput.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Objects.h"

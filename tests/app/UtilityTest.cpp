@@ -1,5 +1,5 @@
 // The shared helpers: child lookup, hash, time stamps, reward-time tests, texts and delays.
-#include "app/GameUtility.h"
+#include "app/utility/GameUtility.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Objects.h"

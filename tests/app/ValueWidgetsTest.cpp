@@ -1,9 +1,9 @@
 // Value boxes and bars: texts, captions hidden when empty, sizes, and parts that are missing.
 #include <string>
 
-#include "app/GUI_Button.h"
-#include "app/GUI_TextBox.h"
-#include "app/GUI_ValueUI.h"
+#include "app/widgets/GUI_Button.h"
+#include "app/widgets/GUI_TextBox.h"
+#include "app/widgets/GUI_ValueUI.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Graphic.h"
@@ -72,7 +72,7 @@ TEST_F(ValueWidgetTest, AValueBarSizesItsPartsAndHidesThoseNotShown) {
   EXPECT_TRUE(bar->valueText->gameObject()->activeSelf());
 }
 
-#include "app/GUI_DragPanel.h"
+#include "app/widgets/GUI_DragPanel.h"
 #include "platform/engine/ui/PointerEventData.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // the loader exactly once.
 #include <gtest/gtest.h>
 
-#include "app/EventStringEnum.h"
+#include "app/events/EventStringEnum.h"
 #include "data/GamePlayData.h"
 #include "data/GamePlayDataManager.h"
 #include "lobby/LeaderboardManager.h"

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/EventDispatcher.h"
+#include "app/events/EventDispatcher.h"
 #include "data/GamePlayData.h"
 #include "data/StartupLink.h"
 #include "platform/cloud/App.h"

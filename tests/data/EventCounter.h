@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/EventDispatcher.h"
+#include "app/events/EventDispatcher.h"
 
 class EventCounter {
  public:

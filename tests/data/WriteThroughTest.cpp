@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "app/EventStringEnum.h"
+#include "app/events/EventStringEnum.h"
 #include "data/ArchiveData.h"
 #include "data/GamePlayData.h"
 #include "data/GamePlayDataManager.h"

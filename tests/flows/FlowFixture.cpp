@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/UIMainController.h"
+#include "app/windows/UIMainController.h"
 #include "platform/cloud/App.h"
 #include "platform/cloud/Auth.h"
 #include "platform/cloud/Database.h"

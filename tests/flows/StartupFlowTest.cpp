@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/AudioManager.h"
-#include "app/EventDispatcher.h"
-#include "app/LoadingOnces.h"
-#include "app/UIMainController.h"
+#include "app/sound/AudioManager.h"
+#include "app/events/EventDispatcher.h"
+#include "app/startup/LoadingOnces.h"
+#include "app/windows/UIMainController.h"
 #include "data/GamePlayData.h"
 #include "platform/cloud/Auth.h"
 #include "platform/cloud/Database.h"
