@@ -497,6 +497,15 @@ std::shared_ptr<NetworkMatchPlayerInfo> GamePlayData::GetNetworkMatchEnemyPlayer
   return matchNetworkPlayerInfo;
 }
 
+void GamePlayData::ClearSettlement() {
+  roundScoreDict.clear();
+  roundNum = 0;
+}
+
+void GamePlayData::UpdateNetworkMatchPlayerHeadSprite(engine::Sprite* sprite) {
+  if (matchNetworkPlayerInfo) matchNetworkPlayerInfo->headSprite = sprite;
+}
+
 void GamePlayData::AddSelfScore(int score) {
   // A round result with no duel record set up has nowhere to go; drop it rather than crash.
   if (!matchSelfPlayerInfo) {

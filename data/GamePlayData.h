@@ -24,6 +24,7 @@
 #include "data/ShopItemInfo.h"
 #include "data/SingleLevelRecordType.h"
 #include "data/StringTranslate.h"
+#include "platform/engine/Object.h"
 #include "social/Profile.h"
 
 class DbConnection;
@@ -31,6 +32,10 @@ class MatchSummary;
 class ChallengeData;
 class MatchPlayerInfo;
 class NetworkMatchPlayerInfo;
+class LocalPlayer;
+namespace engine {
+class Sprite;
+}
 
 using PackageItemList = std::vector<std::shared_ptr<PackageItemInfo>>;
 
@@ -235,6 +240,17 @@ class GamePlayData {
   int roundNum = 0;
   std::shared_ptr<NetworkMatchPlayerInfo> matchNetworkPlayerInfo;
   std::shared_ptr<MatchPlayerInfo> matchSelfPlayerInfo;
+
+  // ---- the round's pieces (level scene) ----
+  /// The rigs of the running level scene; cleared when its round controller goes.
+  engine::Ref<LocalPlayer> selfLocalPlayer;
+  engine::Ref<LocalPlayer> networkPlayer;
+  /// Empties the duel's round table and its round counter (a new round controller).
+  void ClearSettlement();
+  /// The entry cost of the current classic level.
+  int netCurrentLevelCostNum() const { return currentClassicLevelInfo.costNum; }
+  /// Stores the opponent's avatar when there is an opponent record.
+  void UpdateNetworkMatchPlayerHeadSprite(engine::Sprite* sprite);
 
   int ballonAddScore = 5;
   int sacuerAddScore_Circle = 3;
