@@ -47,8 +47,15 @@ void ScopeViewUV::StartAim(bool isStart) {
 }
 
 void ScopeViewUV::LateUpdate() {
-  if (rt || !scopeCamera) return;
-  rt = std::make_unique<engine::RenderTexture>(engine::Screen::width(), engine::Screen::height(), 24);
+  if (!scopeCamera) return;
+  const int w = engine::Screen::width(), h = engine::Screen::height();
+  if (rt && rt->width() == w && rt->height() == h) return;
+  // Made once, and again when the window changes size, so the lens never shows a stretched picture.
+  if (rt) {
+    if (scopeCamera->targetTexture() == rt.get()) scopeCamera->SetTargetTexture(nullptr);
+    if (engine::RenderTexture::active() == rt.get()) engine::RenderTexture::SetActive(nullptr);
+  }
+  rt = std::make_unique<engine::RenderTexture>(w, h, 24);
   rt->Create();
   scopeCamera->SetTargetTexture(rt.get());
   scopeCamera->Render();

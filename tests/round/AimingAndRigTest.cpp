@@ -12,6 +12,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Sprite.h"
+#include "platform/engine/render/RenderTexture.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/TestPointer.h"
@@ -158,6 +159,27 @@ TEST_F(RoundTest, ALentWeaponComesWithItsOwnScopeAndTheLentBullet) {
   EXPECT_LT(rig->gunFireInstance->_sceneCamera->fieldOfView(), 70);
   EXPECT_FALSE(rig->gunFireInstance->_gunScoperViewCamera->enabled());
   TestPointer::Up(ScriptedPlayer::AimingAreaPoint());
+}
+
+}  // namespace
+}  // namespace roundtest
+
+namespace roundtest {
+namespace {
+
+TEST_F(RoundTest, TheScopePictureFollowsTheWindowsSize) {
+  EnterLevel(1);
+  ScopeViewUV* scope = player->rig()->_currentScope.get();
+  ASSERT_TRUE(scope && scope->rt);
+  EXPECT_EQ(scope->rt->width(), 750);
+  EXPECT_EQ(scope->rt->height(), 1334);
+  engine::Input::SetScreenSize(600, 1000);
+  harness->Step();
+  EXPECT_EQ(scope->rt->width(), 600);
+  EXPECT_EQ(scope->rt->height(), 1000);
+  EXPECT_EQ(scope->scopeCamera->targetTexture(), scope->rt.get());
+  ASSERT_TRUE(player->ShootRing(10));
+  EXPECT_EQ(player->game()->TotalHittedRingNumber(), 10);
 }
 
 }  // namespace
