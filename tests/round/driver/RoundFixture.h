@@ -1,27 +1,23 @@
 #pragma once
-// A fresh game for each round test: clean data directory, cloud stand-ins reset, the 750 x 1334
-// screen, the log captured; `player` drives it.
+// A fresh game for each round test, as the whole-game flows start one (clean data directory,
+// cloud stand-ins reset, the log captured), on the 750 x 1334 screen; `player` drives it.
 #include <memory>
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/Harness.h"
+#include "tests/flows/FlowFixture.h"
 #include "tests/round/driver/ScriptedPlayer.h"
 
 namespace roundtest {
 
-class RoundTest : public ::testing::Test {
+class RoundTest : public FlowTest {
  protected:
   void SetUp() override;
   void TearDown() override;
   /// Reaches the lobby, then plays `level` up to its first shot.
   void EnterLevel(int level);
 
-  std::unique_ptr<engine::testing::Harness> harness;
   std::unique_ptr<ScriptedPlayer> player;
-
- private:
-  std::string streamingFolder_;
 };
 
 }  // namespace roundtest

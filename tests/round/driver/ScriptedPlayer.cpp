@@ -38,7 +38,10 @@ constexpr double kFrame = 1.0 / 60.0;
   int frames = int(std::ceil(seconds / kFrame));
   for (int i = 0; i < frames; ++i) {
     if (done()) return ::testing::AssertionSuccess();
-    h_.Step();
+    if (frame)
+      frame();
+    else
+      h_.Step();
     if (!done() && engine::MainThread::Pending() == 0 && engine::SceneManager::GetActiveScene().name == "Splash")
       std::this_thread::sleep_for(std::chrono::microseconds(200));
   }

@@ -84,6 +84,8 @@ class ScriptedPlayer {
   /// The centre of the aiming area (screen pixels).
   static engine::Vector2 AimingAreaPoint();
   engine::testing::Harness& harness() { return h_; }
+  /// Runs one frame of the waits (a benchmark times its frames through it); one plain step unset.
+  std::function<void()> frame;
 
  private:
   engine::testing::Harness& h_;
