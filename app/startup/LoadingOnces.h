@@ -55,7 +55,9 @@ class LoadingOnces : public engine::Behaviour {
 
  private:
   void ChooseLanguage();
+  void InitTimeOut();
   engine::Routine RemoteVersionCheck();
   void CompareVersion(const std::string& value);
   bool waitingForInit_ = false;
+  bool initListenerAdded_ = false;
 };

@@ -7,6 +7,7 @@
 #include "app/startup/LoadingOnces.h"
 #include "app/windows/UIMainController.h"
 #include "data/GamePlayData.h"
+#include "platform/cloud/App.h"
 #include "platform/cloud/Auth.h"
 #include "platform/cloud/Database.h"
 #include "platform/cloud/Fault.h"
@@ -173,6 +174,29 @@ TEST_F(FlowTest, ASignInAnsweringAfterTheLimitAdvancesTheLoaderOnce) {
   auto lines = LinesAmong(kStepLines);
   EXPECT_EQ(lines, kStepLines);
   EXPECT_EQ(Count(lines, "LoadingStep Num 3"), 1);
+}
+
+TEST_F(FlowTest, ACloudInitialisationThatNeverAnswersEndsInThePromptAfterTheLimit) {
+  engine::Prefs::SetInt("DeservedOnline", 1);
+  cloud::App::faults().Set(cloud::AppOperation::CheckDependencies, cloud::Fault::Hang());
+  StartGame();
+  ASSERT_TRUE(StepUntil([&] { return LoadingOnces::Instance && LoadingOnces::Instance->LoadingStep() == 3; }));
+  double step2At = engine::Time::time();
+  ASSERT_TRUE(StepUntil([&] { return PromptShown(); }, 60 * 20)) << "a hang is a failure";
+  EXPECT_NEAR(engine::Time::time() - step2At, 0.2 + 15.0, 0.1);
+  EXPECT_TRUE(engine::Log::CapturedContains("Fail to Login : wait too long!"));
+
+  // Trying again while the module still has not answered waits the same limit once more.
+  harness->Step(2);
+  ASSERT_TRUE(engine::ui::TestPointer::Click("Button_Reconnect"));
+  harness->Step(2);
+  EXPECT_FALSE(PromptShown());
+  ASSERT_TRUE(StepUntil([&] { return PromptShown(); }, 60 * 20));
+
+  ASSERT_TRUE(engine::ui::TestPointer::Click("Button_SureOffline"));
+  ASSERT_TRUE(StepUntil([&] { return InLobby(); }));
+  EXPECT_TRUE(GamePlayData::Instance().IsOffline());
+  EXPECT_EQ(LinesAmong(kStepLines), kStepLines);
 }
 
 TEST_F(FlowTest, BackgroundTimeIsStoredMeasuredAndAnnounced) {
