@@ -265,7 +265,7 @@ void LoadingOnces::CompareVersion(const std::string& value) {
 }
 
 void LoadingOnces::Update() {
-  if (isShowFps) {
+  if (GameConfig::isShowFps) {
     timePassed += engine::Time::deltaTime();
     ++m_FrameCount;
     if (timePassed > fpsMeasuringDelta) {
@@ -303,6 +303,5 @@ void LoadingOnces::OnApplicationPause(bool paused) {
 ENGINE_REGISTER_COMPONENT(LoadingOnces, [](auto& t) {
   t.template Base<engine::Component>()
       .Field("systemLanguageIsEnglish", &LoadingOnces::systemLanguageIsEnglish)
-      .Field("isFirstAppShowHighRecommented", &LoadingOnces::isFirstAppShowHighRecommented)
-      .Field("isShowFps", &LoadingOnces::isShowFps);
+      .Field("isFirstAppShowHighRecommented", &LoadingOnces::isFirstAppShowHighRecommented);
 });

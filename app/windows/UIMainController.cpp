@@ -85,6 +85,8 @@ void UIMainController::Push(UIType type) {
     PopTo(type);
     return;
   }
+  // A window that cannot be built is not recorded, so the stack stays what the layers show.
+  if (!Window(type)) return;
   if (!windowStack.empty()) {
     UIType oldTop = windowStack.back();
     uiRootFrontMain->Pop(false);
@@ -120,6 +122,7 @@ void UIMainController::PopTo(UIType type) {
 }
 
 void UIMainController::Replace(UIType type) {
+  if (!Window(type)) return;
   uiRootFrontMain->Replace(type);
   if (!windowStack.empty()) windowStack.pop_back();
   windowStack.push_back(type);
@@ -130,6 +133,7 @@ void UIMainController::HttpPush(UIType type) {
     PopToHttp(type);
     return;
   }
+  if (!Window(type)) return;
   uiRootHelp->Push(type, true);
   httpWindowStack.push_back(type);
 }
