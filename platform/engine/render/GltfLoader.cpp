@@ -60,9 +60,10 @@ bool Inside(const std::string& file, const FileAccess& access) {
   return b == base.end();
 }
 
+// A file outside the folder "exists", so that reading it reports why it is refused.
 bool FileExists(const std::string& file, void* user) {
   auto* access = static_cast<FileAccess*>(user);
-  return Inside(file, *access) && files::Exists(file);
+  return !Inside(file, *access) || files::Exists(file);
 }
 std::string ExpandFilePath(const std::string& path, void*) { return path; }
 bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* user) {
