@@ -141,3 +141,56 @@ TEST_F(ResourcesTest, BadFilesNameTheFileAndThePlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaves something behind when it goes: an object made in its OnDestroy.
+class Spawner : public Behaviour {
+ public:
+  static Ref<GameObject>& made() {
+    static Ref<GameObject> r;
+    return r;
+  }
+  void OnDestroy() override {
+    GameObject* go = GameObject::Create("Orphan");
+    go->AddComponent<Recorder>()->noteUpdates = true;
+    made() = go;
+  }
+};
+
+TEST_F(ResourcesTest, AnObjectMadeWhileASceneUnloadsGoesWithIt) {
+  ASSERT_TRUE(h.LoadScene("First"));
+  GameObject::Find("Manager")->AddComponent<Spawner>();
+  h.Step();
+  SceneManager::LoadScene("Second");
+  h.Step();
+  Calls().clear();
+  h.Step(3);
+  EXPECT_FALSE(Spawner::made()) << "the orphan outlives every scene";
+  EXPECT_EQ(GameObject::Find("Orphan"), nullptr);
+  EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "Orphan.Update"), 0);
+}
+
+TEST_F(ResourcesTest, LoadingAMissingSceneAsynchronouslyReportsTheFailureOnce) {
+  ASSERT_TRUE(h.LoadScene("First"));
+  Log::SetEnabled(true);
+  Log::StartCapture();
+  auto op = SceneManager::LoadSceneAsync("Nowhere");
+  h.Step(2);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_TRUE(op->failed());
+  EXPECT_NE(op->error().find("Nowhere"), std::string::npos) << op->error();
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "First");
+  int lines = 0;
+  for (const auto& entry : Log::Captured())
+    if (entry.text.find("Nowhere") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1);
+  Log::StopCapture();
+  Log::SetEnabled(false);
+  auto good = SceneManager::LoadSceneAsync("Second");
+  h.Step(2);
+  EXPECT_TRUE(good->isDone());
+  EXPECT_FALSE(good->failed());
+}
+
+}  // namespace
