@@ -150,7 +150,7 @@ void ReadRecord(std::type_index type, void* record, const json& j, LoadContext& 
   if (!j.is_object()) ctx.Fail("expected a record (an object), found " + JsonTypeName(j));
   std::string base = ctx.place;
   for (auto& [k, v] : j.items()) {
-    auto it = std::find_if(info->fields.begin(), info->fields.end(), [&](const FieldInfo& f) { return f.name == k; });
+    auto it = std::find_if(info->fields.begin(), info->fields.end(), [&key = k](const FieldInfo& f) { return f.name == key; });
     if (it == info->fields.end()) ctx.Fail("unknown field '" + k + "' of " + info->name);
     ctx.place = base + "." + k;
     it->read(record, v, ctx);

@@ -223,7 +223,7 @@ void SdlGlBackend::Render() {
   if (!window_) return;
   renderer_->RenderFrame(pixelWidth_, pixelHeight_);
   glViewport(0, 0, pixelWidth_, pixelHeight_);
-  for (auto& [name, r] : Renderers()) GuardCall(name, [&] { r(pixelWidth_, pixelHeight_); });
+  for (auto& [name, r] : Renderers()) GuardCall(name, [&, &render = r] { render(pixelWidth_, pixelHeight_); });
   if (!options_.screenshotFile.empty() && Time::frameCount() == options_.screenshotFrame) {
     if (!Screenshot(options_.screenshotFile)) Log::Error("screenshot not written: " + options_.screenshotFile);
   }
