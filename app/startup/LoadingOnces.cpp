@@ -52,6 +52,9 @@ void LoadingOnces::Awake() {
   StartupLink::SetAddLoadingStep([] {
     if (Instance) Instance->AddLoadingStep();
   });
+  StartupLink::SetDataReadFinished([] {
+    if (Instance) Instance->DataReadFinished();
+  });
   StartupLink::SetLoadingDataWrongHandler([](const DbLoadResult& result) {
     if (!Instance) return;
     Instance->_loadingDataWrong = 1;
@@ -65,6 +68,7 @@ void LoadingOnces::OnDestroy() {
   if (Instance != this) return;
   Instance = nullptr;
   StartupLink::SetAddLoadingStep(nullptr);
+  StartupLink::SetDataReadFinished(nullptr);
   StartupLink::SetLoadingDataWrongHandler(nullptr);
 }
 
@@ -104,6 +108,16 @@ void LoadingOnces::AddLoadingStep() {
     default:
       break;
   }
+}
+
+void LoadingOnces::DataReadFinished() {
+  // Every sign-in of the run syncs the save; only the one the loader waits for moves it on, so a
+  // sign-in that answers after the offline prompt was taken does not advance it a second time.
+  if (_loadingStep != kDataReadStep + 1) {
+    engine::Log::Info("Data read with the loader past its sign-in step");
+    return;
+  }
+  AddLoadingStep();
 }
 
 void LoadingOnces::ReloadGame() {

@@ -2,6 +2,7 @@
 // Facts about the running program and the device it runs on.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +28,10 @@ class Application {
 
   /// Created once per data folder and kept there, so two data folders are two devices.
   static const std::string& deviceUniqueIdentifier();
+
+  /// The shared libraries mapped into the process now (full paths, by address), read from
+  /// /proc/self/maps; the program itself and the kernel's vDSO are not among them.
+  static std::vector<std::string> sharedLibraries();
 
   static std::string version();
   static std::string identifier();
