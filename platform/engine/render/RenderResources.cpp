@@ -5,6 +5,7 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/render/AnimationClip.h"
 #include "platform/engine/render/AnimatorController.h"
@@ -34,7 +35,7 @@ Resources::Loaded LoadJson(const std::string& file, std::string& error, F&& make
     error = "cannot read " + file;
     return out;
   }
-  json j = json::parse(*text, nullptr, false, true);
+  json j = ParseJson(*text, kMaxJsonDepth, true);
   if (j.is_discarded()) {
     error = file + ": not valid JSON";
     return out;

@@ -112,9 +112,13 @@ TEST_F(ResourcesTest, NestedTemplatesOverridesAndBindings) {
 
 TEST_F(ResourcesTest, BadFilesNameTheFileAndThePlace) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* expected;
   };
+  // Children nested far deeper than any template, as damaged or hostile files may be.
+  std::string deep;
+  for (int i = 0; i < 100; ++i) deep += R"({"name": "K", "children": [)";
+  for (int i = 0; i < 100; ++i) deep += "]}";
   const Case cases[] = {
       {R"({"name": "R", "components": [{"type": "NoSuchType"}]})", "unknown component type 'NoSuchType'"},
       {R"({"name": "R", "children": [{"name": "K", "components": [{"type": "Recorder", "speed": 1}]}]})",
@@ -127,11 +131,17 @@ TEST_F(ResourcesTest, BadFilesNameTheFileAndThePlace) {
       {R"({"name": "R", "components": [{"type": "Clicker", "onClick": [{"component": "Recorder", "method": "Nope"}]}]})",
        "Recorder has no bindable method 'Nope'"},
       {R"({"name": "R", )", "not valid JSON"},
+      {R"({"name": "R", "layer": 1e300})", "R: layer: expected an integer, found 1e+300"},
+      {R"({"name": "R", "layer": 2.5})", "R: layer: expected an integer"},
+      {R"({"name": "R", "components": [{"type": "Recorder", "value": 1e300}]})", "field 'value': expected an integer"},
+      {R"({"name": "R", "components": [{"type": "Recorder", "value": 4294967296}]})", "field 'value': expected an integer"},
+      {R"({"name": "R", "transform": {"position": [1e300, 0, 0]}})", "number 1e+300 is out of range"},
+      {deep, "nested deeper than 128 levels"},
   };
   for (const Case& c : cases) {
     try {
       LoadObjectText(c.text, "bad.json", false);
-      ADD_FAILURE() << "loaded: " << c.text;
+      ADD_FAILURE() << "loaded: " << c.text.substr(0, 200);
     } catch (const LoadError& e) {
       std::string what = e.what();
       EXPECT_EQ(what.rfind("bad.json: ", 0), 0u) << what;
