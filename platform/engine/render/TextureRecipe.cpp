@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -77,15 +79,24 @@ float PolygonDistance(const std::vector<Vector2>& pts, float px, float py) {
   return inside ? -d : d;
 }
 
-Color Sample(const Texture2D& t, float x, float y) {
+// Colours of a picture being painted, row by row from the bottom, in full precision.
+struct Pixels {
+  int w = 0, h = 0;
+  std::vector<Color> c;
+  Pixels(int width, int height, const Color& fill) : w(width), h(height), c(std::size_t(width) * height, fill) {}
+  Color& at(int x, int y) { return c[std::size_t(y) * w + x]; }
+  const Color& at(int x, int y) const { return c[std::size_t(y) * w + x]; }
+};
+
+Color Sample(const Pixels& t, float x, float y) {
   // Bilinear, transparent outside.
   x -= 0.5f;
   y -= 0.5f;
   const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
   const float fx = x - float(x0), fy = y - float(y0);
   auto at = [&](int px, int py) {
-    if (px < 0 || py < 0 || px >= t.width() || py >= t.height()) return Color::clear();
-    Color c = t.GetPixel(px, py);
+    if (px < 0 || py < 0 || px >= t.w || py >= t.h) return Color::clear();
+    const Color& c = t.at(px, py);
     return Color(c.r * c.a, c.g * c.a, c.b * c.a, c.a);  // premultiplied while mixing
   };
   auto mix = [](const Color& a, const Color& b, float k) {
@@ -96,14 +107,14 @@ Color Sample(const Texture2D& t, float x, float y) {
   return {c.r / c.a, c.g / c.a, c.b / c.a, c.a};
 }
 
-std::unique_ptr<Texture2D> PaintShape(const json& j, int w, int h, int depth);
+Pixels PaintShape(const json& j, int w, int h, int depth);
 
 // Layers are sub-recipes painted in their own box (offset from the lower-left corner, size,
 // turned about the box's centre) and laid over each other in order.
-void PaintLayers(Texture2D& tex, const json& j, int depth) {
+void PaintLayers(Pixels& tex, const json& j, int depth) {
   if (!j.contains("layers") || !j["layers"].is_array()) throw BadRecipe{"'layers' needs a list of 'layers'"};
   if (depth > 4) throw BadRecipe{"layers nest too deep"};
-  const int w = tex.width(), h = tex.height();
+  const int w = tex.w, h = tex.h;
   for (const json& layer : j["layers"]) {
     if (!layer.is_object()) throw BadRecipe{"a layer is a recipe object"};
     int lw = w, lh = h;
@@ -129,24 +140,24 @@ void PaintLayers(Texture2D& tex, const json& j, int depth) {
         const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
         const float lx = cs * dx + sn * dy + lw / 2.f, ly = -sn * dx + cs * dy + lh / 2.f;
         if (lx < -1 || ly < -1 || lx > lw + 1 || ly > lh + 1) continue;
-        Color c = turn == 0 ? (lx >= 0 && ly >= 0 && lx < lw && ly < lh ? sub->GetPixel(int(lx), int(ly)) : Color::clear())
-                            : Sample(*sub, lx, ly);
+        Color c = turn == 0 ? (lx >= 0 && ly >= 0 && lx < lw && ly < lh ? sub.at(int(lx), int(ly)) : Color::clear())
+                            : Sample(sub, lx, ly);
         c.a *= opacity;
         if (c.a <= 0) continue;
-        tex.SetPixel(x, y, Over(c, tex.GetPixel(x, y)));
+        Color& under = tex.at(x, y);
+        under = c.a >= 1 ? c : Over(c, under);
       }
   }
 }
 
-std::unique_ptr<Texture2D> PaintShape(const json& j, int w, int h, int depth) {
+Pixels PaintShape(const json& j, int w, int h, int depth) {
     if (!j.is_object()) throw BadRecipe{"a recipe is an object"};
     std::string shape = j.value("shape", "solid");
     Color background = ReadColour(j, "background", Color::clear());
     Color fill = ReadColour(j, "color", Color::white());
     Color borderColor = ReadColour(j, "borderColor", Color::black());
     float border = j.value("border", 0.f);
-    auto tex = std::make_unique<Texture2D>(w, h);
-    tex->SetWrapMode(TextureWrapMode::Clamp);
+    Pixels tex(w, h, Color::clear());
     float cx = w / 2.f, cy = h / 2.f;
     float radius = std::min(w, h) / 2.f;
 
@@ -189,52 +200,69 @@ std::unique_ptr<Texture2D> PaintShape(const json& j, int w, int h, int depth) {
       }
     }
     if (shape == "layers") {
-      tex->Fill(background);
-      PaintLayers(*tex, j, depth);
+      std::fill(tex.c.begin(), tex.c.end(), background);
+      PaintLayers(tex, j, depth);
       return tex;
     }
 
+    enum class Kind { Label, Solid, Gradient, Rect, Circle, Polygon, Rings };
+    const Kind kind = shape == "label"      ? Kind::Label
+                      : shape == "solid"    ? Kind::Solid
+                      : shape == "gradient" ? Kind::Gradient
+                      : shape == "rect"     ? Kind::Rect
+                      : shape == "circle"   ? Kind::Circle
+                      : shape == "polygon"  ? Kind::Polygon
+                                            : Kind::Rings;
+    const float rectCorner = std::min(corner, radius);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         float px = x + 0.5f - cx, py = y + 0.5f - cy;
         Color c = background;
-        if (shape == "label") {
-          c = background;
-        } else if (shape == "solid") {
-          c = fill;
-        } else if (shape == "gradient") {
-          float t = vertical ? (y + 0.5f) / h : (x + 0.5f) / w;
-          c = Color::Lerp(from, to, t);
-        } else if (shape == "rect" || shape == "circle" || shape == "polygon") {
-          float d = shape == "rect"     ? RoundedRectDistance(px, py, w / 2.f, h / 2.f, std::min(corner, radius))
-                    : shape == "circle" ? std::sqrt(px * px + py * py) - radius
-                                        : PolygonDistance(points, x + 0.5f, y + 0.5f);
-          Color inner = fill;
-          if (border > 0) inner = Color::Lerp(borderColor, fill, Coverage(d + border));
-          inner.a *= Coverage(d);
-          c = Over(inner, background);
-        } else {  // rings
-          float r = std::sqrt(px * px + py * py) / radius;
-          Color ring = Color::clear();
-          for (std::size_t i = 0; i < rings.size(); ++i) {
-            float inner = i + 1 < edges.size() ? edges[i + 1] : 0.f;
-            if (r <= edges[i] && r > inner) ring = rings[i];
+        switch (kind) {
+          case Kind::Label: break;
+          case Kind::Solid: c = fill; break;
+          case Kind::Gradient: c = Color::Lerp(from, to, vertical ? (y + 0.5f) / h : (x + 0.5f) / w); break;
+          case Kind::Rect:
+          case Kind::Circle:
+          case Kind::Polygon: {
+            float d = kind == Kind::Rect     ? RoundedRectDistance(px, py, w / 2.f, h / 2.f, rectCorner)
+                      : kind == Kind::Circle ? std::sqrt(px * px + py * py) - radius
+                                             : PolygonDistance(points, x + 0.5f, y + 0.5f);
+            if (d > 1) break;  // wholly outside: the background
+            Color inner = fill;
+            if (border > 0) inner = Color::Lerp(borderColor, fill, Coverage(d + border));
+            inner.a *= Coverage(d);
+            c = Over(inner, background);
+            break;
           }
-          if (border > 0) {
-            // Thin lines at every ring edge.
-            for (float e : edges)
-              if (std::fabs(r - e) * radius < border / 2) ring = borderColor;
+          case Kind::Rings: {
+            float r = std::sqrt(px * px + py * py) / radius;
+            Color ring = Color::clear();
+            for (std::size_t i = 0; i < rings.size(); ++i) {
+              float inner = i + 1 < edges.size() ? edges[i + 1] : 0.f;
+              if (r <= edges[i] && r > inner) ring = rings[i];
+            }
+            if (border > 0) {
+              // Thin lines at every ring edge.
+              for (float e : edges)
+                if (std::fabs(r - e) * radius < border / 2) ring = borderColor;
+            }
+            ring.a *= Coverage((r - 1.f) * radius);
+            c = Over(ring, background);
+            break;
           }
-          ring.a *= Coverage((r - 1.f) * radius);
-          c = Over(ring, background);
         }
-        tex->SetPixel(x, y, c);
+        tex.at(x, y) = c;
       }
     if (shape == "label") {
       if (!j.contains("text") || !j["text"].is_string()) throw BadRecipe{"a label needs a 'text'"};
       std::string e;
       float px = j.value("fontSize", float(h) * 0.7f);
-      if (!LabelPainter::Paint(*tex, j["text"].get<std::string>(), px, fill, j.value("bold", false), e)) throw BadRecipe{e};
+      Texture2D label(w, h);
+      label.Fill(background);
+      if (!LabelPainter::Paint(label, j["text"].get<std::string>(), px, fill, j.value("bold", false), e)) throw BadRecipe{e};
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) tex.at(x, y) = label.GetPixel(x, y);
     }
     return tex;
 }
@@ -246,7 +274,18 @@ std::unique_ptr<Texture2D> TextureRecipe::Paint(const json& j, std::string& erro
     if (!j.is_object()) throw BadRecipe{"a recipe is an object"};
     int w = 64, h = 64;
     ReadSize(j, w, h);
-    auto tex = PaintShape(j, w, h, 0);
+    Pixels painted = PaintShape(j, w, h, 0);
+    auto tex = std::make_unique<Texture2D>(w, h);
+    tex->SetWrapMode(TextureWrapMode::Clamp);
+    auto& bytes = tex->mutableData();
+    auto byte = [](float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    for (std::size_t i = 0; i < painted.c.size(); ++i) {
+      const Color& c = painted.c[i];
+      bytes[i * 4] = byte(c.r);
+      bytes[i * 4 + 1] = byte(c.g);
+      bytes[i * 4 + 2] = byte(c.b);
+      bytes[i * 4 + 3] = byte(c.a);
+    }
     tex->Apply();
     return tex;
   } catch (const BadRecipe& e) {
