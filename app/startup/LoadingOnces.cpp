@@ -20,6 +20,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Objects.h"
 #include "platform/engine/Prefs.h"
@@ -51,6 +52,9 @@ void LoadingOnces::Awake() {
   StartupLink::SetAddLoadingStep([] {
     if (Instance) Instance->AddLoadingStep();
   });
+  StartupLink::SetDataReadFinished([] {
+    if (Instance) Instance->DataReadFinished();
+  });
   StartupLink::SetLoadingDataWrongHandler([](const DbLoadResult& result) {
     if (!Instance) return;
     Instance->_loadingDataWrong = 1;
@@ -64,6 +68,7 @@ void LoadingOnces::OnDestroy() {
   if (Instance != this) return;
   Instance = nullptr;
   StartupLink::SetAddLoadingStep(nullptr);
+  StartupLink::SetDataReadFinished(nullptr);
   StartupLink::SetLoadingDataWrongHandler(nullptr);
 }
 
@@ -103,6 +108,16 @@ void LoadingOnces::AddLoadingStep() {
     default:
       break;
   }
+}
+
+void LoadingOnces::DataReadFinished() {
+  // Every sign-in of the run syncs the save; only the one the loader waits for moves it on, so a
+  // sign-in that answers after the offline prompt was taken does not advance it a second time.
+  if (_loadingStep != kDataReadStep + 1) {
+    engine::Log::Info("Data read with the loader past its sign-in step");
+    return;
+  }
+  AddLoadingStep();
 }
 
 void LoadingOnces::ReloadGame() {
@@ -221,7 +236,7 @@ engine::Routine LoadingOnces::RemoteVersionCheck() {
 }
 
 void LoadingOnces::CompareVersion(const std::string& value) {
-  auto j = nlohmann::json::parse(value, nullptr, false);
+  auto j = engine::ParseJson(value);
   if (!j.is_object() || !j.contains("VersionId")) {
     // Nothing to compare with: the version check must not hold the loader.
     AddLoadingStep();

@@ -36,6 +36,10 @@ class LoadingOnces : public engine::Behaviour {
   int LoadingStep() const { return _loadingStep; }
   int LoadingDataWrong() const { return _loadingDataWrong; }
   void AddLoadingStep();
+  /// The loader's step that waits for the start-up data read (sign-in and cloud-save sync).
+  static constexpr int kDataReadStep = 2;
+  /// The data read is done: the loader goes on when it waits at that step, and only then.
+  void DataReadFinished();
   void ReloadGame();
   void SetPlayerDeservedOnline(int deserved);
   bool GetPlayerDeservedOnline() const;

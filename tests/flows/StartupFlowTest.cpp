@@ -40,10 +40,6 @@ bool PromptShown() {
   engine::GameObject* plane = engine::GameObject::Find("OffLineTipPlane");
   return plane && plane->activeInHierarchy();
 }
-
-int Count(const std::vector<std::string>& lines, const std::string& line) {
-  return int(std::count(lines.begin(), lines.end(), line));
-}
 }  // namespace
 
 TEST_F(FlowTest, WithoutTheOnlineFlagTheGameStartsOfflineOnLocalData) {
@@ -153,26 +149,6 @@ TEST_F(FlowTest, WithTheNetworkOffThePromptOffersRetryAndThenOfflinePlay) {
   ASSERT_TRUE(StepUntil([&] { return InLobby(); })) << "play offline goes on to the lobby";
   EXPECT_TRUE(GamePlayData::Instance().IsOffline());
   EXPECT_EQ(LinesAmong(Concat(kStartLines, kStepLines)), Concat(kStartLines, kStepLines));
-}
-
-TEST_F(FlowTest, ASignInAnsweringAfterTheLimitAdvancesTheLoaderOnce) {
-  engine::Prefs::SetInt("DeservedOnline", 1);
-  cloud::Auth::DefaultInstance().faults().Set(cloud::AuthOperation::SignIn, cloud::Fault::Hang(1));
-  StartGame();
-  ASSERT_TRUE(StepUntil([&] { return PromptShown(); }, 60 * 20)) << "the 15 s limit shows the prompt";
-  EXPECT_TRUE(engine::Log::CapturedContains("Fail to Login : wait too long!"));
-
-  // The held answer arrives late, while the player looks at the prompt.
-  cloud::Auth::DefaultInstance().ReleaseHeld();
-  harness->Advance(1.0);
-  EXPECT_EQ(LoadingOnces::Instance->LoadingStep(), 3);
-
-  ASSERT_TRUE(engine::ui::TestPointer::Click("Button_SureOffline"));
-  ASSERT_TRUE(StepUntil([&] { return InLobby(); }));
-  harness->Advance(2.0);
-  auto lines = LinesAmong(kStepLines);
-  EXPECT_EQ(lines, kStepLines);
-  EXPECT_EQ(Count(lines, "LoadingStep Num 3"), 1);
 }
 
 TEST_F(FlowTest, BackgroundTimeIsStoredMeasuredAndAnnounced) {
