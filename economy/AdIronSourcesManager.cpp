@@ -46,14 +46,36 @@ void AdIronSourcesManager::OnInterstitialAdShowFailed(const ads::AdError& error)
   ads::AdService::Instance().LoadInterstitial();
 }
 
-void AdIronSourcesManager::LoadBanner() {
-  if (_isBannerLoaded || _isBannerShowing || _isBannerLoading) return;
-  _isBannerLoaded = false;
-  _isBannerLoading = true;
-  auto& service = ads::AdService::Instance();
-  service.DestroyBanner();
-  service.LoadBanner(ads::BannerSize::Banner, ads::BannerPosition::Top);
-  service.HideBanner();
+void AdIronSourcesManager::ShowRewardVedio(std::function<void(bool)> callBack) {
+  rewardVideoCallBack_ = std::move(callBack);
+  if (_rewardedVideoLoaded) {
+    _rewardedVideoLoaded = false;
+    ads::AdService::Instance().ShowRewardedVideo();
+    return;
+  }
+  auto cb = std::move(rewardVideoCallBack_);
+  rewardVideoCallBack_ = nullptr;
+  if (cb) cb(false);
+}
+
+void AdIronSourcesManager::OnRewardedVideoAvailabilityChanged(bool available) {
+  engine::Log::Info(std::string("IronSource Video Loaded:") + (available ? "True" : "False"));
+  _rewardedVideoLoaded = available;
+}
+
+void AdIronSourcesManager::OnRewardedVideoAdRewarded(const ads::Placement&) {
+  engine::Log::Info("IronSource Video Rewarded;");
+  auto cb = std::move(rewardVideoCallBack_);
+  rewardVideoCallBack_ = nullptr;
+  if (cb) cb(true);
+  _rewardedVideoLoaded = ads::AdService::Instance().IsRewardedVideoAvailable();
+}
+
+void AdIronSourcesManager::OnRewardedVideoAdShowFailed(const ads::AdError& error) {
+  engine::Log::Info("IronSource Video Fail: " + error.description);
+  auto cb = std::move(rewardVideoCallBack_);
+  rewardVideoCallBack_ = nullptr;
+  if (cb) cb(false);
 }
 
 void AdIronSourcesManager::ShowBanner() {
@@ -73,16 +95,14 @@ void AdIronSourcesManager::HideBanner() {
   _isBannerShowing = false;
 }
 
-void AdIronSourcesManager::ShowRewardVedio(std::function<void(bool)> callBack) {
-  rewardVideoCallBack = std::move(callBack);
-  if (_rewardedVideoLoaded) {
-    ads::AdService::Instance().ShowRewardedVideo();
-    _rewardedVideoLoaded = false;
-    return;
-  }
-  auto cb = std::move(rewardVideoCallBack);
-  rewardVideoCallBack = nullptr;
-  if (cb) cb(false);
+// A banner is always loaded hidden; showing it is the caller's business.
+void AdIronSourcesManager::LoadBanner() {
+  if (_isBannerLoaded || _isBannerShowing || _isBannerLoading) return;
+  _isBannerLoading = true;
+  auto& service = ads::AdService::Instance();
+  service.DestroyBanner();
+  service.LoadBanner(ads::BannerSize::Banner, ads::BannerPosition::Top);
+  service.HideBanner();
 }
 
 void AdIronSourcesManager::OnBannerAdLoaded() {
@@ -98,26 +118,6 @@ void AdIronSourcesManager::OnBannerAdLoadFailed(const ads::AdError& error) {
   _isBannerLoading = false;
   _isBannerLoaded = false;
   _isBannerShowing = false;
-}
-
-void AdIronSourcesManager::OnRewardedVideoAvailabilityChanged(bool available) {
-  engine::Log::Info(std::string("IronSource Video Loaded:") + (available ? "True" : "False"));
-  _rewardedVideoLoaded = available;
-}
-
-void AdIronSourcesManager::OnRewardedVideoAdRewarded(const ads::Placement&) {
-  engine::Log::Info("IronSource Video Rewarded;");
-  auto cb = std::move(rewardVideoCallBack);
-  rewardVideoCallBack = nullptr;
-  if (cb) cb(true);
-  _rewardedVideoLoaded = ads::AdService::Instance().IsRewardedVideoAvailable();
-}
-
-void AdIronSourcesManager::OnRewardedVideoAdShowFailed(const ads::AdError& error) {
-  engine::Log::Info("IronSource Video Fail: " + error.description);
-  auto cb = std::move(rewardVideoCallBack);
-  rewardVideoCallBack = nullptr;
-  if (cb) cb(false);
 }
 
 ENGINE_REGISTER_COMPONENT(AdIronSourcesManager, [](auto& t) { t.template Base<engine::Component>(); });

@@ -3,6 +3,7 @@
 // shows when opened from a level scene are here so far.
 #include "app/windows/UIBaseWindow.h"
 #include "data/PackageItemType.h"
+#include "economy/GoodsType.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 
@@ -10,6 +11,8 @@ class Package : public UIBaseWindow {
  public:
   /// The item kind whose tab is on.
   PackageItemType currentPackageItemType = PackageItemType::Weapon;
+  /// The goods tab the next listing shows (the reward boxes ask for the owned weapons).
+  GoodsType targetGoodsType = GoodsType::Null;
   void UpdatePackageItemType(PackageItemType pit);
   /// Shows the window's own quit button (opened from a level scene, where no tab bar is).
   void WithQuitBtnPackage();

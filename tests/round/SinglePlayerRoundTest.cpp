@@ -8,6 +8,8 @@
 #include "app/events/EventStringEnum.h"
 #include "app/windows/UIGameController.h"
 #include "app/windows/UIMainController.h"
+#include "app/windows/UIWindowManager.h"
+#include "lobby/SingleLevelChoose.h"
 #include "data/ArchiveData.h"
 #include "data/GamePlayData.h"
 #include "platform/engine/DateTime.h"
@@ -72,7 +74,9 @@ class SinglePlayerRoundTest : public RoundTest {
 };
 
 TEST_F(SinglePlayerRoundTest, GoldOnTheCurrentLevelPaysThreeThousandAndOpensTheNextLevel) {
-  EnterLevel(1);
+  ASSERT_TRUE(player->ReachLobby());
+  ASSERT_TRUE(player->OpenLevelFromTheMap(1));
+  ASSERT_TRUE(player->WaitRoundReady());
   GamePlayData& data = GamePlayData::Instance();
   int coins = data.GetCurrentCoinNum();
   for (int i = 0; i < 3; ++i) {
@@ -96,6 +100,9 @@ TEST_F(SinglePlayerRoundTest, GoldOnTheCurrentLevelPaysThreeThousandAndOpensTheN
   ASSERT_TRUE(player->StepUntil([&] { return player->InLobby(); }, 5, "the lobby"));
   EXPECT_EQ(UIMainController::instance->windowStack, std::vector<UIType>{UIType::SingeGameLevel});
   EXPECT_EQ(UIMainController::instance->httpWindowStack, std::vector<UIType>{UIType::SingleLevelChoose});
+  auto* card = dynamic_cast<SingleLevelChoose*>(UIWindowManager::GetInstance().GetWindow(UIType::SingleLevelChoose));
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->_localLevelInfo.levelIndex, 2) << "the next level's card is filled";
 }
 
 struct MedalCase {

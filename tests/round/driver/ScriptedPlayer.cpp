@@ -7,6 +7,11 @@
 #include <fmt/format.h>
 
 #include "app/windows/UIMainController.h"
+#include "app/windows/UIWindowManager.h"
+#include "lobby/SingleGameLevel.h"
+#include "lobby/SingleLevelButton.h"
+#include "lobby/SingleLevelChoose.h"
+#include "lobby/SingleLevelContainer.h"
 #include "data/GamePlayData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MainThread.h"
@@ -16,6 +21,7 @@
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/TestPointer.h"
 #include "round/CircleHitTarget.h"
 #include "round/GameManager.h"
@@ -70,6 +76,43 @@ bool ScriptedPlayer::InLobby() const {
   engine::SceneManager::LoadScene(row->second.sceneName);
   return StepUntil([&] { return engine::SceneManager::GetActiveScene().name == row->second.sceneName; }, 2,
                    "the level scene " + row->second.sceneName);
+}
+
+::testing::AssertionResult ScriptedPlayer::OpenLevelFromTheMap(int level) {
+  if (auto ok = Click("Button_Fight"); !ok) return ok;
+  // The lobby window's way to the map, where it has one; else the push its button makes.
+  if (engine::GameObject* single = engine::GameObject::Find("Button_SingleFightMode"); single && single->activeInHierarchy())
+    engine::ui::TestPointer::Click("Button_SingleFightMode");
+  else
+    UIMainController::instance->Push(UIType::SingeGameLevel);
+  // The map lays its blocks out and scrolls to the current level before its buttons take presses.
+  auto levelButton = [&]() -> SingleLevelButton* {
+    if (!SingleGameLevel::instance) return nullptr;
+    const std::size_t block = std::size_t(level - 1) / 20, slot = std::size_t(level - 1) % 20;
+    auto& blocks = SingleGameLevel::instance->_singleLevelContainers;
+    if (block >= blocks.size() || !blocks[block] || slot >= blocks[block]->_levelItems.size()) return nullptr;
+    auto& item = blocks[block]->_levelItems[slot];
+    auto* b = item ? item->GetComponentInChildren<SingleLevelButton>(true) : nullptr;
+    return b && b->gameObject()->activeInHierarchy() ? b : nullptr;
+  };
+  if (auto ok = StepUntil([&] { return levelButton() != nullptr; }, 4, "level " + std::to_string(level) + " on the map"); !ok)
+    return ok;
+  Wait(2.2);
+  if (auto ok = Click(levelButton()->gameObject()); !ok) return ok;
+  auto* card = dynamic_cast<SingleLevelChoose*>(UIWindowManager::GetInstance().GetWindow(UIType::SingleLevelChoose));
+  if (!card || !card->_playBtn) return ::testing::AssertionFailure() << "the level card did not open";
+  if (auto ok = Click(card->_playBtn->gameObject()); !ok) return ok;
+  const std::string scene = GamePlayData::Instance().level2LevelInfo.at(level).sceneName;
+  return StepUntil([&] { return engine::SceneManager::GetActiveScene().name == scene; }, 2, "the level scene " + scene);
+}
+
+::testing::AssertionResult ScriptedPlayer::Click(engine::GameObject* element) {
+  if (!element || !element->activeInHierarchy()) return ::testing::AssertionFailure() << "the element is not shown";
+  auto p = engine::ui::TestPointer::ScreenPoint(*element);
+  if (!p) return ::testing::AssertionFailure() << element->name() << " is not a screen element";
+  engine::ui::TestPointer::Down(*p);
+  engine::ui::TestPointer::Up(*p);
+  return ::testing::AssertionSuccess();
 }
 
 GameManager* ScriptedPlayer::game() const { return GameManager::Instance.get(); }

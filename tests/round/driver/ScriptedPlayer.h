@@ -43,6 +43,11 @@ class ScriptedPlayer {
   ::testing::AssertionResult ReachLobby();
   /// Starts single-player level `level` the way the level card does: mode, target level, scene.
   ::testing::AssertionResult StartLevelAsTheCardDoes(int level);
+  /// From the lobby as a person goes: the Fight tab, the lobby's single-player button, level
+  /// `level`'s button on the map, the card's play button; then waits for the level scene.
+  ::testing::AssertionResult OpenLevelFromTheMap(int level);
+  /// Clicks at the centre of an element that is shown.
+  ::testing::AssertionResult Click(engine::GameObject* element);
   /// The round controller and the in-round screen are up and aiming is unlocked.
   ::testing::AssertionResult WaitRoundReady();
 
