@@ -137,6 +137,20 @@ TEST_F(ResourcesTest, BadFilesNameTheFileAndThePlace) {
       {R"({"name": "R", "components": [{"type": "Recorder", "value": 4294967296}]})", "field 'value': expected an integer"},
       {R"({"name": "R", "transform": {"position": [1e300, 0, 0]}})", "number 1e+300 is out of range"},
       {deep, "nested deeper than 128 levels"},
+      // Values of the wrong kind name the place like every other fault.
+      {R"({"name": "R", "active": "yes"})", "R: 'active' must be a boolean, found a string"},
+      {R"({"name": "R", "tag": 5})", "R: 'tag' must be a string"},
+      {R"({"name": 5})", "'name' must be a string"},
+      {R"({"name": "R", "layer": "8"})", "R: layer: expected an integer, found a string"},
+      {R"({"name": "R", "children": [{"template": 7}]})", "'template' must be a resource path"},
+      {R"({"name": "R", "children": [{"template": "Things/a", "overrides": {".": {"active": 1}}}]})",
+       "override '.': 'active' must be a boolean"},
+      {R"({"name": "R", "components": [{"type": "Clicker", "onClick": [{"singleton": 3, "method": "Poke"}]}]})",
+       "R: component Clicker: field 'onClick'[0]: 'singleton' must be a type name"},
+      {R"({"name": "R", "components": [{"type": "Kitchen", "curve": [{"time": 0, "value": 1, "weight": 2}]}]})",
+       "field 'curve': unknown curve key field 'weight'"},
+      {R"({"name": "R", "components": [{"type": "Kitchen", "curve": [{"time": "soon", "value": 1}]}]})",
+       "field 'curve': expected a number, found a string"},
   };
   for (const Case& c : cases) {
     try {
