@@ -8,6 +8,10 @@
 
 namespace engine::ui {
 
+void HorizontalOrVerticalLayoutGroup::SetReverseArrangement(bool on) {
+  reverse_ = on;
+  SetDirty();
+}
 void HorizontalOrVerticalLayoutGroup::SetSpacing(float s) {
   spacing_ = s;
   SetDirty();
@@ -99,7 +103,10 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     minMaxLerp = std::clamp((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)),
                             0.f, 1.f);
   }
-  for (RectTransform* child : rectChildren()) {
+  // Reversed, the last child comes first along the axis (a column that grows from the bottom).
+  std::vector<RectTransform*> order = rectChildren();
+  if (reverse_) std::reverse(order.begin(), order.end());
+  for (RectTransform* child : order) {
     float min, preferred, flexible;
     GetChildSizes(child, axis, min, preferred, flexible);
     const float childSize = min + (preferred - min) * minMaxLerp + flexible * itemFlexibleMultiplier;
@@ -134,6 +141,7 @@ ENGINE_REGISTER_COMPONENT(HorizontalOrVerticalLayoutGroup, [](auto& t) {
   t.template Base<LayoutGroup>();
   using G = HorizontalOrVerticalLayoutGroup;
   Property<float>(t, "spacing", &G::spacing, &G::SetSpacing);
+  Property<bool>(t, "reverseArrangement", &G::reverseArrangement, &G::SetReverseArrangement);
   Property<bool>(t, "childForceExpandWidth", &G::childForceExpandWidth, &G::SetChildForceExpandWidth);
   Property<bool>(t, "childForceExpandHeight", &G::childForceExpandHeight, &G::SetChildForceExpandHeight);
   Property<bool>(t, "childControlWidth", &G::childControlWidth, &G::SetChildControlWidth);

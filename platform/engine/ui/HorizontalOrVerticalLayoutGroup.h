@@ -17,6 +17,9 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void SetChildControlWidth(bool on);
   bool childControlHeight() const { return control_[1]; }
   void SetChildControlHeight(bool on);
+  /// Lays the children out last first along the group's axis.
+  bool reverseArrangement() const { return reverse_; }
+  void SetReverseArrangement(bool on);
 
  protected:
   void CalcAlongAxis(int axis, bool isVertical);
@@ -27,6 +30,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   float spacing_ = 0;
   bool forceExpand_[2] = {true, true};
   bool control_[2] = {false, false};
+  bool reverse_ = false;
 };
 
 }  // namespace engine::ui
