@@ -14,6 +14,7 @@
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/TextAsset.h"
 
 using namespace engine;
 using enginetest::Calls;
@@ -215,6 +216,22 @@ TEST_F(ResourcesTest, LoadingAMissingSceneAsynchronouslyReportsTheFailureOnce) {
   h.Step(2);
   EXPECT_TRUE(good->isDone());
   EXPECT_FALSE(good->failed());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResourcesTest, TextFilesLoadWholeAsTextAssets) {
+  auto* notes = Resources::Load<TextAsset>("Texts/Notes");
+  ASSERT_TRUE(notes);
+  EXPECT_EQ(notes->text(), "first line\nsecond line, \xE4\xB8\xAD\n");
+  EXPECT_EQ(notes->name(), "Notes");
+  // A JSON file is text too, beside its use as a template.
+  auto* data = Resources::Load<TextAsset>("Texts/Table");
+  ASSERT_TRUE(data);
+  EXPECT_EQ(nlohmann::json::parse(data->text())["rows"], 3);
+  EXPECT_EQ(Resources::Load<TextAsset>("Texts/Nothing"), nullptr);
 }
 
 }  // namespace
