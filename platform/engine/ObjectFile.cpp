@@ -475,7 +475,20 @@ void DestroyAssets(const std::vector<GameObject*>& tops) {
 }
 }  // namespace
 
-std::vector<GameObject*> LoadObjectText(const std::string& text, const std::string& file, bool isScene) {
+namespace {
+std::vector<std::pair<std::string, SceneSectionReader>>& Sections() {
+  static std::vector<std::pair<std::string, SceneSectionReader>> sections;
+  return sections;
+}
+}  // namespace
+
+bool RegisterSceneSection(std::string key, SceneSectionReader reader) {
+  Sections().emplace_back(std::move(key), std::move(reader));
+  return true;
+}
+
+std::vector<GameObject*> LoadObjectText(const std::string& text, const std::string& file, bool isScene,
+                                        std::vector<std::function<void()>>* sceneSetup) {
   if (std::find(g_loading.begin(), g_loading.end(), file) != g_loading.end())
     throw LoadError(file + ": the template includes itself");
   g_loading.push_back(file);
@@ -490,9 +503,16 @@ std::vector<GameObject*> LoadObjectText(const std::string& text, const std::stri
     if (isScene) {
       if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         ctx.Fail("a scene is an object with an \"objects\" list");
-      for (auto& [k, v] : doc.items())
-        if (k != "objects" && k != "name") ctx.Fail("unknown scene key '" + k + "'");
+      for (auto& [k, v] : doc.items()) {
+        bool section = std::any_of(Sections().begin(), Sections().end(), [&](auto& s) { return s.first == k; });
+        if (k != "objects" && k != "name" && !section) ctx.Fail("unknown scene key '" + k + "'");
+      }
       for (const json& o : doc["objects"]) BuildObject(o, nullptr, ctx);
+      for (auto& [key, reader] : Sections()) {
+        ctx.place.clear();
+        auto setup = reader(doc.contains(key) ? &doc[key] : nullptr, ctx);
+        if (sceneSetup && setup) sceneSetup->push_back(std::move(setup));
+      }
     } else {
       BuildObject(doc, nullptr, ctx);
     }
@@ -509,10 +529,11 @@ std::vector<GameObject*> LoadObjectText(const std::string& text, const std::stri
   return ctx.tops;
 }
 
-std::vector<GameObject*> LoadObjectFile(const std::string& file, bool isScene) {
+std::vector<GameObject*> LoadObjectFile(const std::string& file, bool isScene,
+                                        std::vector<std::function<void()>>* sceneSetup) {
   auto text = files::ReadFile(file);
   if (!text) throw LoadError(file + ": cannot be read");
-  return LoadObjectText(*text, file, isScene);
+  return LoadObjectText(*text, file, isScene, sceneSetup);
 }
 
 }  // namespace engine

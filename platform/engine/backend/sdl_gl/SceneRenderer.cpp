@@ -68,6 +68,10 @@ uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform int uFog;
+uniform vec4 uFogColor;
+uniform vec3 uFogParams;  // density, start, end
+uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
   vec4 c = uColor * vColor;
@@ -76,6 +80,13 @@ void main() {
     float len = length(vNormal);
     float d = len > 0.0 ? max(dot(vNormal / len, -uLightDir), 0.0) : 1.0;
     c.rgb *= uAmbient + uLightColor * d;
+  }
+  if (uFog > 0) {
+    float z = length(vWorld - uEye);
+    float f = uFog == 1 ? clamp((uFogParams.z - z) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0)
+            : uFog == 2 ? exp(-uFogParams.x * z)
+                        : exp(-(uFogParams.x * z) * (uFogParams.x * z));
+    c.rgb = mix(uFogColor.rgb, c.rgb, f);
   }
   fragColor = c;
 }
@@ -278,6 +289,14 @@ void SceneRenderer::BindMaterial(const Material* material, const View& view, uns
   mesh_.Set("uTex", 0);
   mesh_.Set("uTextured", tex == res_->White() ? 0 : 1);
   mesh_.Set("uST", st);
+  const bool fog = RenderSettings::fog() && !view.shadowCaster;
+  mesh_.Set("uFog", fog ? int(RenderSettings::fogMode()) : 0);
+  if (fog) {
+    mesh_.Set("uFogColor", RenderSettings::fogColor());
+    mesh_.Set("uFogParams", Vector3(RenderSettings::fogDensity(), RenderSettings::fogStartDistance(),
+                                    RenderSettings::fogEndDistance()));
+    mesh_.Set("uEye", view.eye);
+  }
   bool useLight = lit && shader->lit() && !view.shadowCaster;
   mesh_.Set("uLit", useLight ? 1 : 0);
   if (useLight) {
@@ -572,9 +591,9 @@ void SceneRenderer::DrawSky(const Camera& camera) {
   sky_.Set("uForward", t->forward());
   sky_.Set("uRight", t->right() * halfW);
   sky_.Set("uUp", t->up() * halfH);
-  sky_.Set("uZenith", skyZenith);
-  sky_.Set("uHorizon", skyHorizon);
-  sky_.Set("uGround", skyGround);
+  sky_.Set("uZenith", RenderSettings::skyZenith());
+  sky_.Set("uHorizon", RenderSettings::skyHorizon());
+  sky_.Set("uGround", RenderSettings::skyGround());
   sky_.Set("uRows", float(kSkyRows));
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
