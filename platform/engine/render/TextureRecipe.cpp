@@ -48,9 +48,87 @@ float RoundedRectDistance(float px, float py, float hw, float hh, float r) {
   return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
 }
 
+// Even-odd inside test of a polygon (pixel units).
+bool InsidePolygon(const std::vector<std::pair<float, float>>& p, float x, float y) {
+  bool in = false;
+  for (std::size_t i = 0, k = p.size() - 1; i < p.size(); k = i++) {
+    auto [xi, yi] = p[i];
+    auto [xk, yk] = p[k];
+    if ((yi > y) != (yk > y) && x < (xk - xi) * (y - yi) / (yk - yi) + xi) in = !in;
+  }
+  return in;
+}
+
+thread_local int g_depth = 0;  // nesting of composite recipes
+
+// Paints each layer of a composite over the canvas: a sub-recipe at an offset, or a filled polygon.
+void PaintLayers(Texture2D& canvas, const json& layers) {
+  if (!layers.is_array()) throw BadRecipe{"'layers' is a list"};
+  const int w = canvas.width(), h = canvas.height();
+  for (std::size_t li = 0; li < layers.size(); ++li) {
+    const json& layer = layers[li];
+    const std::string where = "layer " + std::to_string(li);
+    if (!layer.is_object()) throw BadRecipe{where + " is not an object"};
+    for (auto& [k, v] : layer.items())
+      if (k != "recipe" && k != "offset" && k != "polygon" && k != "color") throw BadRecipe{where + ": unknown key '" + k + "'"};
+    if (layer.contains("recipe") == layer.contains("polygon")) throw BadRecipe{where + " needs a 'recipe' or a 'polygon'"};
+    if (layer.contains("recipe")) {
+      int ox = 0, oy = 0;
+      if (layer.contains("offset")) {
+        const json& o = layer["offset"];
+        if (!o.is_array() || o.size() != 2 || !o[0].is_number() || !o[1].is_number())
+          throw BadRecipe{where + ": 'offset' is [x, y] in pixels"};
+        ox = int(std::lround(o[0].get<float>()));
+        oy = int(std::lround(o[1].get<float>()));
+      }
+      std::string e;
+      auto sub = TextureRecipe::Paint(layer["recipe"], e);
+      if (!sub) throw BadRecipe{where + ": " + e};
+      for (int y = 0; y < sub->height(); ++y)
+        for (int x = 0; x < sub->width(); ++x) {
+          int cx = x + ox, cy = y + oy;
+          if (cx < 0 || cy < 0 || cx >= w || cy >= h) continue;
+          canvas.SetPixel(cx, cy, Over(sub->GetPixel(x, y), canvas.GetPixel(cx, cy)));
+        }
+      continue;
+    }
+    const json& pj = layer["polygon"];
+    if (!pj.is_array() || pj.size() < 3) throw BadRecipe{where + ": a polygon needs three points or more"};
+    std::vector<std::pair<float, float>> pts;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const json& q : pj) {
+      if (!q.is_array() || q.size() != 2 || !q[0].is_number() || !q[1].is_number())
+        throw BadRecipe{where + ": a polygon point is [x, y] in pixels"};
+      pts.emplace_back(q[0].get<float>(), q[1].get<float>());
+      x0 = std::min(x0, pts.back().first), x1 = std::max(x1, pts.back().first);
+      y0 = std::min(y0, pts.back().second), y1 = std::max(y1, pts.back().second);
+    }
+    Color fill = ReadColour(layer, "color", Color::white());
+    // Four by four samples a pixel, for smooth edges.
+    for (int y = std::max(0, int(y0)); y < std::min(h, int(std::ceil(y1)) + 1); ++y)
+      for (int x = std::max(0, int(x0)); x < std::min(w, int(std::ceil(x1)) + 1); ++x) {
+        int hits = 0;
+        for (int sy = 0; sy < 4; ++sy)
+          for (int sx = 0; sx < 4; ++sx) hits += InsidePolygon(pts, x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4);
+        if (!hits) continue;
+        Color c = fill;
+        c.a *= float(hits) / 16.f;
+        canvas.SetPixel(x, y, Over(c, canvas.GetPixel(x, y)));
+      }
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<Texture2D> TextureRecipe::Paint(const json& j, std::string& error) {
+  if (g_depth >= 8) {
+    error = "composite recipes nest deeper than 8";
+    return nullptr;
+  }
+  ++g_depth;
+  struct Leave {
+    ~Leave() { --g_depth; }
+  } leave;
   try {
     if (!j.is_object()) throw BadRecipe{"a recipe is an object"};
     int w = 64, h = 64;
@@ -100,14 +178,14 @@ std::unique_ptr<Texture2D> TextureRecipe::Paint(const json& j, std::string& erro
     bool vertical = j.value("direction", "vertical") == "vertical";
     float corner = j.value("radius", 0.f);
     if (shape != "solid" && shape != "rect" && shape != "circle" && shape != "rings" && shape != "gradient" &&
-        shape != "label")
+        shape != "label" && shape != "composite")
       throw BadRecipe{"unknown shape '" + shape + "'"};
 
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         float px = x + 0.5f - cx, py = y + 0.5f - cy;
         Color c = background;
-        if (shape == "label") {
+        if (shape == "label" || shape == "composite") {
           c = background;
         } else if (shape == "solid") {
           c = fill;
@@ -143,6 +221,10 @@ std::unique_ptr<Texture2D> TextureRecipe::Paint(const json& j, std::string& erro
       std::string e;
       float px = j.value("fontSize", float(h) * 0.7f);
       if (!LabelPainter::Paint(*tex, j["text"].get<std::string>(), px, fill, j.value("bold", false), e)) throw BadRecipe{e};
+    }
+    if (shape == "composite") {
+      if (!j.contains("layers")) throw BadRecipe{"a composite needs 'layers'"};
+      PaintLayers(*tex, j["layers"]);
     }
     tex->Apply();
     return tex;

@@ -183,6 +183,41 @@ TEST(TextureRecipes, LabelsAreDrawnCentredAndBadRecipesSayWhy) {
   }
 }
 
+TEST(TextureRecipes, CompositesLayerSubRecipesAtOffsetsAndPolygons) {
+  // A printed silhouette face: a light board, rings at an offset, a dark triangle over them.
+  std::string error;
+  auto t = TextureRecipe::Paint(nlohmann::json::parse(R"({"shape": "composite", "size": [64, 64],
+      "background": "#ffffff",
+      "layers": [
+        {"recipe": {"shape": "rings", "size": 20, "colors": ["#ff0000", "#0000ff"]}, "offset": [40, 40]},
+        {"polygon": [[0, 0], [30, 0], [0, 30]], "color": "#000000"},
+        {"recipe": {"shape": "composite", "size": 8, "layers": [{"polygon": [[0, 0], [8, 0], [8, 8], [0, 8]], "color": "#00ff00"}]},
+         "offset": [2, 50]}]})"), error);
+  ASSERT_NE(t, nullptr) << error;
+  auto is = [&](int x, int y, Color c) {
+    Color p = t->GetPixel(x, y);
+    return std::abs(p.r - c.r) < 0.02f && std::abs(p.g - c.g) < 0.02f && std::abs(p.b - c.b) < 0.02f;
+  };
+  EXPECT_TRUE(is(50, 50, Color::blue())) << "the rings' centre, moved by the offset";
+  EXPECT_TRUE(is(41, 50, Color::red()));
+  EXPECT_TRUE(is(5, 5, Color::black())) << "inside the triangle";
+  EXPECT_TRUE(is(25, 25, Color::white())) << "beyond its long side";
+  EXPECT_TRUE(is(5, 53, Color::green())) << "a composite nests in a composite";
+  EXPECT_TRUE(is(20, 50, Color::white()));
+  struct Bad {
+    const char* recipe;
+    const char* says;
+  } bad[] = {{R"({"shape": "composite"})", "needs 'layers'"},
+             {R"({"shape": "composite", "layers": [{"polygon": [[0, 0], [1, 1]]}]})", "three points"},
+             {R"({"shape": "composite", "layers": [{"recipe": {"shape": "star"}}]})", "layer 0: unknown shape"},
+             {R"({"shape": "composite", "layers": [{"recipe": {}, "shift": [1, 1]}]})", "unknown key 'shift'"}};
+  for (auto& b : bad) {
+    error.clear();
+    EXPECT_EQ(TextureRecipe::Paint(nlohmann::json::parse(b.recipe), error), nullptr) << b.recipe;
+    EXPECT_NE(error.find(b.says), std::string::npos) << error;
+  }
+}
+
 TEST_F(RenderResources, SpriteTemplateGivesItsSpriteAtHundredPixelsPerUnit) {
   Sprite* dot = Resources::Load<Sprite>("Sprites/Dot");
   ASSERT_NE(dot, nullptr);
