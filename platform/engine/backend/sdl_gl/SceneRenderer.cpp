@@ -68,6 +68,8 @@ uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uGloss;
+uniform float uMetal;
 uniform int uFog;
 uniform vec4 uFogColor;
 uniform vec3 uFogParams;  // density, start, end
@@ -78,8 +80,16 @@ void main() {
   if (uTextured == 1) c *= texture(uTex, vUV);
   if (uLit == 1) {
     float len = length(vNormal);
-    float d = len > 0.0 ? max(dot(vNormal / len, -uLightDir), 0.0) : 1.0;
+    vec3 n = len > 0.0 ? vNormal / len : vec3(0.0);
+    float d = len > 0.0 ? max(dot(n, -uLightDir), 0.0) : 1.0;
+    vec3 base = c.rgb;
     c.rgb *= uAmbient + uLightColor * d;
+    // Glossy materials (_Glossiness, _Metallic) add a highlight, tinted by the colour on metals.
+    if (uGloss > 0.0 && d > 0.0) {
+      vec3 h = normalize(-uLightDir + normalize(uEye - vWorld));
+      float s = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * uGloss;
+      c.rgb += uLightColor * s * mix(vec3(0.35), base, uMetal);
+    }
   }
   if (uFog > 0) {
     float z = length(vWorld - uEye);
@@ -289,13 +299,15 @@ void SceneRenderer::BindMaterial(const Material* material, const View& view, uns
   mesh_.Set("uTex", 0);
   mesh_.Set("uTextured", tex == res_->White() ? 0 : 1);
   mesh_.Set("uST", st);
+  mesh_.Set("uEye", view.eye);
+  mesh_.Set("uGloss", std::clamp(material->GetFloat("_Glossiness"), 0.f, 1.f));
+  mesh_.Set("uMetal", std::clamp(material->GetFloat("_Metallic"), 0.f, 1.f));
   const bool fog = RenderSettings::fog() && !view.shadowCaster;
   mesh_.Set("uFog", fog ? int(RenderSettings::fogMode()) : 0);
   if (fog) {
     mesh_.Set("uFogColor", RenderSettings::fogColor());
     mesh_.Set("uFogParams", Vector3(RenderSettings::fogDensity(), RenderSettings::fogStartDistance(),
                                     RenderSettings::fogEndDistance()));
-    mesh_.Set("uEye", view.eye);
   }
   bool useLight = lit && shader->lit() && !view.shadowCaster;
   mesh_.Set("uLit", useLight ? 1 : 0);
