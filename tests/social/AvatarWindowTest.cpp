@@ -208,15 +208,18 @@ TEST_F(AvatarWindowTest, TheHintBlinksUntilTypingStartsAndTheLabelStopsAtTheFiel
   harness->Advance(2);
   EXPECT_FALSE(hint->activeSelf()) << "the blinking stopped";
 
-  // A long stored name: the label copying it takes exactly the field's width.
+  // A name wider than the field: the label copying it takes exactly the field's width, 0.1 s on.
+  auto* label = dynamic_cast<engine::ui::RectTransform*>(w->_inputTips->transform());
+  auto* field = dynamic_cast<engine::ui::RectTransform*>(w->_nameInputField->transform());
+  field->SetSizeWithCurrentAnchors(engine::ui::RectTransform::Axis::Horizontal, 200);
   module->PROFILE_CONTROLLER().userData.DisplayName = "WWWWWWWWWWWWWWWW";
   Click(w, "Button_Quit");
   w = Open();
-  harness->Advance(0.2);
-  auto* label = dynamic_cast<engine::ui::RectTransform*>(w->_inputTips->transform());
-  auto* field = dynamic_cast<engine::ui::RectTransform*>(w->_nameInputField->transform());
   EXPECT_EQ(w->_inputTips->text(), "WWWWWWWWWWWWWWWW");
-  EXPECT_FLOAT_EQ(label->rect().width, field->rect().width);
+  harness->Step();
+  EXPECT_GT(label->rect().width, 200.f) << "fitted to the text at first";
+  harness->Advance(0.2);
+  EXPECT_FLOAT_EQ(label->rect().width, 200.f);
 }
 
 TEST_F(AvatarWindowTest, TheBareConfirmWindowOnlyAnnouncesAndCloses) {
