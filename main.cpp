@@ -8,8 +8,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/WindowModule.h"
 #include "platform/engine/backend/headless/HeadlessBackend.h"
-#include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/os/DeepLinks.h"
 #include "platform/os/DesktopPrompts.h"
 
@@ -152,13 +153,13 @@ int main(int argc, char** argv) {
     o.headless = true;
   }
   if (!o.headless) {
-    engine::SdlGlBackend::Options wo;
+    engine::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
     wo.screenshotFile = o.screenshot;
     wo.screenshotFrame = o.frames;
     std::string error;
-    if (auto window = engine::SdlGlBackend::Create(wo, error)) {
+    if (auto window = engine::WindowModule::OpenWindow(wo, error)) {
       e.SetBackend(std::move(window));
       os::InstallDesktopPrompts();
     } else if (!o.screenshot.empty()) {
@@ -171,6 +172,16 @@ int main(int argc, char** argv) {
   }
   // A fixed run of frames goes as fast as it can on the virtual clock; a live run keeps real time.
   if (o.headless) e.SetBackend(std::make_unique<engine::HeadlessBackend>(/*realTime=*/o.frames == 0));
+  // With the log at info, the first frame says which shared libraries the process has mapped
+  // (bench/startup counts them; a headless run must not have the window module among them).
+  if (engine::Log::enabled() && engine::Log::minimumLevel() == engine::LogLevel::Info)
+    engine::Engine::AddSystem(engine::Phase::EndOfFrame, "start-up report", [] {
+      if (engine::Time::frameCount() != 1) return;
+      auto libraries = engine::Application::sharedLibraries();
+      std::string line = std::to_string(libraries.size()) + " shared libraries mapped at the first frame:";
+      for (const auto& l : libraries) line += " " + l.substr(l.rfind('/') + 1);
+      engine::Log::Info(line);
+    });
   if (!engine::SceneManager::Exists(o.scene)) {
     std::fprintf(stderr, "longshot: there is no scene named '%s'\n", o.scene.c_str());
     return 1;
@@ -183,5 +194,6 @@ int main(int argc, char** argv) {
   int code = e.Run(o.frames);
   // An orderly end: every object gets its OnDisable and OnDestroy while the libraries still exist.
   e.Reset();
+  e.SetBackend(nullptr);  // while the window module's code and statics still exist
   return code;
 }

@@ -273,6 +273,9 @@ void GamePlayData::LoadClassicLevelInfo() {
 
 int GamePlayData::LuckDrawWeight(double probability) {
   // Single precision throughout, as the wheel's weights have always been computed.
+  // A damaged value whose weight no int holds stops the read like any other data fault.
+  if (!(std::fabs(probability) < 1e8))
+    throw std::runtime_error("LuckDrawInfo: probability " + std::to_string(probability) + " is out of range");
   float p = float(probability);
   float scaled = p * 10.0f;
   return int(std::trunc(scaled));

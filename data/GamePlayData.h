@@ -74,6 +74,7 @@ class GamePlayData {
   void LoadStringTranslate();
   void AddGoogleImgToUrl();
   /// A lucky-draw slot's weight: the probability in single precision, times 10, truncated.
+  /// Throws std::runtime_error for a damaged probability (not below 1e8 in size).
   static int LuckDrawWeight(double probability);
 
   /// The built-in avatar address numbered 1 to 30; empty for any other number.

@@ -20,6 +20,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Objects.h"
 #include "platform/engine/Prefs.h"
@@ -235,7 +236,7 @@ engine::Routine LoadingOnces::RemoteVersionCheck() {
 }
 
 void LoadingOnces::CompareVersion(const std::string& value) {
-  auto j = nlohmann::json::parse(value, nullptr, false);
+  auto j = engine::ParseJson(value);
   if (!j.is_object() || !j.contains("VersionId")) {
     // Nothing to compare with: the version check must not hold the loader.
     AddLoadingStep();

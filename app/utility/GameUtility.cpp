@@ -11,6 +11,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Files.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Reflection.h"
@@ -258,7 +259,7 @@ void GameUtility::Awake() {
   ist = this;
   Url2PathCache.clear();
   if (!engine::Prefs::HasKey(Url2PathCacheKey)) return;
-  auto j = nlohmann::json::parse(engine::Prefs::GetString(Url2PathCacheKey), nullptr, false);
+  auto j = engine::ParseJson(engine::Prefs::GetString(Url2PathCacheKey));
   if (!j.is_object()) return;
   std::map<std::string, std::string> read;
   for (auto& [k, v] : j.items()) {

@@ -13,6 +13,9 @@ namespace engine::files {
 /// Returns false (and sets `error`) on failure; the old file is then untouched.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                      bool durable = true);
+/// Removes what atomic writes of processes that no longer run left behind in `folder` and below
+/// (a kill between writing and renaming leaves the temporary file). Returns how many went.
+int RemoveStaleTemporaries(const std::string& folder);
 /// Whole-file read; nullopt when the file cannot be read.
 std::optional<std::string> ReadFile(const std::string& path);
 /// Plain (non-atomic) write, creating or truncating.
