@@ -3,6 +3,7 @@
 #include "app/events/EventTriggerListener.h"
 #include "app/utility/GameUtility.h"
 #include "app/utility/ResourceManager.h"
+#include "data/GamePlayData.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
@@ -27,8 +28,12 @@ void HeadIconItem::Awake() {
 void HeadIconItem::InitIcon(int number) {
   FindChildren();  // a cell made under a window that is not shown yet has had no Awake
   _chooseIndex = number;
-  // Avatar number n is the n-th picture of the head set (sprite 100 + n - 1), as its address is.
-  if (_iconImg) _iconImg->SetSprite(ResourceManager::GetInstance().GetHeadSprite(number - 1));
+  // The picture every device shows for avatar n's address: the n-th of the head set (sprite
+  // 100 + n - 1), or the first avatar's with the same address when two numbers share one.
+  GamePlayData& data = GamePlayData::Instance();
+  int picture = data.GetAvatarIndex(data.GetAvatarUrl(number));
+  if (picture == 0) picture = number;
+  if (_iconImg) _iconImg->SetSprite(ResourceManager::GetInstance().GetHeadSprite(picture - 1));
 }
 
 void HeadIconItem::SetIsSelected(bool selected) {
