@@ -8,10 +8,6 @@
 
 namespace engine::ui {
 
-void HorizontalOrVerticalLayoutGroup::SetReverseArrangement(bool on) {
-  reverse_ = on;
-  SetDirty();
-}
 void HorizontalOrVerticalLayoutGroup::SetSpacing(float s) {
   spacing_ = s;
   SetDirty();
@@ -30,6 +26,11 @@ void HorizontalOrVerticalLayoutGroup::SetChildControlWidth(bool on) {
 }
 void HorizontalOrVerticalLayoutGroup::SetChildControlHeight(bool on) {
   control_[1] = on;
+  SetDirty();
+}
+
+void HorizontalOrVerticalLayoutGroup::SetReverseArrangement(bool on) {
+  reverse_ = on;
   SetDirty();
 }
 
@@ -103,10 +104,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     minMaxLerp = std::clamp((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)),
                             0.f, 1.f);
   }
-  // Reversed, the last child comes first along the axis (a column that grows from the bottom).
-  std::vector<RectTransform*> order = rectChildren();
-  if (reverse_) std::reverse(order.begin(), order.end());
-  for (RectTransform* child : order) {
+  const auto& children = rectChildren();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    RectTransform* child = children[reverse_ ? children.size() - 1 - i : i];
     float min, preferred, flexible;
     GetChildSizes(child, axis, min, preferred, flexible);
     const float childSize = min + (preferred - min) * minMaxLerp + flexible * itemFlexibleMultiplier;
@@ -141,11 +141,11 @@ ENGINE_REGISTER_COMPONENT(HorizontalOrVerticalLayoutGroup, [](auto& t) {
   t.template Base<LayoutGroup>();
   using G = HorizontalOrVerticalLayoutGroup;
   Property<float>(t, "spacing", &G::spacing, &G::SetSpacing);
-  Property<bool>(t, "reverseArrangement", &G::reverseArrangement, &G::SetReverseArrangement);
   Property<bool>(t, "childForceExpandWidth", &G::childForceExpandWidth, &G::SetChildForceExpandWidth);
   Property<bool>(t, "childForceExpandHeight", &G::childForceExpandHeight, &G::SetChildForceExpandHeight);
   Property<bool>(t, "childControlWidth", &G::childControlWidth, &G::SetChildControlWidth);
   Property<bool>(t, "childControlHeight", &G::childControlHeight, &G::SetChildControlHeight);
+  Property<bool>(t, "reverseArrangement", &G::reverseArrangement, &G::SetReverseArrangement);
 });
 
 }  // namespace engine::ui

@@ -1,6 +1,6 @@
 #pragma once
-// Lays children out in a row or a column: spacing, and whether the group controls and expands
-// their sizes.
+// Lays children out in a row or a column: spacing, whether the group controls and expands
+// their sizes, and whether the order runs backwards.
 #include "platform/engine/ui/LayoutGroup.h"
 
 namespace engine::ui {
@@ -17,7 +17,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void SetChildControlWidth(bool on);
   bool childControlHeight() const { return control_[1]; }
   void SetChildControlHeight(bool on);
-  /// Lays the children out last first along the group's axis.
+  /// Places the last child first: a column then grows from its lower end in child order.
   bool reverseArrangement() const { return reverse_; }
   void SetReverseArrangement(bool on);
 

@@ -183,34 +183,38 @@ TEST(TextureRecipes, LabelsAreDrawnCentredAndBadRecipesSayWhy) {
   }
 }
 
-TEST(TextureRecipes, CompositesLayerSubRecipesAtOffsetsAndPolygons) {
-  // A printed silhouette face: a light board, rings at an offset, a dark triangle over them.
+// Layers paint in their own boxes, in order, each over what is below; a turned layer turns about
+// its box's centre; polygons fill by the even-odd rule with their border inside the outline.
+TEST(TextureRecipes, LayersAndPolygonsCompose) {
   std::string error;
-  auto t = TextureRecipe::Paint(nlohmann::json::parse(R"({"shape": "composite", "size": [64, 64],
-      "background": "#ffffff",
+  auto tex = TextureRecipe::Paint(nlohmann::json::parse(R"({"shape": "layers", "size": 64, "background": "#0000ff",
       "layers": [
-        {"recipe": {"shape": "rings", "size": 20, "colors": ["#ff0000", "#0000ff"]}, "offset": [40, 40]},
-        {"polygon": [[0, 0], [30, 0], [0, 30]], "color": "#000000"},
-        {"recipe": {"shape": "composite", "size": 8, "layers": [{"polygon": [[0, 0], [8, 0], [8, 8], [0, 8]], "color": "#00ff00"}]},
-         "offset": [2, 50]}]})"), error);
-  ASSERT_NE(t, nullptr) << error;
-  auto is = [&](int x, int y, Color c) {
-    Color p = t->GetPixel(x, y);
-    return std::abs(p.r - c.r) < 0.02f && std::abs(p.g - c.g) < 0.02f && std::abs(p.b - c.b) < 0.02f;
-  };
-  EXPECT_TRUE(is(50, 50, Color::blue())) << "the rings' centre, moved by the offset";
-  EXPECT_TRUE(is(41, 50, Color::red()));
-  EXPECT_TRUE(is(5, 5, Color::black())) << "inside the triangle";
-  EXPECT_TRUE(is(25, 25, Color::white())) << "beyond its long side";
-  EXPECT_TRUE(is(5, 53, Color::green())) << "a composite nests in a composite";
-  EXPECT_TRUE(is(20, 50, Color::white()));
+        {"shape": "rect", "offset": [0, 0], "size": [32, 32], "color": "#ff0000"},
+        {"shape": "polygon", "offset": [32, 32], "size": 32, "points": [[0, 0], [32, 0], [0, 32]], "color": "#00ff00"},
+        {"shape": "rect", "offset": [0, 28], "size": [32, 8], "color": "#ffffff", "rotation": 90, "opacity": 0.5}
+      ]})"), error);
+  ASSERT_NE(tex, nullptr) << error;
+  struct Probe {
+    int x, y;
+    Color want;
+    const char* what;
+  } probes[] = {{4, 4, Color::red(), "first layer"},
+                {60, 60, Color::blue(), "background outside the triangle"},
+                {36, 36, Color::green(), "inside the triangle"},
+                {16, 40, Color(0.5f, 0.5f, 1, 1), "turned bar, half over the background"},
+                {4, 32, Color::blue(), "the bar no longer lies across"}};
+  for (const Probe& p : probes) {
+    Color c = tex->GetPixel(p.x, p.y);
+    EXPECT_NEAR(c.r, p.want.r, 0.03f) << p.what;
+    EXPECT_NEAR(c.g, p.want.g, 0.03f) << p.what;
+    EXPECT_NEAR(c.b, p.want.b, 0.03f) << p.what;
+  }
   struct Bad {
     const char* recipe;
     const char* says;
-  } bad[] = {{R"({"shape": "composite"})", "needs 'layers'"},
-             {R"({"shape": "composite", "layers": [{"polygon": [[0, 0], [1, 1]]}]})", "three points"},
-             {R"({"shape": "composite", "layers": [{"recipe": {"shape": "star"}}]})", "layer 0: unknown shape"},
-             {R"({"shape": "composite", "layers": [{"recipe": {}, "shift": [1, 1]}]})", "unknown key 'shift'"}};
+  } bad[] = {{R"({"shape": "polygon", "points": [[0, 0], [1, 1]]})", "three"},
+             {R"({"shape": "layers"})", "layers"},
+             {R"({"shape": "layers", "layers": [{"shape": "rect", "offset": 3}]})", "offset"}};
   for (auto& b : bad) {
     error.clear();
     EXPECT_EQ(TextureRecipe::Paint(nlohmann::json::parse(b.recipe), error), nullptr) << b.recipe;
