@@ -58,7 +58,9 @@ TEST_F(MousePressTest, APressOnAColliderReachesItsObjectAndTheReleaseFollowsIt) 
   ASSERT_GE(pressable->held.size(), 3u);
   EXPECT_TRUE(std::is_sorted(pressable->held.begin(), pressable->held.end()));
   EXPECT_GT(pressable->held.back() - pressable->held.front(), 90) << "the drag reads the pointer moving";
-  InputEvent down{InputEvent::Kind::PointerDown, 0, {10, 10}};
+  InputEvent down;
+  down.kind = InputEvent::Kind::PointerDown;
+  down.position = {10, 10};
   Input::Push(down);
   h.Step();
   EXPECT_EQ(pressable->downs, 2);
