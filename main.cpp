@@ -10,8 +10,9 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/WindowModule.h"
 #include "platform/engine/backend/headless/HeadlessBackend.h"
-#include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/os/DeepLinks.h"
 #include "platform/os/DesktopPrompts.h"
 
@@ -155,6 +156,13 @@ int main(int argc, char** argv) {
   }
   if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
   if (!o.url.empty()) os::DeepLinks::SetLaunchUrl(o.url);
+  // Progress that cannot be kept must not look kept: say so now, and end with a failure.
+  std::string storageError;
+  const bool storageFails =
+      !engine::files::CheckWritableFolder(engine::Application::persistentDataPath(), &storageError);
+  if (storageFails)
+    std::fprintf(stderr, "longshot: your progress cannot be saved: the data folder '%s' cannot be written (%s)\n",
+                 engine::Application::persistentDataPath().c_str(), storageError.c_str());
   if (!o.cloudDir.empty() || !o.cloudUrl.empty()) {
     // Several devices on one world: the sign-in stays in this device's data folder, and the
     // local server enforces the shipped access rules.
@@ -182,13 +190,13 @@ int main(int argc, char** argv) {
     o.headless = true;
   }
   if (!o.headless) {
-    engine::SdlGlBackend::Options wo;
+    engine::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
     wo.screenshotFile = o.screenshot;
     wo.screenshotFrame = o.frames;
     std::string error;
-    if (auto window = engine::SdlGlBackend::Create(wo, error)) {
+    if (auto window = engine::WindowModule::OpenWindow(wo, error)) {
       e.SetBackend(std::move(window));
       os::InstallDesktopPrompts();
     } else if (!o.screenshot.empty()) {
@@ -199,8 +207,20 @@ int main(int argc, char** argv) {
       o.headless = true;
     }
   }
+  // Without a window there is no one to show the message to.
+  if (storageFails && o.headless) return 1;
   // A fixed run of frames goes as fast as it can on the virtual clock; a live run keeps real time.
   if (o.headless) e.SetBackend(std::make_unique<engine::HeadlessBackend>(/*realTime=*/o.frames == 0));
+  // With the log at info, the first frame says which shared libraries the process has mapped
+  // (bench/startup counts them; a headless run must not have the window module among them).
+  if (engine::Log::enabled() && engine::Log::minimumLevel() == engine::LogLevel::Info)
+    engine::Engine::AddSystem(engine::Phase::EndOfFrame, "start-up report", [] {
+      if (engine::Time::frameCount() != 1) return;
+      auto libraries = engine::Application::sharedLibraries();
+      std::string line = std::to_string(libraries.size()) + " shared libraries mapped at the first frame:";
+      for (const auto& l : libraries) line += " " + l.substr(l.rfind('/') + 1);
+      engine::Log::Info(line);
+    });
   if (!engine::SceneManager::Exists(o.scene)) {
     std::fprintf(stderr, "longshot: there is no scene named '%s'\n", o.scene.c_str());
     return 1;
@@ -213,5 +233,6 @@ int main(int argc, char** argv) {
   int code = e.Run(o.frames);
   // An orderly end: every object gets its OnDisable and OnDestroy while the libraries still exist.
   e.Reset();
-  return code;
+  e.SetBackend(nullptr);  // while the window module's code and statics still exist
+  return storageFails ? 1 : code;
 }

@@ -4,6 +4,11 @@
 # component that only templates name, so every program links our libraries whole. To keep each
 # archive on the link line once, libraries do not link each other: each one records its own
 # dependencies, and a program links the closure of them, every library once, whole.
+#
+# One folder is a shared module instead (longshot_module): the window backend, which alone needs
+# SDL2, OpenGL and the mixer, so that a headless run never loads them. Its code calls into our
+# static libraries, which stay in the program; a program that loads or links a module exports its
+# symbols for it (see docs/startup.md).
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
@@ -18,6 +23,7 @@ add_compile_definitions(GLM_ENABLE_EXPERIMENTAL GLM_FORCE_SILENT_WARNINGS)
 
 set(LONGSHOT_OWN_LIBRARIES "" CACHE INTERNAL "")
 set(LONGSHOT_GAME_LIBRARIES "" CACHE INTERNAL "")
+set(LONGSHOT_MODULES "" CACHE INTERNAL "")
 
 # Adds the libraries `libs` (ours and their own dependencies, depth first) to the variable `out`.
 function(_longshot_closure out)
@@ -32,40 +38,60 @@ function(_longshot_closure out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# Links a program to `items`: our libraries (with everything they need) whole, others as usual.
+# Links a program to `items`: our libraries (with everything they need) whole, a module as a
+# shared library (the program then exports its symbols to it), others as usual. May be called more
+# than once for a program; a library already linked is not linked again.
 function(longshot_link target)
+  get_property(linked TARGET ${target} PROPERTY LONGSHOT_LINKED)
   set(own "")
   foreach(item ${ARGN})
-    if(item IN_LIST LONGSHOT_OWN_LIBRARIES)
+    if(item IN_LIST LONGSHOT_MODULES)
+      get_property(deps GLOBAL PROPERTY LONGSHOT_DEPS_${item})
+      _longshot_closure(own ${deps})
+      target_link_libraries(${target} PRIVATE ${item})
+      set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+    elseif(item IN_LIST LONGSHOT_OWN_LIBRARIES)
       _longshot_closure(own ${item})
     else()
       target_link_libraries(${target} PRIVATE ${item})
     endif()
   endforeach()
   foreach(lib ${own})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    if(NOT lib IN_LIST linked)
+      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+      list(APPEND linked ${lib})
+    endif()
   endforeach()
+  set_property(TARGET ${target} PROPERTY LONGSHOT_LINKED ${linked})
 endfunction()
 
-# longshot_library(name [deps...] [SUBFOLDERS dir...]): a static library of every .cpp in the
-# current folder (and in the listed subfolders, which hold parts of the same library).
-# Our own libraries among `deps` are recorded for programs; other items are linked as usual.
-function(longshot_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SUBFOLDERS")
+# A program that loads every module at run time (dlopen): it holds what the modules call into,
+# exports it to them, and has them built beside it.
+function(longshot_load_modules target)
+  foreach(module ${LONGSHOT_MODULES})
+    get_property(deps GLOBAL PROPERTY LONGSHOT_DEPS_${module})
+    longshot_link(${target} ${deps})
+    add_dependencies(${target} ${module})
+  endforeach()
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()
+
+# The sources of a library in the current folder (and in `subfolders`) into the variable `out`.
+function(_longshot_sources out)
   set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  foreach(sub ${arg_SUBFOLDERS})
+  foreach(sub ${ARGN})
     list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${globs})
-  if(NOT sources)
-    # A folder whose sources are still to come builds as an empty library.
-    set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
-    file(WRITE ${sources} "// no sources yet\n")
-  endif()
-  add_library(${name} STATIC ${sources})
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# Compiles `name` with its dependencies' include folders and definitions; our own libraries among
+# `deps` are recorded for programs (never linked here), other items are linked as usual.
+function(_longshot_dependencies name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   set(own "")
-  foreach(item ${arg_UNPARSED_ARGUMENTS})
+  foreach(item ${ARGN})
     if(item IN_LIST LONGSHOT_OWN_LIBRARIES)
       list(APPEND own ${item})
       add_dependencies(${name} ${item})
@@ -77,8 +103,36 @@ function(longshot_library name)
     endif()
   endforeach()
   set_property(GLOBAL PROPERTY LONGSHOT_DEPS_${name} ${own})
+endfunction()
+
+# longshot_library(name [deps...] [SUBFOLDERS dir...]): a static library of every .cpp in the
+# current folder (and in the listed subfolders, which hold parts of the same library).
+# Our own libraries among `deps` are recorded for programs; other items are linked as usual.
+function(longshot_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SUBFOLDERS")
+  _longshot_sources(sources ${arg_SUBFOLDERS})
+  if(NOT sources)
+    # A folder whose sources are still to come builds as an empty library.
+    set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${sources} "// no sources yet\n")
+  endif()
+  add_library(${name} STATIC ${sources})
+  _longshot_dependencies(${name} ${arg_UNPARSED_ARGUMENTS})
   set(LONGSHOT_OWN_LIBRARIES ${LONGSHOT_OWN_LIBRARIES} ${name} CACHE INTERNAL "")
   set(LONGSHOT_GAME_LIBRARIES ${LONGSHOT_GAME_LIBRARIES} ${name} CACHE INTERNAL "")
+endfunction()
+
+# longshot_module(name [deps...]): a shared module of every .cpp in the current folder, built as
+# longshot-NAME.so beside the program, which loads it by that path when it is first needed. Our
+# own libraries among `deps` are not linked into it: it uses the program's (one copy of every
+# registry and static); other items (SDL2, ...) are its own and load with it.
+function(longshot_module name)
+  _longshot_sources(sources)
+  add_library(${name} SHARED ${sources})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME longshot-${name}
+                                           LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+  _longshot_dependencies(${name} ${ARGN})
+  set(LONGSHOT_MODULES ${LONGSHOT_MODULES} ${name} CACHE INTERNAL "")
 endfunction()
 
 # longshot_test(name [deps...]): a GoogleTest program of every .cpp in the current folder.

@@ -273,6 +273,9 @@ void GamePlayData::LoadClassicLevelInfo() {
 
 int GamePlayData::LuckDrawWeight(double probability) {
   // Single precision throughout, as the wheel's weights have always been computed.
+  // A damaged value whose weight no int holds stops the read like any other data fault.
+  if (!(std::fabs(probability) < 1e8))
+    throw std::runtime_error("LuckDrawInfo: probability " + std::to_string(probability) + " is out of range");
   float p = float(probability);
   float scaled = p * 10.0f;
   return int(std::trunc(scaled));
@@ -340,6 +343,15 @@ void GamePlayData::AddGoogleImgToUrl() {
 std::string GamePlayData::GetAvatarUrl(int index) const {
   auto it = googleImgToUrlDict.find(index);
   return it == googleImgToUrlDict.end() ? std::string() : it->second;
+}
+
+int GamePlayData::BuiltInAvatarNumber(const std::string& url) {
+  const std::string host = std::string(AvatarImageHost) + "/";
+  if (url.compare(0, host.size(), host) != 0) return 0;
+  const auto& paths = AvatarPaths();
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    if (url.compare(host.size(), std::string::npos, paths[i]) == 0) return int(i) + 1;
+  return 0;
 }
 
 int GamePlayData::GetAvatarIndex(const std::string& url) const {
@@ -551,17 +563,26 @@ void GamePlayData::CommitChallengeScoreAfterPlay(int score, double time, int lev
 
 Profile GamePlayData::GetSelfPlayerInfo() {
   PersonaLoomManager* persona = PersonaLoomManager::Instance();
-  if (persona && persona->IsUserLogined()) _selfPlayerInfo = persona->PROFILE_CONTROLLER().userData;
+  if (persona && persona->IsUserLogined()) {
+    // Until the own profile has been read (or when the read failed) the device's own one shows.
+    const Profile& own = persona->PROFILE_CONTROLLER().userData;
+    if (own.empty()) _selfPlayerInfo.reset();
+    else _selfPlayerInfo = own;
+  }
   if (_selfPlayerInfo) return *_selfPlayerInfo;
+  _selfPlayerInfo = DefaultProfile();
+  return *_selfPlayerInfo;
+}
+
+Profile GamePlayData::DefaultProfile() const {
   const std::string& deviceId = engine::Application::deviceUniqueIdentifier();
   std::mt19937 generator(uint32_t(GameUtility::BKDRHash(deviceId)));
   int n = std::uniform_int_distribution<int>(1000, 9998)(generator);
   Profile profile;
   profile.DisplayName = "Player" + std::to_string(n);
   profile.UserID = deviceId;
-  profile.AvatarUrl = GetAvatarUrl(n % 30 + 1);
+  profile.AvatarUrl = GetAvatarUrl(n % GetDisplayHeadIconLength() + 1);
   profile.CountryCode = engine::Application::region();
-  _selfPlayerInfo = profile;
   return profile;
 }
 
@@ -848,7 +869,7 @@ void GamePlayData::ReadDataFromLocalOrCloud(bool isCloud) {
     record.IsBuyGiftBox = archive.GetIsBuyGiftBox();
     record.IsNoAdsInGame = archive.GetIsNoAdsInGame();
   }
-  StartupLink::AddLoadingStep();
+  StartupLink::DataReadFinished();
 }
 
 void GamePlayData::ApplyCloudSave() {

@@ -74,6 +74,7 @@ class GamePlayData {
   void LoadStringTranslate();
   void AddGoogleImgToUrl();
   /// A lucky-draw slot's weight: the probability in single precision, times 10, truncated.
+  /// Throws std::runtime_error for a damaged probability (not below 1e8 in size).
   static int LuckDrawWeight(double probability);
 
   /// The built-in avatar address numbered 1 to 30; empty for any other number.
@@ -82,6 +83,8 @@ class GamePlayData {
   int GetDisplayHeadIconLength() const { return 30; }
   /// The lowest avatar number whose address is `url`; 0 when none is.
   int GetAvatarIndex(const std::string& url) const;
+  /// The same for the built-in addresses alone, whether or not the tables are read yet.
+  static int BuiltInAvatarNumber(const std::string& url);
 
   // ---- balances, props and counters ----
   int CurrentCoinNum() const { return _curremtCoinNum; }
@@ -154,6 +157,10 @@ class GamePlayData {
 
   // ---- profile ----
   Profile GetSelfPlayerInfo();
+  /// The device's own profile, the same on every call: "Player" + a number from 1000 to 9998 drawn
+  /// from the device id's hash, the built-in avatar of that number, the device's region. The
+  /// profile module stores the same one as a player's first cloud profile.
+  Profile DefaultProfile() const;
   std::string GetDisplayName() { return GetSelfPlayerInfo().DisplayName; }
   void SetDisplayName(const std::string& name);
   int GetDisplayHeadIconIndex() { return GetAvatarIndex(GetSelfPlayerInfo().AvatarUrl); }

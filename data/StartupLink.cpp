@@ -8,6 +8,7 @@
 namespace {
 struct Links {
   std::function<void()> addLoadingStep;
+  std::function<void()> dataReadFinished;
   engine::Ref<DbManager> dbManager;
   std::function<void(const DbLoadResult&)> loadingDataWrong;
 };
@@ -30,6 +31,17 @@ void StartupLink::AddLoadingStep() {
 void StartupLink::SetAddLoadingStep(std::function<void()> addLoadingStep) {
   links().addLoadingStep = std::move(addLoadingStep);
 }
+
+void StartupLink::DataReadFinished() {
+  if (links().dataReadFinished) {
+    auto handler = links().dataReadFinished;
+    handler();
+  } else {
+    AddLoadingStep();
+  }
+}
+
+void StartupLink::SetDataReadFinished(std::function<void()> handler) { links().dataReadFinished = std::move(handler); }
 
 DbManager* StartupLink::dbManager() { return links().dbManager.get(); }
 

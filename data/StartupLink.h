@@ -13,6 +13,12 @@ class StartupLink {
   static void AddLoadingStep();
   static void SetAddLoadingStep(std::function<void()> addLoadingStep);
 
+  /// The start-up data read is done (the local read, or the cloud-save sync at a sign-in): the
+  /// loader goes past its sign-in step, once. Without a handler of its own it advances as
+  /// AddLoadingStep does.
+  static void DataReadFinished();
+  static void SetDataReadFinished(std::function<void()> handler);
+
   /// LoadingOnces.dbManager: the database component, registered when it is created.
   static DbManager* dbManager();
   static void SetDbManager(DbManager* manager);

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache git
   libsqlite3-dev sqlite3
-  libglm-dev nlohmann-json3-dev libfmt-dev libstb-dev
+  libglm-dev nlohmann-json3-dev libfmt-dev libstb-dev libtinygltf-dev
   libbullet-dev
   libfreetype-dev libharfbuzz-dev
   libfribidi-dev

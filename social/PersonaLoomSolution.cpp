@@ -1,19 +1,16 @@
 #include "social/PersonaLoomSolution.h"
 
 #include "app/events/EventDispatcher.h"
-#include "data/GamePlayData.h"
+#include "app/events/EventStringEnum.h"
 #include "app/startup/LoadingOnces.h"
 #include "app/startup/Splash.h"
-#include "platform/cloud/App.h"
-#include "platform/cloud/Auth.h"
-#include "platform/cloud/DataSnapshot.h"
-#include "platform/cloud/Database.h"
-#include "platform/cloud/DatabaseReference.h"
-#include "platform/engine/Application.h"
+#include "app/utility/GameUtility.h"
+#include "data/GamePlayData.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Objects.h"
 #include "platform/engine/Reflection.h"
 #include "social/PersonaLoomManager.h"
+#include "social/PersonaLoomSettings.h"
 
 namespace {
 engine::Ref<PersonaLoomSolution>& Found() {
@@ -21,11 +18,8 @@ engine::Ref<PersonaLoomSolution>& Found() {
   return r;
 }
 
-cloud::DatabaseReference ProfileRef() {
-  return cloud::Database::DefaultInstance()
-      ->GetReference(PersonaLoomManager::FirebaseRootUsersKey)
-      .ChildKey(engine::Application::deviceUniqueIdentifier())
-      .Child("Profile");
+void OfferOfflinePlay() {
+  if (LoadingOnces::Instance) LoadingOnces::Instance->LoadDataFromLocal();
 }
 }  // namespace
 
@@ -39,84 +33,73 @@ void PersonaLoomSolution::OnDestroy() {
 }
 
 void PersonaLoomSolution::Start() {
-  // The module initialises once per run.
-  auto check = cloud::App::CheckAndFixDependenciesAsync();
+  PersonaLoomManager* m = PersonaLoomManager::Instance();
+  if (!m) return;
+  if (m->PROFILE_SETTING() && m->PROFILE_SETTING()->UseApiOnly) return;
   engine::Ref<PersonaLoomSolution> self(this);
-  check->ContinueWith([self](const cloud::ResultTask<cloud::DependencyStatus>& t) {
-    bool ok = t.isCompletedSuccessfully() && t.result() == cloud::DependencyStatus::Available;
-    if (!ok) engine::Log::Error("Could not resolve all cloud dependencies");
-    if (PersonaLoomManager* m = PersonaLoomManager::Instance()) m->ReportInit(ok);
+  m->InitFirebase([self](const CallbackInitFirebaseMessage& msg) {
+    if (self) self->OnInit(msg);
   });
+  m->AddOnLogOutAction([](const CallbackLogOut&) {});
+}
+
+void PersonaLoomSolution::OnInit(const CallbackInitFirebaseMessage& message) {
+  if (!message.IsSuccess) engine::Log::Error("Fail to init Firebase");
 }
 
 void PersonaLoomSolution::CheckLogin() {
-  int attempt = ++attempt_;
-  answered_ = false;
-  CancelInvoke("LoginTimeOut");
-  Invoke("LoginTimeOut", kLoginTimeOut, &PersonaLoomSolution::LoginTimeOut);
-  auto task = cloud::Auth::DefaultInstance().SignInAnonymouslyAsync();
+  PersonaLoomManager* m = PersonaLoomManager::Instance();
+  if (!m) return;
+  prompted_ = false;
   engine::Ref<PersonaLoomSolution> self(this);
-  task->ContinueWith([self, attempt](const cloud::ResultTask<cloud::User>& t) {
-    if (!self) return;
-    if (t.isCompletedSuccessfully())
-      self->LoginSucceeded(attempt);
-    else
-      self->LoginFailed(attempt, t.isCanceled() ? std::string("cancelled") : t.errorMessage());
+  m->LogIn("", "", [self](const CallbackLoginMessage& msg) {
+    if (self) self->OnLoginSuccess(msg);
   });
+  CancelInvoke("TimeCounter");
+  Invoke("TimeCounter", delayTime, &PersonaLoomSolution::TimeCounter);
 }
 
-void PersonaLoomSolution::LoginTimeOut() {
-  if (answered_) return;
-  answered_ = true;
-  engine::Log::Info("Fail to Login : wait too long!");
-  if (LoadingOnces::Instance) LoadingOnces::Instance->LoadDataFromLocal();
+void PersonaLoomSolution::TimeCounter() {
+  engine::Log::Error("Fail to Login : wait too long!");
+  prompted_ = true;
+  OfferOfflinePlay();
 }
 
-void PersonaLoomSolution::LoginFailed(int attempt, const std::string& message) {
-  if (attempt != attempt_ || answered_) return;
-  answered_ = true;
-  CancelInvoke("LoginTimeOut");
-  engine::Log::Info("Fail to Login : " + message);
-  if (LoadingOnces::Instance) LoadingOnces::Instance->LoadDataFromLocal();
-}
-
-void PersonaLoomSolution::LoginSucceeded(int attempt) {
-  if (attempt != attempt_ || answered_) {
-    // Too late: the player already has the offline prompt; a retry signs in again.
-    engine::Log::Info("Late sign-in answer ignored");
+void PersonaLoomSolution::OnLoginSuccess(const CallbackLoginMessage& message) {
+  CancelInvoke("TimeCounter");
+  if (!message.IsSuccess) {
+    engine::Log::Error("Fail to Login : " + message.ErrorMessage);
+    // The prompt is already up when the limit fired first: offered once per attempt.
+    if (!prompted_) OfferOfflinePlay();
+    prompted_ = true;
     return;
   }
-  answered_ = true;
-  CancelInvoke("LoginTimeOut");
   GamePlayData::Instance().SetIsOffline(false);
-  auto get = ProfileRef().GetValueAsync();
-  engine::Ref<PersonaLoomSolution> self(this);
-  get->ContinueWith([self](const cloud::ResultTask<cloud::DataSnapshot>& t) {
-    if (!self) return;
-    Profile p;
-    if (t.isCompletedSuccessfully()) {
-      const cloud::DataSnapshot& s = t.result();
-      p.UserID = s.Child("UserID").ToString();
-      p.DisplayName = s.Child("DisplayName").ToString();
-      p.AvatarUrl = s.Child("AvatarUrl").ToString();
-      p.CountryCode = s.Child("CountryCode").ToString();
-    }
-    if (p.UserID.empty() || p.DisplayName.empty()) {
-      // First sign-in: store the same profile the player had offline.
-      p = GamePlayData::Instance().GetSelfPlayerInfo();
-      ProfileRef().SetValueAsync(cloud::Variant::FromMap({{"UserID", p.UserID},
-                                                          {"DisplayName", p.DisplayName},
-                                                          {"AvatarUrl", p.AvatarUrl},
-                                                          {"CountryCode", p.CountryCode}}));
-    }
-    self->FinishLogin(p);
-  });
-}
-
-void PersonaLoomSolution::FinishLogin(const Profile& profile) {
+  if (PersonaLoomManager* m = PersonaLoomManager::Instance()) {
+    engine::Ref<PersonaLoomSolution> self(this);
+    m->GetUserData([self](const CallbackGetUserDataMessage& msg) {
+      if (self) self->OnGetUserData(msg);
+    });
+  }
   if (Splash::Instance) Splash::Instance->HideOffLineBtn();
-  EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent("On_Player_Offline");
-  if (PersonaLoomManager* m = PersonaLoomManager::Instance()) m->ReportLogin(profile);
+  EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(EventStringEnum::OnPlayerOffLine);
 }
 
-ENGINE_REGISTER_COMPONENT(PersonaLoomSolution, [](auto& t) { t.template Base<engine::Component>(); });
+void PersonaLoomSolution::OnGetUserData(const CallbackGetUserDataMessage& message) {
+  // A read that failed says nothing about the stored profile: nothing is made or written over it.
+  if (!message.IsSuccess) return;
+  PersonaLoomManager* m = PersonaLoomManager::Instance();
+  if (!m) return;
+  Profile& own = m->ProfileController->userData;
+  own = message.UserData;
+  if (own.UserID.empty() || own.DisplayName.empty()) {
+    own = GamePlayData::Instance().DefaultProfile();
+    m->SetUserData(own, nullptr);
+  }
+  if (GameUtility::ist) GameUtility::ist->CheckAndUpdateAvatar(own.AvatarUrl, nullptr);
+  EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(EventStringEnum::OnUserProfileUpdated, own);
+}
+
+ENGINE_REGISTER_COMPONENT(PersonaLoomSolution, [](auto& t) {
+  t.template Base<engine::Component>().Field("delayTime", &PersonaLoomSolution::delayTime);
+});

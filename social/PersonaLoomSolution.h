@@ -1,25 +1,33 @@
 #pragma once
-// The anonymous cloud sign-in with its 15 s limit, and the module's one initialisation per run.
+// The sign-in flow: the module's one cloud initialisation on its first frame, the anonymous
+// sign-in with its time limit, and the own-profile read that makes a first profile when the
+// player has none.
 #include "platform/engine/Behaviour.h"
-#include "social/Profile.h"
+#include "social/PersonaLoomMessages.h"
 
 class PersonaLoomSolution : public engine::Behaviour {
  public:
-  static constexpr float kLoginTimeOut = 15.f;
+  /// The sign-in time limit, seconds of game time.
+  float delayTime = 15.f;
+
   static PersonaLoomSolution* Instance();
 
-  /// Starts the sign-in and (re)starts the time-out. An answer to an attempt that has already
-  /// timed out is dropped, so the loader advances exactly once.
+  /// Starts a sign-in and (re)starts the time limit. Any answer cancels the limit; an answer that
+  /// comes after the limit has fired is handled all the same (a late success still signs in).
   void CheckLogin();
 
   void Start() override;
   void OnDestroy() override;
 
+  // Steps of the flow, public for the tests that drive them.
+  void OnInit(const CallbackInitFirebaseMessage& message);
+  void TimeCounter();
+  void OnLoginSuccess(const CallbackLoginMessage& message);
+  /// The own profile's read: keeps it, or makes and stores the first profile when it has no user
+  /// id or no name; a failed read changes and writes nothing.
+  void OnGetUserData(const CallbackGetUserDataMessage& message);
+
  private:
-  void LoginTimeOut();
-  void LoginSucceeded(int attempt);
-  void LoginFailed(int attempt, const std::string& message);
-  void FinishLogin(const Profile& profile);
-  int attempt_ = 0;
-  bool answered_ = true;
+  /// The prompt was offered for the attempt running now (by its time limit or its failure).
+  bool prompted_ = false;
 };

@@ -21,7 +21,7 @@ State& S() {
 
 void Raise(const std::string& language) {
   auto listeners = S().listeners;
-  for (auto& [key, fn] : listeners) engine::GuardCall("language change", [&] { fn(language); });
+  for (auto& [key, fn] : listeners) engine::GuardCall("language change", [&, &listener = fn] { listener(language); });
 }
 }  // namespace
 

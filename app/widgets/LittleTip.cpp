@@ -37,20 +37,22 @@ void LittleTip::Fill(engine::ui::Text* text) {
 }
 
 engine::Routine LittleTip::Scroll() {
-  co_await engine::Wait(3.f);
   engine::Ref<LittleTip> self(this);
-  for (engine::ui::Text* text : {_firstTipTxt, _secondTipTxt}) {
-    engine::ui::RectTransform* rt = RectOf(text);
-    if (!rt) continue;
-    tween::AnchorPosY({[rt] { return rt->anchoredPosition(); }, [rt](const engine::Vector2& v) { rt->SetAnchoredPosition(v); }, rt},
-                      moveFloatY, moveTime)
-        .SetRelative()
-        .SetEase(tween::Ease::Linear)
-        .OnComplete([self, text] {
-          if (self) self->MoveEnded(text);
-        });
+  // Every three seconds both lines move up one place; the routine ends with its host.
+  for (;;) {
+    co_await engine::Wait(3.f);
+    for (engine::ui::Text* text : {_firstTipTxt, _secondTipTxt}) {
+      engine::ui::RectTransform* rt = RectOf(text);
+      if (!rt) continue;
+      tween::AnchorPosY({[rt] { return rt->anchoredPosition(); }, [rt](const engine::Vector2& v) { rt->SetAnchoredPosition(v); }, rt},
+                        moveFloatY, moveTime)
+          .SetRelative()
+          .SetEase(tween::Ease::Linear)
+          .OnComplete([self, text] {
+            if (self) self->MoveEnded(text);
+          });
+    }
   }
-  StartRoutine("Scroll", Scroll());
 }
 
 void LittleTip::MoveEnded(engine::ui::Text* text) {

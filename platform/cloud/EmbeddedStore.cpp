@@ -10,6 +10,7 @@
 #include "platform/cloud/Variant.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Files.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
 
@@ -67,30 +68,52 @@ EmbeddedStore::~EmbeddedStore() {
 void EmbeddedStore::Load() {
   auto text = engine::files::ReadFile(file_);
   if (!text) return;
-  auto j = nlohmann::json::parse(*text, nullptr, false);
-  std::string error;
-  if (j.is_discarded() || !j.is_object()) {
-    // Keep the unreadable file for inspection rather than overwrite it with an empty store.
+  NodePtr root;
+  std::vector<std::pair<Path, NodePtr>> left;
+  std::string error = ReadStoreFile(*text, root, left);
+  if (!error.empty()) {
+    // Keep the unreadable file for inspection rather than overwrite it with an empty store; a
+    // file read only in part would lose the rest at the next save.
     std::string aside = file_ + ".unreadable";
     std::rename(file_.c_str(), aside.c_str());
-    engine::Log::Error("Cloud store " + file_ + " is not readable; moved to " + aside + ", starting empty");
+    engine::Log::Error("Cloud store " + file_ + " is not readable (" + error + "); moved to " + aside +
+                       ", starting empty");
     return;
   }
-  if (j.contains("data")) root_ = Node::FromJson(j["data"].dump(), &error);
-  if (!error.empty()) engine::Log::Error("Cloud store " + file_ + ": " + error);
+  root_ = std::move(root);
   // Clients of an earlier run are gone: the service applies what they left to do on disconnect.
-  std::vector<std::pair<Path, NodePtr>> left;
-  if (j.contains("onDisconnect") && j["onDisconnect"].is_array()) {
-    for (auto& e : j["onDisconnect"]) {
-      if (!e.is_object() || !e.contains("path")) continue;
-      Path p = Path::Parse(e["path"].get<std::string>());
-      if (!p.valid()) continue;
-      std::string err;
-      NodePtr v = e.contains("value") ? Node::FromJson(e["value"].dump(), &err) : nullptr;
-      if (err.empty()) left.emplace_back(p, v);
-    }
-  }
   if (!left.empty()) Write(std::move(left));
+}
+
+std::string EmbeddedStore::ReadStoreFile(std::string_view text, NodePtr& root,
+                                         std::vector<std::pair<Path, NodePtr>>& onDisconnect) {
+  // {"data": tree, "onDisconnect": [{"path": text, "value": value}, ...]}: a tree is at most a
+  // full-depth path plus a full-depth value, three more levels hold an on-disconnect value.
+  std::string error;
+  auto j = engine::ParseJson(text, int(2 * kMaxDepth) + 3, false, &error);
+  if (j.is_discarded()) return error;
+  if (!j.is_object()) return "not a JSON object";
+  if (auto it = j.find("data"); it != j.end()) {
+    root = Node::FromJson(it->dump(), &error, 2 * kMaxDepth);
+    if (!error.empty()) return "data: " + error;
+  }
+  auto od = j.find("onDisconnect");
+  if (od == j.end()) return {};
+  if (!od->is_array()) return "onDisconnect is not a list";
+  for (std::size_t i = 0; i < od->size(); ++i) {
+    const auto& e = (*od)[i];
+    std::string where = "onDisconnect[" + std::to_string(i) + "]";
+    if (!e.is_object() || !e.contains("path") || !e["path"].is_string()) return where + " has no path text";
+    Path p = Path::Parse(e["path"].get<std::string>());
+    if (!p.valid()) return where + ": " + p.error();
+    NodePtr v;
+    if (e.contains("value")) {
+      v = Node::FromJson(e["value"].dump(), &error);
+      if (!error.empty()) return where + ": " + error;
+    }
+    onDisconnect.emplace_back(std::move(p), std::move(v));
+  }
+  return {};
 }
 
 std::vector<Path> EmbeddedStore::Write(std::vector<std::pair<Path, NodePtr>> writes) {

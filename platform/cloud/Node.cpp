@@ -36,7 +36,7 @@ NodePtr Number(const Node* current, const Node& delta, uint64_t version) {
   return n;
 }
 
-NodePtr Build(const Variant& v, std::string* error, bool* failed) {
+NodePtr Build(const Variant& v, std::string* error, bool* failed, std::size_t depthLeft) {
   switch (v.type()) {
     case Variant::Type::Null:
       return nullptr;
@@ -70,6 +70,11 @@ NodePtr Build(const Variant& v, std::string* error, bool* failed) {
       return n;
     }
     case Variant::Type::Map: {
+      if (depthLeft == 0) {
+        if (error) *error = "Invalid value: nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        *failed = true;
+        return nullptr;
+      }
       auto n = std::make_shared<Node>();
       n->type = Node::Type::Map;
       const auto& m = v.map();
@@ -85,7 +90,7 @@ NodePtr Build(const Variant& v, std::string* error, bool* failed) {
           *failed = true;
           return nullptr;
         }
-        NodePtr child = Build(c, error, failed);
+        NodePtr child = Build(c, error, failed, depthLeft - 1);
         if (*failed) return nullptr;
         if (child) n->children.emplace(k, std::move(child));
       }
@@ -162,19 +167,20 @@ void WriteJson(const NodePtr& n, std::string& out) {
 }
 }  // namespace
 
-NodePtr Node::FromVariant(const Variant& value, std::string* error) {
+NodePtr Node::FromVariant(const Variant& value, std::string* error, std::size_t maxDepth) {
   bool failed = false;
-  NodePtr n = Build(value, error, &failed);
+  NodePtr n = Build(value, error, &failed, maxDepth);
   return failed ? nullptr : n;
 }
 
-NodePtr Node::FromJson(std::string_view json, std::string* error) {
-  auto v = Variant::FromJson(json);
+NodePtr Node::FromJson(std::string_view json, std::string* error, std::size_t maxDepth) {
+  std::string why;
+  auto v = Variant::FromJson(json, int(maxDepth), &why);
   if (!v) {
-    if (error) *error = "Invalid JSON text";
+    if (error) *error = "Invalid JSON text: " + why;
     return nullptr;
   }
-  return FromVariant(*v, error);
+  return FromVariant(*v, error, maxDepth);
 }
 
 Variant Node::ToVariant(const NodePtr& n) {

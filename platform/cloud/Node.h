@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/cloud/KeyOrder.h"
+#include "platform/cloud/Path.h"
 
 namespace cloud {
 
@@ -30,9 +31,10 @@ struct Node {
   uint64_t version = 0;
 
   /// Builds a tree from a value; null or an empty map gives none. Keys are validated; the only
-  /// key allowed to start with "." is the server-value placeholder ".sv".
-  static NodePtr FromVariant(const Variant& value, std::string* error);
-  static NodePtr FromJson(std::string_view json, std::string* error);
+  /// key allowed to start with "." is the server-value placeholder ".sv". A value nested more
+  /// than `maxDepth` levels (kMaxDepth below the path it is written at) is refused.
+  static NodePtr FromVariant(const Variant& value, std::string* error, std::size_t maxDepth = kMaxDepth);
+  static NodePtr FromJson(std::string_view json, std::string* error, std::size_t maxDepth = kMaxDepth);
   static Variant ToVariant(const NodePtr& node);
   static std::string ToJson(const NodePtr& node);
   /// Deep equality of values (versions are ignored).

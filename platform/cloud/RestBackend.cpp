@@ -32,7 +32,7 @@ DatabaseError ErrorOf(const RestTransport::Response& r) {
   if (r.status == 0)
     return DatabaseError::Make(DatabaseErrorCode::Disconnected, "The service could not be reached: " + r.error);
   std::string message;
-  auto j = nlohmann::json::parse(r.body, nullptr, false);
+  auto j = rest::JsonDepth(r.body) > 4 ? nlohmann::json() : nlohmann::json::parse(r.body, nullptr, false);
   if (j.is_object() && j.contains("error") && j["error"].is_string()) message = j["error"].get<std::string>();
   if (message.empty()) message = "The service answered " + std::to_string(r.status);
   return DatabaseError::Make(DatabaseErrorCode::OperationFailed, message);
@@ -73,6 +73,7 @@ RestBackend::Event ReadEvent(const std::string& name, const std::string& data, u
     e.valid = true;
     return e;
   }
+  if (rest::JsonDepth(data) > rest::kMaxAnswerDepth) return e;  // before a parser recurses into it
   auto j = nlohmann::json::parse(data, nullptr, false);
   if (!j.is_object() || !j.contains("path") || !j["path"].is_string() || !j.contains("data")) return e;
   bool ok = false;
@@ -81,14 +82,14 @@ RestBackend::Event ReadEvent(const std::string& name, const std::string& data, u
   const auto& d = j["data"];
   std::string error;
   if (name == "put") {
-    e.data = Node::FromJson(d.dump(), &error);
+    e.data = Node::FromJson(d.dump(), &error, rest::kMaxAnswerDepth);
     if (d.is_object() && d.contains("id") && d["id"].is_string()) e.sessionId = d["id"].get<std::string>();
   } else {
     if (!d.is_object()) return e;
     for (auto it = d.begin(); it != d.end(); ++it) {
       Path rel = Path::Parse(it.key());
       if (!rel.valid()) return e;
-      NodePtr v = Node::FromJson(it.value().dump(), &error);
+      NodePtr v = Node::FromJson(it.value().dump(), &error, rest::kMaxAnswerDepth);
       if (!error.empty()) return e;
       e.patch.emplace_back(Join(e.path, rel), std::move(v));
     }
@@ -509,7 +510,7 @@ void RestBackend::Get(const QueryParams& query, ReadCompletion done) {
          DataSnapshot snap;
          if (!error) {
            std::string why;
-           NodePtr node = Node::FromJson(r.body, &why);
+           NodePtr node = Node::FromJson(r.body, &why, rest::kMaxAnswerDepth);
            if (!why.empty())
              error = DatabaseError::Make(DatabaseErrorCode::OperationFailed, "The service sent unreadable data");
            else
@@ -584,7 +585,7 @@ void RestBackend::Attempt(Path path, TransactionFunction fn, TransactionCompleti
          [=, this](const RestTransport::Response& r) mutable {
            if (DatabaseError error = ErrorOf(r)) return done(error, false, {});
            std::string why;
-           NodePtr current = Node::FromJson(r.body, &why);
+           NodePtr current = Node::FromJson(r.body, &why, rest::kMaxAnswerDepth);
            etag = r.Header("etag");
            if (!why.empty() || etag.empty())
              return done(DatabaseError::Make(DatabaseErrorCode::OperationFailed, "The service gave no usable ETag"),
@@ -602,7 +603,7 @@ void RestBackend::Attempt(Path path, TransactionFunction fn, TransactionCompleti
        {"if-match: " + etag, "X-Firebase-ETag: true"}, [=, this](const RestTransport::Response& r) mutable {
          if (r.status == 412) {
            std::string why;
-           NodePtr current = Node::FromJson(r.body, &why);
+           NodePtr current = Node::FromJson(r.body, &why, rest::kMaxAnswerDepth);
            transactionCache_[key] = current;
            if (!why.empty() || r.Header("etag").empty())
              return done(DatabaseError::Make(DatabaseErrorCode::OperationFailed, "The service gave no usable ETag"),
@@ -617,7 +618,7 @@ void RestBackend::Attempt(Path path, TransactionFunction fn, TransactionCompleti
          }
          if (DatabaseError error = ErrorOf(r)) return done(error, false, {});
          std::string why;
-         NodePtr stored = Node::FromJson(r.body, &why);
+         NodePtr stored = Node::FromJson(r.body, &why, rest::kMaxAnswerDepth);
          transactionCache_[key] = stored;
          DataSnapshot snap(path, stored);
          Complete(VersionOf(r), {path}, [done, snap] { done({}, true, snap); });

@@ -47,23 +47,19 @@ const std::string* Argument(const std::multimap<std::string, std::string>& args,
   return it == args.end() ? nullptr : &it->second;
 }
 
-void CheckNode(const NodePtr& n, std::size_t depth, std::string& why) {
+void CheckNode(const NodePtr& n, std::string& why) {
   if (!n || !why.empty()) return;
   if (n->type == Node::Type::String && n->text.size() > kMaxStringBytes) {
     why = "A text value is longer than 10 MB";
     return;
   }
   if (n->type != Node::Type::Map) return;
-  if (depth + 1 > kMaxDepth) {
-    why = "Data is nested more than 32 levels deep";
-    return;
-  }
   for (auto& [k, c] : n->children) {
     if (k.size() > kMaxKeyBytes) {
       why = "A key is longer than 768 bytes";
       return;
     }
-    CheckNode(c, depth + 1, why);
+    CheckNode(c, why);
   }
 }
 }  // namespace
@@ -118,10 +114,6 @@ bool ParseLocation(std::string_view urlPath, Path& out, std::string* error) {
       if (error) *error = "A key is longer than 768 bytes";
       return false;
     }
-  if (p.size() > kMaxDepth) {
-    if (error) *error = "The path is more than 32 levels deep";
-    return false;
-  }
   out = std::move(p);
   return true;
 }
@@ -230,10 +222,9 @@ std::size_t JsonDepth(std::string_view json) {
   return deepest;
 }
 
-std::string CheckLimits(const NodePtr& value, std::size_t pathDepth) {
+std::string CheckLimits(const NodePtr& value) {
   std::string why;
-  if (pathDepth > kMaxDepth) return "The path is more than 32 levels deep";
-  CheckNode(value, pathDepth, why);
+  CheckNode(value, why);
   return why;
 }
 

@@ -13,8 +13,8 @@
 
 namespace cloud::rest {
 
-/// Limits of the hosted service that the local server also holds to.
-inline constexpr std::size_t kMaxDepth = 32;                   // levels of children below the root
+/// Limits of the hosted service that the local server also holds to (with the store's depth limit:
+/// a path of at most kMaxDepth segments, a value of at most kMaxDepth levels below its path).
 inline constexpr std::size_t kMaxKeyBytes = 768;               // one key, in UTF-8 bytes
 inline constexpr std::size_t kMaxStringBytes = 10u << 20;      // one string value
 /// Extensions of the local server under a prefix no data key can take ("." is refused in keys).
@@ -41,9 +41,11 @@ bool ParseQuery(const std::multimap<std::string, std::string>& arguments, QueryP
 /// The deepest nesting of objects and arrays in a JSON text, read without parsing it (strings are
 /// skipped), so that overly deep input is refused before a parser recurses into it.
 std::size_t JsonDepth(std::string_view json);
-/// Checks what the hosted service checks of a value written at a path of `pathDepth` segments:
-/// nesting, key length and string size. Empty when acceptable, else the reason.
-std::string CheckLimits(const NodePtr& value, std::size_t pathDepth);
+/// Checks the sizes the hosted service checks in a written value: key length and string size.
+/// Empty when acceptable, else the reason.
+std::string CheckLimits(const NodePtr& value);
+/// The deepest a server's answer can be nested (a path and a value below it at their limits).
+inline constexpr std::size_t kMaxAnswerDepth = 2 * kMaxDepth + 4;
 
 /// One server-sent event: "event: put\ndata: {...}\nid: 7\n\n" (no id line when `id` is 0).
 std::string EventText(std::string_view name, std::string_view data, uint64_t id = 0);

@@ -1,6 +1,6 @@
 #include "platform/cloud/RestTransport.h"
 
-#include <curl/curl.h>
+#include "platform/net/Curl.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,11 +9,6 @@
 namespace cloud {
 namespace {
 constexpr std::size_t kMaxBody = 256u << 20;
-
-void GlobalInit() {
-  static const bool once = (curl_global_init(CURL_GLOBAL_DEFAULT), true);
-  (void)once;
-}
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -28,6 +23,7 @@ const std::string& RestTransport::Response::Header(const std::string& name) cons
 }
 
 struct RestTransport::Transfer {
+  const net::curl::Api* curl = nullptr;
   uint64_t id = 0;
   Request request;
   Done done;
@@ -40,8 +36,8 @@ struct RestTransport::Transfer {
   char error[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headers) curl_slist_free_all(headers);
+    if (easy) curl->easy_cleanup(easy);
+    if (headers) curl->slist_free_all(headers);
   }
 
   static size_t OnBody(char* p, size_t size, size_t n, void* user) {
@@ -49,7 +45,7 @@ struct RestTransport::Transfer {
     size_t len = size * n;
     if (t->data) {
       long status = 0;
-      curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+      t->curl->easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
       if (status == 200) {
         if (!t->data(std::string_view(p, len))) {
           t->stopped = true;
@@ -81,55 +77,61 @@ struct RestTransport::Transfer {
   }
 
   void Setup() {
-    easy = curl_easy_init();
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 5000L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+    easy = curl->easy_init();
+    curl->easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
+    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 5000L);
+    curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
+    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+    curl->easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    curl->easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl->easy_setopt(easy, CURLOPT_PRIVATE, this);
     if (data) {
       // A stream that hears nothing (not even a keep-alive) for this long is given up.
-      curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-      curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 45L);
+      curl->easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+      curl->easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 45L);
     } else {
-      curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.timeoutMs);
+      curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.timeoutMs);
     }
-    headers = curl_slist_append(headers, "Expect:");  // no 100-continue round trip
+    headers = curl->slist_append(headers, "Expect:");  // no 100-continue round trip
     if (!request.body.empty() || request.method != "GET")
-      headers = curl_slist_append(headers, "Content-Type: application/json");
-    for (auto& h : request.headers) headers = curl_slist_append(headers, h.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+      headers = curl->slist_append(headers, "Content-Type: application/json");
+    for (auto& h : request.headers) headers = curl->slist_append(headers, h.c_str());
+    curl->easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     if (request.method == "GET") {
-      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+      curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else {
-      if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
+      if (request.method != "POST") curl->easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+      curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+      curl->easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
     }
   }
 
   void Finish(CURLcode code) {
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (code == CURLE_OK || (stopped && status)) {
       response.status = status;
     } else {
       response.status = 0;
-      response.error = *error ? error : curl_easy_strerror(code);
+      response.error = *error ? error : curl->easy_strerror(code);
     }
   }
 };
 
 RestTransport::RestTransport() {
-  GlobalInit();
-  multi_ = curl_multi_init();
+  curl_ = net::curl::Load(&curlError_);
+  if (curl_) multi_ = curl_->multi_init();
+  net::curl::Prepare();
   worker_ = std::thread([this] { Run(); });
+}
+
+void RestTransport::Wake() {
+  if (multi_) curl_->multi_wakeup(static_cast<CURLM*>(multi_));
+  wake_.notify_all();
 }
 
 RestTransport::~RestTransport() {
@@ -137,11 +139,12 @@ RestTransport::~RestTransport() {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  Wake();
   worker_.join();
-  for (auto& [id, t] : active_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+  if (!multi_) return;
+  for (auto& [id, t] : active_) curl_->multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
   active_.clear();
-  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  curl_->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 uint64_t RestTransport::Add(Request request, Data data, Done done, bool ordered) {
@@ -154,7 +157,7 @@ uint64_t RestTransport::Add(Request request, Data data, Done done, bool ordered)
   t->id = ++lastId_;
   uint64_t id = t->id;
   incoming_.push_back(std::move(t));
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  Wake();
   return id;
 }
 
@@ -167,32 +170,46 @@ uint64_t RestTransport::Stream(Request request, Data data, Done done) {
 void RestTransport::Cancel(uint64_t id) {
   std::lock_guard lock(mutex_);
   cancels_.push_back(id);
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  Wake();
 }
 
 void RestTransport::After(long ms, std::function<void()> fn) {
   std::lock_guard lock(mutex_);
   timers_.emplace_back(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), std::move(fn));
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  Wake();
 }
 
 void RestTransport::Start(std::unique_ptr<Transfer> t) {
+  if (!curl_) {
+    // Without libcurl nothing can be sent: say why, as a network failure.
+    t->response.error = curlError_;
+    if (t->done) t->done(std::move(t->response));
+    return;
+  }
+  t->curl = curl_;
   t->Setup();
-  curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy);
+  curl_->multi_add_handle(static_cast<CURLM*>(multi_), t->easy);
   active_[t->id] = std::move(t);
 }
 
 void RestTransport::StartNextOrdered() {
-  if (orderedBusy_ || ordered_.empty()) return;
-  orderedBusy_ = true;
-  auto t = std::move(ordered_.front());
-  ordered_.pop_front();
-  Start(std::move(t));
+  while (!orderedBusy_ && !ordered_.empty()) {
+    orderedBusy_ = curl_ != nullptr;
+    auto t = std::move(ordered_.front());
+    ordered_.pop_front();
+    Start(std::move(t));
+  }
 }
 
 void RestTransport::Run() {
   auto* multi = static_cast<CURLM*>(multi_);
   while (true) {
+    if (!curl_) {
+      // Nothing to drive: wait for work, answer it with the reason.
+      std::unique_lock lock(mutex_);
+      wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stop_ || !incoming_.empty(); });
+      if (stop_) return;
+    }
     std::deque<std::unique_ptr<Transfer>> incoming;
     std::vector<uint64_t> cancels;
     std::vector<std::function<void()>> due;
@@ -223,7 +240,7 @@ void RestTransport::Run() {
     for (uint64_t id : cancels) {
       auto it = active_.find(id);
       if (it != active_.end()) {
-        curl_multi_remove_handle(multi, it->second->easy);
+        curl_->multi_remove_handle(multi, it->second->easy);
         if (it->second->ordered) orderedBusy_ = false;
         active_.erase(it);
         continue;
@@ -233,15 +250,16 @@ void RestTransport::Run() {
     StartNextOrdered();
     for (auto& fn : due) fn();
 
+    if (!curl_) continue;
     int running = 0;
-    curl_multi_perform(multi, &running);
+    curl_->multi_perform(multi, &running);
     int left = 0;
-    while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* m = curl_->multi_info_read(multi, &left)) {
       if (m->msg != CURLMSG_DONE) continue;
       Transfer* raw = nullptr;
-      curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &raw);
+      curl_->easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &raw);
       CURLcode code = m->data.result;
-      curl_multi_remove_handle(multi, m->easy_handle);
+      curl_->multi_remove_handle(multi, m->easy_handle);
       auto it = active_.find(raw->id);
       if (it == active_.end()) continue;
       std::unique_ptr<Transfer> t = std::move(it->second);
@@ -252,16 +270,19 @@ void RestTransport::Run() {
       StartNextOrdered();
     }
     if (!orderedBusy_ && !ordered_.empty()) continue;
-    curl_multi_poll(multi, nullptr, 0, int(std::max<long>(wait, 0)), nullptr);
+    curl_->multi_poll(multi, nullptr, 0, int(std::max<long>(wait, 0)), nullptr);
   }
 }
 
 RestTransport::Response RestTransport::Perform(const Request& request) {
-  GlobalInit();
+  Response failed;
+  const net::curl::Api* curl = net::curl::Load(&failed.error);
+  if (!curl) return failed;
   Transfer t;
+  t.curl = curl;
   t.request = request;
   t.Setup();
-  CURLcode code = curl_easy_perform(t.easy);
+  CURLcode code = curl->easy_perform(t.easy);
   t.Finish(code);
   return std::move(t.response);
 }

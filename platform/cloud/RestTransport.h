@@ -16,6 +16,10 @@
 #include <thread>
 #include <vector>
 
+namespace net::curl {
+struct Api;
+}
+
 namespace cloud {
 
 class RestTransport {
@@ -61,11 +65,15 @@ class RestTransport {
 
  private:
   uint64_t Add(Request request, Data data, Done done, bool ordered);
+  void Wake();
   void Run();
   void Start(std::unique_ptr<Transfer> t);
   void StartNextOrdered();
 
+  const net::curl::Api* curl_ = nullptr;  // none when libcurl cannot be loaded
+  std::string curlError_;
   std::mutex mutex_;
+  std::condition_variable wake_;
   std::deque<std::unique_ptr<Transfer>> incoming_;
   std::vector<uint64_t> cancels_;
   std::vector<std::pair<std::chrono::steady_clock::time_point, std::function<void()>>> timers_;

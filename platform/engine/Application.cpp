@@ -3,8 +3,10 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <random>
 
@@ -117,6 +119,7 @@ const std::string& Application::persistentDataPath() {
   if (s.dataPath.empty()) {
     s.dataPath = DefaultDataPath();
     files::CreateDirectories(s.dataPath);
+    files::RemoveStaleTemporaries(s.dataPath);
   }
   return s.dataPath;
 }
@@ -127,6 +130,8 @@ void Application::SetPersistentDataPath(const std::string& path) {
   s.dataPath = path;
   s.deviceId.clear();
   files::CreateDirectories(path);
+  // What a killed run was writing is of no use; without this each kill leaves a file behind.
+  files::RemoveStaleTemporaries(path);
 }
 
 const std::string& Application::assetsPath() { return State().assets; }
@@ -159,6 +164,24 @@ const std::string& Application::deviceUniqueIdentifier() {
   if (!files::WriteFileAtomic(file, id + "\n", &error)) Log::Error("device id not kept: " + error);
   s.deviceId = id;
   return s.deviceId;
+}
+
+std::vector<std::string> Application::sharedLibraries() {
+  std::vector<std::string> libraries;
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    // address perms offset dev inode path: the path starts at the first '/' after the inode.
+    auto path = line.find('/');
+    if (path == std::string::npos) continue;
+    std::string file = line.substr(path);
+    // A shared object's name has ".so" at its end or before its version (libz.so.1).
+    std::string name = file.substr(file.rfind('/') + 1);
+    auto so = name.find(".so");
+    if (so == std::string::npos || (so + 3 < name.size() && name[so + 3] != '.')) continue;
+    if (std::find(libraries.begin(), libraries.end(), file) == libraries.end()) libraries.push_back(file);
+  }
+  return libraries;
 }
 
 std::string Application::version() { return LONGSHOT_VERSION; }

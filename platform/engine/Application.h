@@ -2,6 +2,7 @@
 // Facts about the running program and the device it runs on.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -10,9 +11,11 @@ enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwor
 
 class Application {
  public:
-  /// Writable storage: $XDG_DATA_HOME/longshot (or ~/.local/share/longshot) unless set.
+  /// Writable storage: $XDG_DATA_HOME/longshot (or ~/.local/share/longshot) unless set. Choosing
+  /// the folder removes the temporary files that killed runs left in it.
   static const std::string& persistentDataPath();
-  /// Points writable storage elsewhere (--data-dir, tests); creates the folder. Resets the device id.
+  /// Points writable storage elsewhere (--data-dir, tests); creates the folder (and clears it of
+  /// killed runs' temporary files, as above). Resets the device id.
   static void SetPersistentDataPath(const std::string& path);
   /// The shipped read-only assets folder holding resources/ and scenes/.
   static const std::string& assetsPath();
@@ -25,6 +28,10 @@ class Application {
 
   /// Created once per data folder and kept there, so two data folders are two devices.
   static const std::string& deviceUniqueIdentifier();
+
+  /// The shared libraries mapped into the process now (full paths, by address), read from
+  /// /proc/self/maps; the program itself and the kernel's vDSO are not among them.
+  static std::vector<std::string> sharedLibraries();
 
   static std::string version();
   static std::string identifier();

@@ -29,6 +29,10 @@ class Backend {
   /// True when frames advance by a fixed length instead of the real clock (headless runs, tests).
   virtual bool virtualClock() const { return headless(); }
   virtual void Shutdown() {}
+  /// Puts text on the system clipboard; false when this backend has none (or it refused).
+  virtual bool SetClipboardText(const std::string& /*text*/) { return false; }
+  /// Lets the screen saver (and display sleep) come on, or holds it off.
+  virtual void SetScreenSaverEnabled(bool /*enabled*/) {}
 };
 
 class Engine {

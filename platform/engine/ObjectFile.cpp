@@ -69,7 +69,16 @@ std::string JsonTypeName(const json& j) {
 
 float ReadFloat(const json& j, LoadContext& ctx) {
   if (!j.is_number()) ctx.Fail("expected a number, found " + JsonTypeName(j));
-  return j.get<float>();
+  auto value = JsonFloat(j);
+  if (!value) ctx.Fail("number " + j.dump() + " is out of range");
+  return *value;
+}
+
+int ReadInt(const json& j, LoadContext& ctx) {
+  if (!j.is_number()) ctx.Fail("expected an integer, found " + JsonTypeName(j));
+  auto value = JsonInteger<int>(j);
+  if (!value) ctx.Fail("expected an integer, found " + j.dump() + " (a fraction or out of range)");
+  return *value;
 }
 
 Vector4 ReadVector(const json& j, int n, LoadContext& ctx) {
@@ -112,7 +121,7 @@ Color ReadColor(const json& j, LoadContext& ctx) {
 }
 
 int ReadEnum(std::type_index type, const json& j, LoadContext& ctx) {
-  if (j.is_number_integer()) return j.get<int>();
+  if (j.is_number_integer()) return ReadInt(j, ctx);
   if (j.is_string()) {
     const auto* names = TypeRegistry::Get().FindEnum(type);
     if (!names) ctx.Fail("enum value '" + j.get<std::string>() + "' given by name, but the enum has no names");
@@ -150,7 +159,7 @@ void ReadRecord(std::type_index type, void* record, const json& j, LoadContext& 
   if (!j.is_object()) ctx.Fail("expected a record (an object), found " + JsonTypeName(j));
   std::string base = ctx.place;
   for (auto& [k, v] : j.items()) {
-    auto it = std::find_if(info->fields.begin(), info->fields.end(), [&](const FieldInfo& f) { return f.name == k; });
+    auto it = std::find_if(info->fields.begin(), info->fields.end(), [&key = k](const FieldInfo& f) { return f.name == key; });
     if (it == info->fields.end()) ctx.Fail("unknown field '" + k + "' of " + info->name);
     ctx.place = base + "." + k;
     it->read(record, v, ctx);
@@ -168,8 +177,8 @@ namespace {
 BindingArgument ReadArgument(const json& j, LoadContext& ctx) {
   if (j.is_null()) return std::monostate{};
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return j.get<int>();
-  if (j.is_number_float()) return j.get<float>();
+  if (j.is_number_integer()) return ReadInt(j, ctx);
+  if (j.is_number_float()) return ReadFloat(j, ctx);
   if (j.is_string()) return j.get<std::string>();
   ctx.Fail("a binding argument must be a boolean, number or string");
 }
@@ -330,8 +339,11 @@ void ReadObjectCommon(GameObject* go, const json& j, LoadContext& ctx) {
   if (j.contains("name")) go->SetName(j["name"].get<std::string>());
   if (j.contains("tag")) go->SetTag(j["tag"].get<std::string>());
   if (j.contains("layer")) {
-    int layer = j["layer"].get<int>();
+    std::string base = ctx.place;
+    ctx.place = base + ": layer";
+    int layer = detail::ReadInt(j["layer"], ctx);
     if (layer < 0 || layer > 31) ctx.Fail("layer must be 0..31");
+    ctx.place = base;
     go->SetLayer(layer);
   }
   if (j.contains("active")) go->SetActive(j["active"].get<bool>());
@@ -454,12 +466,9 @@ std::vector<GameObject*> LoadObjectText(const std::string& text, const std::stri
   struct Pop {
     ~Pop() { g_loading.pop_back(); }
   } pop;
-  json doc;
-  try {
-    doc = json::parse(text, nullptr, true, true);
-  } catch (const json::parse_error& e) {
-    throw LoadError(file + ": not valid JSON: " + e.what());
-  }
+  std::string error;
+  json doc = ParseJson(text, kMaxJsonDepth, true, &error);
+  if (doc.is_discarded()) throw LoadError(file + ": not valid JSON: " + error);
   LoadContext ctx(file);
   try {
     if (isScene) {

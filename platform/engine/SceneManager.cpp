@@ -99,7 +99,7 @@ void SceneManager::ProcessPending() {
     if (frame < Time::frameCount() && op->allowSceneActivation) {
       auto keep = op;
       s.async.erase(s.async.begin() + long(i));
-      LoadNow(keep->sceneName);
+      if (!LoadNow(keep->sceneName)) keep->Fail("scene '" + keep->sceneName + "' cannot be loaded");
       keep->Complete();
       continue;
     }

@@ -1,7 +1,5 @@
 #include "platform/net/WebRequest.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -14,6 +12,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/MainThread.h"
+#include "platform/net/Curl.h"
 
 namespace net {
 namespace {
@@ -26,7 +25,7 @@ class Workers {
   Workers() {
     // The main-thread queue must outlive us: touch it so that it is built first (and so torn down last).
     engine::MainThread::Pending();
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    curl::Prepare();
     for (int i = 0; i < 4; ++i) threads_.emplace_back([this] { Run(); });
   }
   ~Workers() {
@@ -36,7 +35,6 @@ class Workers {
     }
     wake_.notify_all();
     for (auto& t : threads_) t.join();
-    curl_global_cleanup();
   }
   void Add(Job job) {
     {
@@ -113,7 +111,14 @@ WebRequest::Response FetchHttp(const std::string& url, const RequestOptions& opt
   Transfer t;
   t.cap = options.maxBodyBytes;
   t.stopping = &stopping;
-  CURL* curl = curl_easy_init();
+  std::string loadError;
+  const curl::Api* api = curl::Load(&loadError);
+  if (!api) {
+    r.result = RequestResult::ConnectionError;
+    r.error = loadError;
+    return r;
+  }
+  CURL* curl = api->easy_init();
   if (!curl) {
     r.result = RequestResult::ConnectionError;
     r.error = "Cannot start the request";
@@ -121,28 +126,28 @@ WebRequest::Response FetchHttp(const std::string& url, const RequestOptions& opt
   }
   char errorText[CURL_ERROR_SIZE] = {};
   std::string agent = "Longshot/" + engine::Application::version();
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(options.timeoutSeconds * 1000));
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBodyBytes));
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
-  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-  CURLcode code = curl_easy_perform(curl);
+  api->easy_setopt(curl, CURLOPT_URL, url.c_str());
+  api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  api->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  api->easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  api->easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(options.timeoutSeconds * 1000));
+  api->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBodyBytes));
+  api->easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
+  api->easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  api->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  api->easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  api->easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+  api->easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+  api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  api->easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  CURLcode code = api->easy_perform(curl);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(curl);
+  api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  api->easy_cleanup(curl);
 
   r.body = std::move(t.body);
   if (code == CURLE_OK) {
@@ -162,7 +167,7 @@ WebRequest::Response FetchHttp(const std::string& url, const RequestOptions& opt
   else if (code == CURLE_OPERATION_TIMEDOUT)
     r.error = "Request timeout";
   else
-    r.error = *errorText ? errorText : curl_easy_strerror(code);
+    r.error = *errorText ? errorText : api->easy_strerror(code);
   return r;
 }
 

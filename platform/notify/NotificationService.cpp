@@ -181,7 +181,7 @@ void NotificationService::Raise(std::vector<std::pair<int, Listener>>& listeners
   auto copy = listeners;
   for (auto& [id, fn] : copy) {
     bool still = std::any_of(listeners.begin(), listeners.end(), [id = id](const auto& e) { return e.first == id; });
-    if (still) engine::GuardCall("notification listener", [&] { fn(entry); });
+    if (still) engine::GuardCall("notification listener", [&, &listener = fn] { listener(entry); });
   }
 }
 

@@ -79,7 +79,7 @@ void DeepLinks::Activate(std::string url) {
         std::lock_guard lock(S().mutex);
         still = std::any_of(S().listeners.begin(), S().listeners.end(), [id = id](const auto& e) { return e.first == id; });
       }
-      if (still) engine::GuardCall("deep link activated", [&] { fn(url); });
+      if (still) engine::GuardCall("deep link activated", [&, &listener = fn] { listener(url); });
     }
   });
 }

@@ -1,7 +1,5 @@
 #include "platform/os/System.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 #include <mutex>
@@ -73,10 +71,7 @@ void System::SetKeepScreenOn(bool on) {
     std::lock_guard lock(S().mutex);
     S().keepScreenOn = on;
   }
-  if (desktop() && SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (on) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
-  }
+  if (engine::Backend* b = engine::Engine::Get().backend(); desktop() && b) b->SetScreenSaverEnabled(!on);
 }
 
 bool System::keepScreenOn() {

@@ -1,7 +1,5 @@
 #include "platform/share/ShareSheet.h"
 
-#include <SDL.h>
-
 #include <mutex>
 
 #include "platform/engine/Engine.h"
@@ -85,7 +83,9 @@ void ShareSheet::SetClipboardWriter(std::function<bool(const std::string&)> writ
 }
 
 bool ShareSheet::CopyToClipboard(const std::string& text) {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return SDL_SetClipboardText(text.c_str()) == 0;
+  // The window's own clipboard when there is a window.
+  if (engine::Backend* b = engine::Engine::Get().backend(); b && !b->headless() && b->SetClipboardText(text))
+    return true;
   // The text goes through standard input, never the command line.
   if (net::Spawn::Find("xclip")) return net::Spawn::Run({"xclip", "-selection", "clipboard"}, text, true);
   if (net::Spawn::Find("xsel")) return net::Spawn::Run({"xsel", "--clipboard", "--input"}, text, true);

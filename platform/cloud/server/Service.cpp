@@ -81,19 +81,16 @@ std::string Shallow(const NodePtr& n) {
   return s + "}";
 }
 
-// Parses a written value, refusing what the hosted service refuses.
-bool ParseValue(const std::string& body, std::size_t pathDepth, NodePtr& out, std::string& why) {
-  if (rest::JsonDepth(body) + pathDepth > rest::kMaxDepth) {
-    why = "Data is nested more than 32 levels deep";
-    return false;
-  }
+// Parses a written value, refusing what the store refuses: more than kMaxDepth levels below the
+// path it is written at, keys and texts over the hosted service's sizes.
+bool ParseValue(const std::string& body, NodePtr& out, std::string& why) {
   std::string error;
   out = Node::FromJson(body, &error);
   if (!error.empty()) {
     why = "Invalid data; couldn't parse JSON object, array, or value. " + error;
     return false;
   }
-  why = rest::CheckLimits(out, pathDepth);
+  why = rest::CheckLimits(out);
   return why.empty();
 }
 
@@ -279,14 +276,14 @@ HttpResponse Service::HandleData(const HttpRequest& r, const Caller& caller) {
       answerName = pushIds_.Next(Now());
       path = path.ChildKey(answerName);
     }
-    if (!ParseValue(r.body, path.size(), value, why)) return HttpResponse::Error(400, why);
+    if (!ParseValue(r.body, value, why)) return HttpResponse::Error(400, why);
     writes.emplace_back(path, std::move(value));
   } else if (r.method == "DELETE") {
     writes.emplace_back(path, nullptr);
   } else if (r.method == "PATCH") {
     patch = true;
     // The keys are paths below the location, so the body is read key by key.
-    if (rest::JsonDepth(r.body) > rest::kMaxDepth + 1) return HttpResponse::Error(400, "Data is nested too deeply");
+    if (rest::JsonDepth(r.body) > kMaxDepth + 1) return HttpResponse::Error(400, "Data is nested too deeply");
     auto body = nlohmann::json::parse(r.body, nullptr, false);
     if (body.is_discarded() || !body.is_object()) return HttpResponse::Error(400, "A PATCH body must be a JSON object");
     std::vector<Path> rels;
@@ -300,8 +297,9 @@ HttpResponse Service::HandleData(const HttpRequest& r, const Caller& caller) {
       rels.push_back(rel);
       Path full = path;
       for (auto& seg : rel.segments()) full = full.ChildKey(seg);
+      if (!full.valid()) return HttpResponse::Error(400, full.error());
       NodePtr value;
-      if (!ParseValue(it.value().dump(), full.size(), value, why)) return HttpResponse::Error(400, why);
+      if (!ParseValue(it.value().dump(), value, why)) return HttpResponse::Error(400, why);
       writes.emplace_back(std::move(full), std::move(value));
     }
   } else {
@@ -603,7 +601,7 @@ HttpResponse Service::HandleExtension(const HttpRequest& r, const Caller& caller
     }
     if (r.method != "PUT") return HttpResponse::Error(405, "Method not allowed");
     NodePtr value;
-    if (!ParseValue(r.body, path.size(), value, why)) return HttpResponse::Error(400, why);
+    if (!ParseValue(r.body, value, why)) return HttpResponse::Error(400, why);
     if (rules_ && !caller.admin) {
       // Checked now, as if made now, so that a refused one fails when it is registered.
       NodePtr next = root_, probe = value;

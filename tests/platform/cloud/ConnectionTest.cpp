@@ -1,5 +1,6 @@
 // Connection state, on-disconnect writes, offline calls, and the store surviving restarts.
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -163,6 +164,47 @@ TEST_F(StoreFileTest, AnUnreadableStoreIsKeptAsideNotOverwritten) {
   auto db = Open();
   EXPECT_FALSE(Read(db->GetReference("")).exists());
   EXPECT_TRUE(engine::files::Exists(StoreFile() + ".unreadable"));
+}
+
+TEST_F(StoreFileTest, AStoreFileThatCannotBeReadWholeIsKeptAside) {
+  std::string deep = R"({"data":)";
+  for (int i = 0; i < 40000; ++i) deep += R"({"a":)";
+  deep += "1" + std::string(40000, '}') + "}";
+  const std::string cases[] = {
+      R"({"data":{},"onDisconnect":[{"path":5,"value":1}]})",
+      R"({"data":{"a":1},"onDisconnect":[{"value":1}]})",
+      R"({"data":{"a":1},"onDisconnect":[{"path":"a/$b","value":1}]})",
+      R"({"data":{"a":1},"onDisconnect":[{"path":"a","value":{"b.c":1}}]})",
+      R"({"data":{"a":1},"onDisconnect":{"path":"a"}})",
+      R"({"data":{"a.b":1}})",
+      R"([{"data":{"a":1}}])",
+      deep,
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.substr(0, 80));
+    std::filesystem::remove(StoreFile() + ".unreadable");
+    std::ofstream(StoreFile()) << text;
+    {
+      auto db = Open();
+      EXPECT_FALSE(Read(db->GetReference("")).exists()) << "nothing is read from a file read only in part";
+    }
+    EXPECT_EQ(engine::files::ReadFile(StoreFile() + ".unreadable"), text);
+    EXPECT_FALSE(engine::files::Exists(StoreFile()));
+  }
+}
+
+TEST_F(StoreFileTest, ValuesAtTheDepthLimitSurviveARestart) {
+  std::string path = "p";
+  for (std::size_t i = 1; i < cloud::kMaxDepth; ++i) path += "/p";
+  std::string value = "1";
+  for (std::size_t i = 0; i < cloud::kMaxDepth; ++i) value = R"({"v":)" + value + "}";
+  {
+    auto db = Open();
+    SetJson(db->GetReference(path), value);
+  }
+  auto db = Open();
+  EXPECT_EQ(Read(db->GetReference(path)).GetRawJsonValue(), value);
+  EXPECT_FALSE(engine::files::Exists(StoreFile() + ".unreadable"));
 }
 
 TEST_F(StoreFileTest, TheDefaultClientKeepsItsStoreInTheDataDirectory) {

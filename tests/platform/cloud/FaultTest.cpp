@@ -203,4 +203,34 @@ TEST_P(FaultTest, BadValuesAndUpdateKeysAreRefused) {
   EXPECT_FALSE(Read(db->RootReference()).exists());
 }
 
+TEST_P(FaultTest, ValuesAndPathsDeeperThanTheLimitAreRefused) {
+  auto nested = [](std::size_t levels) {
+    std::string json = "1";
+    for (std::size_t i = 0; i < levels; ++i) json = R"({"k":)" + json + "}";
+    return json;
+  };
+  auto path = [](std::size_t segments) {
+    std::string p = "s";
+    for (std::size_t i = 1; i < segments; ++i) p += "/s";
+    return p;
+  };
+  const int invalidValue = int(cloud::DatabaseErrorCode::InvalidValue);
+  const int invalidPath = int(cloud::DatabaseErrorCode::InvalidPath);
+  auto db = Open();
+  auto ref = db->GetReference("Users/me");
+  EXPECT_EQ(Wait(ref.SetRawJsonValueAsync(nested(25000))).errorCode(), invalidValue);
+  EXPECT_EQ(Wait(ref.SetRawJsonValueAsync(nested(cloud::kMaxDepth + 1))).errorCode(), invalidValue);
+  Variant deep = 1;
+  for (std::size_t i = 0; i <= cloud::kMaxDepth; ++i) deep = Variant::FromMap({{"k", deep}});
+  EXPECT_EQ(Wait(ref.SetValueAsync(deep)).errorCode(), invalidValue);
+  EXPECT_EQ(Wait(ref.UpdateChildrenAsync({{"a", deep}})).errorCode(), invalidValue);
+  EXPECT_EQ(Wait(ref.OnDisconnect().SetValue(deep)).errorCode(), invalidValue);
+  EXPECT_EQ(Wait(db->GetReference(path(cloud::kMaxDepth + 1)).SetValueAsync(1)).errorCode(), invalidPath);
+  EXPECT_EQ(Wait(db->GetReference(path(cloud::kMaxDepth - 1)).UpdateChildrenAsync({{"a/b", 1}})).errorCode(),
+            invalidPath);
+  EXPECT_FALSE(Read(db->RootReference()).exists()) << "nothing landed anywhere";
+  EXPECT_TRUE(Wait(ref.SetRawJsonValueAsync(nested(cloud::kMaxDepth))).isCompletedSuccessfully());
+  EXPECT_TRUE(Wait(db->GetReference(path(cloud::kMaxDepth)).SetValueAsync(1)).isCompletedSuccessfully());
+}
+
 CLOUD_BACKENDS(FaultTest);

@@ -400,30 +400,13 @@ void SceneRenderer::DrawItem(const Item& item, const View& view) {
       auto* sk = static_cast<SkinnedMeshRenderer*>(r);
       Mesh* m = sk->sharedMesh();
       const auto& vs = m->vertices();
-      const auto& ns = m->normals();
       const auto& uv = m->uv();
       const auto& cs = m->colors();
-      const auto& bones = sk->bones();
-      std::vector<Matrix4x4> skin(bones.size(), Matrix4x4(1.f));
-      for (std::size_t b = 0; b < bones.size(); ++b) {
-        Matrix4x4 bind = b < sk->bindposes.size() ? sk->bindposes[b] : Matrix4x4(1.f);
-        skin[b] = bones[b] ? bones[b]->localToWorldMatrix() * bind : t->localToWorldMatrix();
-      }
-      Transform* root = sk->rootBone() ? sk->rootBone() : t;
-      Matrix4x4 rigid = root->localToWorldMatrix();
+      sk->Skin(skinned_, skinnedNormals_);
       vertices_.clear();
-      for (std::size_t i = 0; i < vs.size(); ++i) {
-        Matrix4x4 mtx = rigid;
-        if (i < sk->boneWeights.size() && !skin.empty()) {
-          const BoneWeight& w = sk->boneWeights[i];
-          auto bone = [&](int idx) { return skin[std::size_t(std::clamp(idx, 0, int(skin.size()) - 1))]; };
-          mtx = bone(w.boneIndex0) * w.weight0 + bone(w.boneIndex1) * w.weight1 + bone(w.boneIndex2) * w.weight2 +
-                bone(w.boneIndex3) * w.weight3;
-        }
-        Vector3 p = Vector3(mtx * Vector4(vs[i], 1));
-        Vector3 n = i < ns.size() ? Vector3(NormalMatrix(mtx) * Vector4(ns[i], 0)) : Vector3(0);
-        vertices_.push_back(MakeVertex(p, i < uv.size() ? uv[i] : Vector2(0), i < cs.size() ? cs[i] : Color::white(), n));
-      }
+      for (std::size_t i = 0; i < vs.size(); ++i)
+        vertices_.push_back(MakeVertex(skinned_[i], i < uv.size() ? uv[i] : Vector2(0),
+                                       i < cs.size() ? cs[i] : Color::white(), skinnedNormals_[i]));
       indices_.clear();
       for (int idx : m->GetTriangles(item.submesh))
         if (idx >= 0 && std::size_t(idx) < vs.size()) indices_.push_back(uint32_t(idx));

@@ -50,6 +50,7 @@ class SceneRenderer {
   std::unique_ptr<Material> defaultLit_, defaultSprite_, defaultLine_, defaultParticle_, shadowCaster_;
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;
+  std::vector<Vector3> skinned_, skinnedNormals_;
   long camerasDrawn_ = 0;
 };
 

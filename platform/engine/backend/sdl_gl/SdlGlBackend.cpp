@@ -223,7 +223,7 @@ void SdlGlBackend::Render() {
   if (!window_) return;
   renderer_->RenderFrame(pixelWidth_, pixelHeight_);
   glViewport(0, 0, pixelWidth_, pixelHeight_);
-  for (auto& [name, r] : Renderers()) GuardCall(name, [&] { r(pixelWidth_, pixelHeight_); });
+  for (auto& [name, r] : Renderers()) GuardCall(name, [&, &render = r] { render(pixelWidth_, pixelHeight_); });
   if (!options_.screenshotFile.empty() && Time::frameCount() == options_.screenshotFrame) {
     if (!Screenshot(options_.screenshotFile)) Log::Error("screenshot not written: " + options_.screenshotFile);
   }
@@ -258,6 +258,13 @@ double SdlGlBackend::Now() {
   return duration<double>(steady_clock::now() - start).count();
 }
 
+bool SdlGlBackend::SetClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
+void SdlGlBackend::SetScreenSaverEnabled(bool enabled) {
+  if (enabled) SDL_EnableScreenSaver();
+  else SDL_DisableScreenSaver();
+}
+
 void SdlGlBackend::WaitUntil(double seconds) {
   double wait = seconds - Now();
   if (wait > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(wait - 0.001));
@@ -265,3 +272,8 @@ void SdlGlBackend::WaitUntil(double seconds) {
 }
 
 }  // namespace engine
+
+extern "C" __attribute__((visibility("default"))) engine::Backend* longshot_open_window(
+    const engine::WindowOptions* options, std::string* error) {
+  return engine::SdlGlBackend::Create(*options, *error).release();
+}

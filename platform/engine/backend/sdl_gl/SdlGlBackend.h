@@ -1,12 +1,14 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 core context, the renderer of the 3D model and the
-// UI (see Renderer.md), sound through SDL2_mixer, and input. The mouse is pointer 0.
+// UI (see Renderer.md), sound through SDL2_mixer, and input. The mouse is pointer 0. It is built
+// as a module the program loads when it opens a window (engine::WindowModule).
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/WindowModule.h"
 
 struct SDL_Window;
 
@@ -17,16 +19,7 @@ class GlRenderer;
 
 class SdlGlBackend : public Backend {
  public:
-  struct Options {
-    int width = 450;
-    int height = 800;
-    /// Writes a PNG of the window after frame `screenshotFrame` when set.
-    std::string screenshotFile;
-    long screenshotFrame = 0;
-    std::string title = "Longshot";
-    /// Plays sound through SDL2_mixer when a device opens (silent otherwise).
-    bool audio = true;
-  };
+  using Options = WindowOptions;
   /// Extra drawing into the current GL context at the given pixel size, after the built-in
   /// renderer has drawn the cameras and the canvases.
   using Renderer = std::function<void(int width, int height)>;
@@ -41,6 +34,8 @@ class SdlGlBackend : public Backend {
   void WaitUntil(double seconds) override;
   bool headless() const override { return false; }
   void Shutdown() override;
+  bool SetClipboardText(const std::string& text) override;
+  void SetScreenSaverEnabled(bool enabled) override;
 
   /// Renderers run in the order added, each frame.
   static bool AddRenderer(std::string name, Renderer renderer);

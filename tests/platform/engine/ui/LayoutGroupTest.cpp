@@ -87,6 +87,26 @@ TEST_F(Layout, VerticalGroupExpandsAndAlignsChildren) {
   EXPECT_EQ(TopLeft(b), Vector2(0, 350));
 }
 
+// Reversed, the first child sits at the lower end and each later one above it, so a column
+// grows upwards in child order; the group's own sizes do not change.
+TEST_F(Layout, ReversedVerticalGroupStacksFromTheBottom) {
+  GameObject* list = Panel("List", {300, 400});
+  auto* group = list->AddComponent<VerticalLayoutGroup>();
+  group->SetChildForceExpandWidth(false);
+  group->SetChildForceExpandHeight(false);
+  group->SetSpacing(10);
+  group->SetChildAlignment(TextAnchor::LowerCenter);
+  group->SetReverseArrangement(true);
+  GameObject* a = Child(list, "A", {100, 50});
+  GameObject* b = Child(list, "B", {100, 70});
+  GameObject* c = Child(list, "C", {100, 50});
+  h.Step();
+  EXPECT_EQ(TopLeft(a), Vector2(100, 350));
+  EXPECT_EQ(TopLeft(b), Vector2(100, 270));
+  EXPECT_EQ(TopLeft(c), Vector2(100, 210));
+  EXPECT_FLOAT_EQ(group->preferredHeight(), 190);
+}
+
 // A row of labels in Latin, Chinese and Arabic, each as wide as its text, and the row fitted.
 TEST_F(Layout, HorizontalGroupOfLabelsInThreeScripts) {
   GameObject* row = Panel("Row", {10, 10});
