@@ -133,22 +133,48 @@ std::string RestBackend::Url(const std::string& location, std::vector<std::pair<
 }
 
 void RestBackend::Send(std::string method, std::string url, std::string body, std::vector<std::string> headers,
-                       std::function<void(const RestTransport::Response&)> done) {
+                       std::function<void(const RestTransport::Response&)> done, std::vector<Path> touches) {
   RestTransport::Request r;
   r.method = std::move(method);
   r.url = std::move(url);
   r.body = std::move(body);
   r.headers = std::move(headers);
   ++inFlight_;
-  transport_->Send(std::move(r), [this, alive = alive_, done = std::move(done)](RestTransport::Response res) {
-    auto shared = std::make_shared<RestTransport::Response>(std::move(res));
-    engine::MainThread::Post([this, alive, done, shared] {
-      if (!*alive) return;
-      --inFlight_;
-      if (shared->status == 401 && shared->body.find("auth token") != std::string::npos) server_->TokenRefused();
-      done(*shared);
+  auto go = [this, r = std::move(r), done = std::move(done)]() mutable {
+    transport_->Send(std::move(r), [this, alive = alive_, done = std::move(done)](RestTransport::Response res) {
+      auto shared = std::make_shared<RestTransport::Response>(std::move(res));
+      engine::MainThread::Post([this, alive, done, shared] {
+        if (!*alive) return;
+        --inFlight_;
+        if (shared->status == 401 && shared->body.find("auth token") != std::string::npos) server_->TokenRefused();
+        done(*shared);
+      });
     });
-  });
+  };
+  // A write waits for this client's streams on its location that are still opening, so that
+  // their first events show what was there before it (as a listener attached first sees it).
+  if (!heldSends_.empty() || Blocked(touches)) {
+    heldSends_.push_back({std::move(touches), std::move(go)});
+    return;
+  }
+  go();
+}
+
+bool RestBackend::Blocked(const std::vector<Path>& touches) const {
+  for (auto& [key, s] : streams_) {
+    if (!s->transfer || s->ready) continue;
+    for (auto& p : touches)
+      if (Related(s->params.path, p)) return true;
+  }
+  return false;
+}
+
+void RestBackend::SendHeld() {
+  while (!heldSends_.empty() && !Blocked(heldSends_.front().touches)) {
+    auto go = std::move(heldSends_.front().go);
+    heldSends_.pop_front();
+    go();
+  }
 }
 
 void RestBackend::Complete(uint64_t version, const std::vector<Path>& paths, std::function<void()> complete) {
@@ -371,6 +397,7 @@ void RestBackend::StreamEvent(const std::string& key, uint64_t generation, const
     if (!s.ready) {
       s.ready = true;
       s.failures = 0;
+      SendHeld();
       s.listeners.RefreshAll(s.root);
     } else if (!changed.empty()) {
       s.listeners.OnChanged(s.root, changed);
@@ -387,6 +414,7 @@ void RestBackend::StreamEnded(const std::string& key, uint64_t generation, const
   Stream& s = *it->second;
   s.transfer = 0;
   s.ready = false;
+  SendHeld();
   if (r.status >= 400 && r.status < 500) {
     // Refused (rules, a bad query, too many streams): the listeners end with the reason.
     DatabaseError error = ErrorOf(r);
@@ -415,6 +443,7 @@ void RestBackend::DropStream(const std::string& key, const DatabaseError* error)
   }
   for (ListenerId id : s.ids) listenerStream_.erase(id);
   streams_.erase(it);
+  SendHeld();
 }
 
 void RestBackend::CloseStreams() {
@@ -424,6 +453,7 @@ void RestBackend::CloseStreams() {
     s->ready = false;
     ++s->generation;
   }
+  SendHeld();
   ReleaseHeld();
 }
 
@@ -473,11 +503,13 @@ void RestBackend::Unlisten(ListenerId id) {
 void RestBackend::Set(const Path& path, NodePtr value, Completion done) {
   if (!connected_) return WhenOnline([this, path, value, done] { Set(path, value, done); });
   std::string body = value ? Node::ToJson(value) : "";
-  Send(value ? "PUT" : "DELETE", Url(rest::LocationUrl(path), {{"print", "silent"}}), std::move(body), {},
-       [this, path, done](const RestTransport::Response& r) {
-         DatabaseError error = ErrorOf(r);
-         Complete(error ? 0 : VersionOf(r), {path}, [done, error] { done(error); });
-       });
+  Send(
+      value ? "PUT" : "DELETE", Url(rest::LocationUrl(path), {{"print", "silent"}}), std::move(body), {},
+      [this, path, done](const RestTransport::Response& r) {
+        DatabaseError error = ErrorOf(r);
+        Complete(error ? 0 : VersionOf(r), {path}, [done, error] { done(error); });
+      },
+      {path});
 }
 
 void RestBackend::Update(const Path& path, std::vector<std::pair<Path, NodePtr>> values, Completion done) {
@@ -490,11 +522,13 @@ void RestBackend::Update(const Path& path, std::vector<std::pair<Path, NodePtr>>
     paths.push_back(Join(path, rel));
   }
   body += "}";
-  Send("PATCH", Url(rest::LocationUrl(path), {{"print", "silent"}}), std::move(body), {},
-       [this, paths, done](const RestTransport::Response& r) {
-         DatabaseError error = ErrorOf(r);
-         Complete(error ? 0 : VersionOf(r), paths, [done, error] { done(error); });
-       });
+  Send(
+      "PATCH", Url(rest::LocationUrl(path), {{"print", "silent"}}), std::move(body), {},
+      [this, paths, done](const RestTransport::Response& r) {
+        DatabaseError error = ErrorOf(r);
+        Complete(error ? 0 : VersionOf(r), paths, [done, error] { done(error); });
+      },
+      paths);
 }
 
 void RestBackend::Get(const QueryParams& query, ReadCompletion done) {
@@ -622,7 +656,8 @@ void RestBackend::Attempt(Path path, TransactionFunction fn, TransactionCompleti
          transactionCache_[key] = stored;
          DataSnapshot snap(path, stored);
          Complete(VersionOf(r), {path}, [done, snap] { done({}, true, snap); });
-       });
+       },
+       {path});
 }
 
 }  // namespace cloud

@@ -75,8 +75,11 @@ class RestBackend : public DatabaseBackend {
 
   void OnMain(std::function<void()> fn);
   std::string Url(const std::string& location, std::vector<std::pair<std::string, std::string>> args = {}) const;
+  /// Sends in order; `touches` are the paths a write changes.
   void Send(std::string method, std::string url, std::string body, std::vector<std::string> headers,
-            std::function<void(const RestTransport::Response&)> done);
+            std::function<void(const RestTransport::Response&)> done, std::vector<Path> touches = {});
+  bool Blocked(const std::vector<Path>& touches) const;
+  void SendHeld();
   /// Completes in order, after this client's streams related to `paths` have shown `version`.
   void Complete(uint64_t version, const std::vector<Path>& paths, std::function<void()> complete);
   void ReleaseHeld();
@@ -111,6 +114,11 @@ class RestBackend : public DatabaseBackend {
   int inFlight_ = 0;
   Outbox outbox_;
   std::deque<Held> held_;
+  struct HeldSend {
+    std::vector<Path> touches;
+    std::function<void()> go;
+  };
+  std::deque<HeldSend> heldSends_;  // requests waiting for a stream to open
   ListenerId lastListener_ = 0;
   std::map<std::string, std::unique_ptr<Stream>> streams_;  // by query
   std::map<ListenerId, std::string> listenerStream_;
