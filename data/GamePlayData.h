@@ -214,6 +214,10 @@ class GamePlayData {
   void ReadDataFromLocalOrCloud(bool isCloud);
   void ReadCurrentPlayerInfo();
   void ReadOwnedPackageIDList();
+  /// After a cloud save was applied over `local` (this device's save as it was): what this device
+  /// had paid for stays, the owned items, the ad removal and the gift box. True, with the save
+  /// version raised, when the model now holds more than `applied` did.
+  bool KeepPurchases(const CloudSavedData& local, const CloudSavedData& applied);
   void SetCloudSaveData(const CloudSavedData& data) { cloudSaveDataClass = data; }
   const CloudSavedData& GetCloudSaveData() const { return cloudSaveDataClass; }
 
@@ -300,6 +304,11 @@ class GamePlayData {
   const std::vector<int>* OwnedList(PackageItemType kind) const;
   void SetEquip(PackageItemType kind, int id);
   void ApplyCloudSave();
+  /// Every change of a value kept in the cloud save raises the save version, unless the save
+  /// itself is being read into the model.
+  void SaveChanged();
+  int readingSave_ = 0;
+  int saveChanges_ = 0;
 
   static std::unique_ptr<GamePlayData> _instance;
 
