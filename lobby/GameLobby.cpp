@@ -119,7 +119,7 @@ void GameLobby::OnEnable() {
   Bus().AddEventListener("On_Player_Offline", this, &GameLobby::OnPlayerOffLine);
   Bus().AddEventListener("On_HighlyRecommentedData_DownLoad", this, &GameLobby::ShowHighRecommentedOnEnable);
   GiftBoxState();
-  if (_sunLightImage && _sunLightImage->gameObject()->activeInHierarchy()) {
+  if (_sunLightImage && _sunLightImage->gameObject()->activeSelf()) {
     _sunLightOldColor = _sunLightImage->color();
     ChangeSunLightImgAlpha();
   }
