@@ -6,6 +6,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -138,6 +139,13 @@ int main(int argc, char** argv) {
   }
   if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
   if (!o.url.empty()) os::DeepLinks::SetLaunchUrl(o.url);
+  // Progress that cannot be kept must not look kept: say so now, and end with a failure.
+  std::string storageError;
+  const bool storageFails =
+      !engine::files::CheckWritableFolder(engine::Application::persistentDataPath(), &storageError);
+  if (storageFails)
+    std::fprintf(stderr, "longshot: your progress cannot be saved: the data folder '%s' cannot be written (%s)\n",
+                 engine::Application::persistentDataPath().c_str(), storageError.c_str());
 
   if (!o.screenshot.empty() && (o.headless || o.frames <= 0)) {
     std::fputs("longshot: --screenshot needs a window and --frames N\n", stderr);
@@ -170,6 +178,8 @@ int main(int argc, char** argv) {
       o.headless = true;
     }
   }
+  // Without a window there is no one to show the message to.
+  if (storageFails && o.headless) return 1;
   // A fixed run of frames goes as fast as it can on the virtual clock; a live run keeps real time.
   if (o.headless) e.SetBackend(std::make_unique<engine::HeadlessBackend>(/*realTime=*/o.frames == 0));
   // With the log at info, the first frame says which shared libraries the process has mapped
@@ -195,5 +205,5 @@ int main(int argc, char** argv) {
   // An orderly end: every object gets its OnDisable and OnDestroy while the libraries still exist.
   e.Reset();
   e.SetBackend(nullptr);  // while the window module's code and statics still exist
-  return code;
+  return storageFails ? 1 : code;
 }

@@ -345,6 +345,15 @@ std::string GamePlayData::GetAvatarUrl(int index) const {
   return it == googleImgToUrlDict.end() ? std::string() : it->second;
 }
 
+int GamePlayData::BuiltInAvatarNumber(const std::string& url) {
+  const std::string host = std::string(AvatarImageHost) + "/";
+  if (url.compare(0, host.size(), host) != 0) return 0;
+  const auto& paths = AvatarPaths();
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    if (url.compare(host.size(), std::string::npos, paths[i]) == 0) return int(i) + 1;
+  return 0;
+}
+
 int GamePlayData::GetAvatarIndex(const std::string& url) const {
   for (const auto& [index, address] : googleImgToUrlDict)
     if (address == url) return index;

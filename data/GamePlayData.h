@@ -83,6 +83,8 @@ class GamePlayData {
   int GetDisplayHeadIconLength() const { return 30; }
   /// The lowest avatar number whose address is `url`; 0 when none is.
   int GetAvatarIndex(const std::string& url) const;
+  /// The same for the built-in addresses alone, whether or not the tables are read yet.
+  static int BuiltInAvatarNumber(const std::string& url);
 
   // ---- balances, props and counters ----
   int CurrentCoinNum() const { return _curremtCoinNum; }

@@ -96,6 +96,8 @@ void UIMainController::Push(UIType type) {
     PopTo(type);
     return;
   }
+  // A window that cannot be built is not recorded, so the stack stays what the layers show.
+  if (!Window(type)) return;
   if (!windowStack.empty()) {
     UIType oldTop = windowStack.back();
     uiRootFrontMain->Pop(false);
@@ -131,6 +133,7 @@ void UIMainController::PopTo(UIType type) {
 }
 
 void UIMainController::Replace(UIType type) {
+  if (!Window(type)) return;
   uiRootFrontMain->Replace(type);
   if (!windowStack.empty()) windowStack.pop_back();
   windowStack.push_back(type);
@@ -141,6 +144,7 @@ void UIMainController::HttpPush(UIType type) {
     PopToHttp(type);
     return;
   }
+  if (!Window(type)) return;
   uiRootHelp->Push(type, true);
   httpWindowStack.push_back(type);
 }

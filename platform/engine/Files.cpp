@@ -133,6 +133,19 @@ bool CreateDirectories(const std::string& path) {
   std::filesystem::create_directories(path, ec);
   return DirectoryExists(path);
 }
+bool CheckWritableFolder(const std::string& path, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (!DirectoryExists(path)) {
+    if (error) *error = ec ? ec.message() : "not a folder";
+    return false;
+  }
+  std::string probe = Join(path, ".write-check");
+  if (!WriteFileAtomic(probe, "ok", error, /*durable=*/false)) return false;
+  std::filesystem::remove(probe, ec);
+  return true;
+}
+
 std::string Join(std::string_view a, std::string_view b) {
   if (a.empty()) return std::string(b);
   std::string r(a);

@@ -24,6 +24,9 @@ bool Exists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 /// Creates the folder and its parents; true when it exists afterwards.
 bool CreateDirectories(const std::string& path);
+/// Creates the folder when needed and writes (then removes) a small file in it: false, with the
+/// reason in `error`, when nothing could be kept there.
+bool CheckWritableFolder(const std::string& path, std::string* error = nullptr);
 /// `a` + "/" + `b`, without doubling the slash.
 std::string Join(std::string_view a, std::string_view b);
 
