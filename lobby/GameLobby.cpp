@@ -8,11 +8,9 @@
 #include "app/sound/MusicType.h"
 #include "app/startup/LoadScenesManager.h"
 #include "app/startup/LoadingOnces.h"
-#include "app/utility/AppText.h"
 #include "app/utility/GameUtility.h"
 #include "app/utility/ResourceManager.h"
 #include "app/windows/BottomButtonControl.h"
-#include "app/windows/CommonSecondLevelMenu.h"
 #include "app/windows/UIMainController.h"
 #include "app/windows/UIWindowManager.h"
 #include "data/ArchiveData.h"
@@ -21,6 +19,7 @@
 #include "economy/RecieveReward.h"
 #include "economy/SignInManager.h"
 #include "lobby/LeaderBoard.h"
+#include "lobby/LobbyNotice.h"
 #include "match/MatchTopPlayersUpdate.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Reflection.h"
@@ -221,16 +220,7 @@ void GameLobby::OnPlayerOffLine() {
   SetActive(_lockleagueMask, locked);
 }
 
-void GameLobby::ShowDialog(int textId, bool onlySure, std::function<void()> onSure) {
-  UIMainController* main = Main();
-  if (!main) return;
-  main->HttpPush(UIType::CommonSecondLevelMenu);
-  if (UIBaseWindow* w = UIWindowManager::GetInstance().GetWindow(UIType::CommonSecondLevelMenu))
-    if (auto* dialog = w->GetComponent<CommonSecondLevelMenu>())
-      dialog->Init(std::move(onSure), AppText(3), AppText(textId), onlySure, "Sure");
-}
-
-void GameLobby::ShowLockDialog() { ShowDialog(GamePlayData::Instance().CurrentSingleLevel() <= 5 ? 54 : 55, true); }
+void GameLobby::ShowLockDialog() { ShowLobbyNotice(GamePlayData::Instance().CurrentSingleLevel() <= 5 ? 54 : 55, true); }
 
 void GameLobby::OnClickSingleBtn() {
   if (Main()) Main()->Push(UIType::SingeGameLevel);
@@ -249,7 +239,7 @@ void GameLobby::OnClickRankBtn() {
 
 void GameLobby::OnClickSingleNetFight() {
   if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) {
-    ShowDialog(55, true);
+    ShowLobbyNotice(55, true);
     return;
   }
   GamePlayData::Instance().ClearMatchPlayerInfo();
@@ -257,7 +247,7 @@ void GameLobby::OnClickSingleNetFight() {
 }
 
 void GameLobby::OnClickLoginBtn() {
-  ShowDialog(38, false, [] {
+  ShowLobbyNotice(38, false, [] {
     GamePlayData::Instance().IsRecollectInternet = true;
     LoadScenesManager::Instance().LoadScene("Splash");
   });
@@ -279,14 +269,14 @@ void GameLobby::OnClickFreeCoinBtn() { OnClickVideoBtn(); }
 
 void GameLobby::OnClickVideoBtn() {
   if (!AdIronSourcesManager::instance) {
-    ShowDialog(4, true);
+    ShowLobbyNotice(4, true);
     return;
   }
   engine::Ref<GameLobby> self(this);
   AdIronSourcesManager::instance->ShowRewardVedio([self](bool finished) {
     if (!self) return;
     if (!finished) {
-      self->ShowDialog(4, true);
+      ShowLobbyNotice(4, true);
       return;
     }
     GamePlayData& d = GamePlayData::Instance();

@@ -63,7 +63,6 @@ class GameLobby : public UIBaseWindow {
   void ApplyLocks();
   bool OnlineLocked() const;
   void ShowLockDialog();
-  void ShowDialog(int textId, bool onlySure, std::function<void()> onSure = nullptr);
   void OnClickVideoBtn();
   void DoGiftBoxAnimation();
   void ChangeSunLightImgAlpha();

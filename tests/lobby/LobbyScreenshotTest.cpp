@@ -82,6 +82,9 @@ TEST_F(LobbyScreenshotTest, TheLobby) {
   ASSERT_TRUE(StartInLobby());
   harness->Advance(1.0);
   Shot("lobby.png");
+  UIMainController::instance->Push(UIType::ClassicLevelChoose);
+  harness->Advance(0.5);
+  Shot("duel-carousel.png");
 }
 
 TEST_F(LobbyScreenshotTest, LevelMapAtLevel25) {
