@@ -5,6 +5,7 @@
 
 #include "app/events/EventDispatcher.h"
 #include "app/events/EventStringEnum.h"
+#include "app/utility/GameUtility.h"
 #include "app/utility/ResourceManager.h"
 #include "app/windows/UIMainController.h"
 #include "app/windows/UIWindowManager.h"
@@ -12,10 +13,13 @@
 #include "platform/cloud/Database.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/render/Sprite.h"
+#include "platform/engine/render/Texture2D.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/Outline.h"
+#include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/TestPointer.h"
 #include "platform/engine/ui/Text.h"
@@ -106,6 +110,17 @@ TEST_F(AvatarWindowTest, CellNShowsThePictureOfAvatarN) {
     }
   }
   EXPECT_EQ(w->_headIconList.at(30)->_iconImg->sprite(), all[29]) << "the last avatar has its picture";
+
+  // Every device shows avatar n's address with the picture of cell n, and fetches nothing.
+  auto* utility = engine::GameObject::Create("Utility")->AddComponent<GameUtility>();
+  auto* shown = engine::GameObject::Create("Shown")->AddComponent<engine::ui::RawImage>();
+  for (int n = 1; n <= 30; ++n) {
+    shown->SetTexture(nullptr);
+    utility->CheckAndUpdateAvatar(data.GetAvatarUrl(n), shown);
+    ASSERT_NE(shown->texture(), nullptr) << "address " << n << " is shown at once";
+    EXPECT_EQ(shown->texture(), static_cast<engine::Texture*>(w->_headIconList.at(n)->_iconImg->sprite()->texture()))
+        << "address " << n;
+  }
 }
 
 TEST_F(AvatarWindowTest, TheNameCounterTurnsRedBelowFiveAndSureThenOnlyShowsTheNotice) {
