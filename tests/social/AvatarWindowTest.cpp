@@ -24,6 +24,7 @@
 #include "platform/engine/ui/TestPointer.h"
 #include "platform/engine/ui/Text.h"
 #include "social/PersonaLoomManager.h"
+#include "social/ProfileCacheManager.h"
 #include "social/windows/ChangeDisplayName.h"
 #include "social/windows/ChangeHeadIcon.h"
 #include "social/windows/HeadIconItem.h"
@@ -36,6 +37,7 @@ using engine::ui::TestPointer;
 class AvatarWindowTest : public SocialTest {
  protected:
   void SetUp() override {
+    withStartupObject = true;  // the lobby makes it when it is missing; it is there from the start
     SocialTest::SetUp();
     LoadTables();
     SignIn();
@@ -152,6 +154,15 @@ TEST_F(AvatarWindowTest, TheNameCounterTurnsRedBelowFiveAndSureThenOnlyShowsTheN
   Settle();
   EXPECT_EQ(profileValues, 0) << "an invalid name writes nothing";
   EXPECT_TRUE(raised.empty());
+}
+
+TEST_F(AvatarWindowTest, TheBigAvatarShowsTheStoredOne) {
+  ChangeHeadIcon* w = Open();
+  Settle();
+  int number = GamePlayData::Instance().GetDisplayHeadIconIndex();
+  engine::Sprite* stored = ResourceManager::GetInstance().GetBuiltInAvatarSprite(number);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(w->_headIconImg->texture(), static_cast<engine::Texture*>(stored->texture()));
 }
 
 TEST_F(AvatarWindowTest, SureWritesWhatChangedAndClosesSureUnchangedWritesNothing) {
