@@ -12,6 +12,7 @@ packages=(
   libfribidi-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev
   libcurl4-openssl-dev libssl-dev
+  libcpp-httplib-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-wqy-zenhei
   xvfb xauth libgl1-mesa-dri

@@ -68,15 +68,16 @@ int RemoveStaleTemporaries(const std::string& folder) {
   return removed;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error, bool durable) {
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error, bool durable, unsigned mode) {
   static std::atomic<unsigned> counter{0};
   std::string tmp = path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "." + std::to_string(counter++);
   auto fail = [&](const char* what) {
     if (error) *error = std::string(what) + " " + path + ": " + std::strerror(errno);
     return false;
   };
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) return fail("cannot create temporary file for");
+  ::fchmod(fd, mode);  // also when a stale temporary file of that name was there
   if (!WriteAll(fd, bytes) || (durable && ::fdatasync(fd) != 0)) {
     int saved = errno;
     ::close(fd);
