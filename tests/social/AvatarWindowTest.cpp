@@ -1,5 +1,6 @@
 // The avatar and name window in the lobby: the grid of built-in avatars, the name rule and its
 // counter, the hint, and what Sure writes to the cloud profile.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,26 @@ TEST_F(AvatarWindowTest, TheHintBlinksUntilTypingStartsAndTheLabelStopsAtTheFiel
   EXPECT_GT(label->rect().width, 200.f) << "fitted to the text at first";
   harness->Advance(0.2);
   EXPECT_FLOAT_EQ(label->rect().width, 200.f);
+}
+
+TEST_F(AvatarWindowTest, NamesAreShownAsTypedNeverAsMarkup) {
+  const std::string name = "<size=90><color=#ff0000>Boss</color>";
+  Profile own = module->PROFILE_CONTROLLER().userData;
+  own.DisplayName = name;
+  module->PROFILE_CONTROLLER().userData = own;
+  EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(EventStringEnum::OnUserProfileUpdated, own);
+  ChangeHeadIcon* w = Open();
+  harness->Step();
+  for (engine::ui::Text* text : {harness->Find("Text_name")->GetComponent<engine::ui::Text>(), w->_inputTips.get(),
+                                 w->_nameInputField->textComponent()}) {
+    ASSERT_NE(text, nullptr);
+    const std::string shown = text->text();  // as long as the element allows
+    EXPECT_EQ(shown.rfind("<size=90>", 0), 0u) << text->gameObject()->name();
+    auto layout = text->layout();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->glyphs().size(), shown.size() - std::count(shown.begin(), shown.end(), ' '))
+        << text->gameObject()->name() << ": every character drawn, the tags too";
+  }
 }
 
 TEST_F(AvatarWindowTest, TheBareConfirmWindowOnlyAnnouncesAndCloses) {
