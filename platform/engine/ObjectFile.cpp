@@ -202,13 +202,15 @@ void ReadEvent(PersistentEvent& e, const json& j, LoadContext& ctx) {
     pb.argument = b.contains("arg") ? ReadArgument(b["arg"], ctx) : BindingArgument{};
     std::string typeName;
     if (b.contains("singleton")) {
+      if (!b["singleton"].is_string()) ctx.Fail("'singleton' must be a type name, found " + detail::JsonTypeName(b["singleton"]));
       pb.singletonType = b["singleton"].get<std::string>();
       typeName = pb.singletonType;
     } else {
       if (!b.contains("component") || !b["component"].is_string()) ctx.Fail("a binding needs a component");
       pb.component = b["component"].get<std::string>();
       typeName = pb.component;
-      std::string path = b.contains("target") && b["target"].is_string() ? b["target"].get<std::string>() : ".";
+      if (b.contains("target") && !b["target"].is_string()) ctx.Fail("a binding's 'target' must be an object path");
+      std::string path = b.contains("target") ? b["target"].get<std::string>() : ".";
       GameObject* holder = ctx.holder;
       PersistentBinding* target = &pb;
       ctx.Defer([target, holder, path, &ctx] {
@@ -246,11 +248,13 @@ AnimationCurve ReadCurve(const json& j, LoadContext& ctx) {
         tangents = true;
       }
     } else if (k.is_object()) {
-      f.time = k.value("time", 0.f);
-      f.value = k.value("value", 0.f);
-      tangents = k.contains("inTangent") || k.contains("outTangent");
-      f.inTangent = k.value("inTangent", 0.f);
-      f.outTangent = k.value("outTangent", 0.f);
+      for (auto& [name, v] : k.items()) {
+        if (name == "time") f.time = ReadFloat(v, ctx);
+        else if (name == "value") f.value = ReadFloat(v, ctx);
+        else if (name == "inTangent") f.inTangent = ReadFloat(v, ctx), tangents = true;
+        else if (name == "outTangent") f.outTangent = ReadFloat(v, ctx), tangents = true;
+        else ctx.Fail("unknown curve key field '" + name + "'");
+      }
     } else {
       ctx.Fail("a curve key is [time, value] or [time, value, in, out]");
     }
@@ -336,8 +340,14 @@ void ReadTransform(GameObject* go, const json& j, LoadContext& ctx, const char* 
 }
 
 void ReadObjectCommon(GameObject* go, const json& j, LoadContext& ctx) {
-  if (j.contains("name")) go->SetName(j["name"].get<std::string>());
-  if (j.contains("tag")) go->SetTag(j["tag"].get<std::string>());
+  if (j.contains("name")) {
+    if (!j["name"].is_string()) ctx.Fail("'name' must be a string, found " + detail::JsonTypeName(j["name"]));
+    go->SetName(j["name"].get<std::string>());
+  }
+  if (j.contains("tag")) {
+    if (!j["tag"].is_string()) ctx.Fail("'tag' must be a string, found " + detail::JsonTypeName(j["tag"]));
+    go->SetTag(j["tag"].get<std::string>());
+  }
   if (j.contains("layer")) {
     std::string base = ctx.place;
     ctx.place = base + ": layer";
@@ -346,7 +356,10 @@ void ReadObjectCommon(GameObject* go, const json& j, LoadContext& ctx) {
     ctx.place = base;
     go->SetLayer(layer);
   }
-  if (j.contains("active")) go->SetActive(j["active"].get<bool>());
+  if (j.contains("active")) {
+    if (!j["active"].is_boolean()) ctx.Fail("'active' must be a boolean, found " + detail::JsonTypeName(j["active"]));
+    go->SetActive(j["active"].get<bool>());
+  }
 }
 
 GameObject* BuildObject(const json& j, Transform* parent, LoadContext& ctx);
@@ -429,7 +442,10 @@ GameObject* BuildObject(const json& j, Transform* parent, LoadContext& ctx) {
   for (auto& [k, v] : j.items())
     if (!keys.count(k)) ctx.Fail("unknown key '" + k + "'");
   GameObject* go = nullptr;
+  if (j.contains("name") && !j["name"].is_string()) ctx.Fail("'name' must be a string, found " + detail::JsonTypeName(j["name"]));
   if (j.contains("template")) {
+    if (!j["template"].is_string())
+      ctx.Fail("'template' must be a resource path, found " + detail::JsonTypeName(j["template"]));
     std::string path = j["template"].get<std::string>();
     auto* tmpl = Resources::Load<GameObject>(path);
     if (!tmpl) ctx.Fail("unresolved template '" + path + "'");
@@ -459,7 +475,20 @@ void DestroyAssets(const std::vector<GameObject*>& tops) {
 }
 }  // namespace
 
-std::vector<GameObject*> LoadObjectText(const std::string& text, const std::string& file, bool isScene) {
+namespace {
+std::vector<std::pair<std::string, SceneSectionReader>>& Sections() {
+  static std::vector<std::pair<std::string, SceneSectionReader>> sections;
+  return sections;
+}
+}  // namespace
+
+bool RegisterSceneSection(std::string key, SceneSectionReader reader) {
+  Sections().emplace_back(std::move(key), std::move(reader));
+  return true;
+}
+
+std::vector<GameObject*> LoadObjectText(const std::string& text, const std::string& file, bool isScene,
+                                        std::vector<std::function<void()>>* sceneSetup) {
   if (std::find(g_loading.begin(), g_loading.end(), file) != g_loading.end())
     throw LoadError(file + ": the template includes itself");
   g_loading.push_back(file);
@@ -474,14 +503,25 @@ std::vector<GameObject*> LoadObjectText(const std::string& text, const std::stri
     if (isScene) {
       if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         ctx.Fail("a scene is an object with an \"objects\" list");
-      for (auto& [k, v] : doc.items())
-        if (k != "objects" && k != "name") ctx.Fail("unknown scene key '" + k + "'");
+      for (auto& [k, v] : doc.items()) {
+        bool section = std::any_of(Sections().begin(), Sections().end(), [&](auto& s) { return s.first == k; });
+        if (k != "objects" && k != "name" && !section) ctx.Fail("unknown scene key '" + k + "'");
+      }
       for (const json& o : doc["objects"]) BuildObject(o, nullptr, ctx);
+      for (auto& [key, reader] : Sections()) {
+        ctx.place.clear();
+        auto setup = reader(doc.contains(key) ? &doc[key] : nullptr, ctx);
+        if (sceneSetup && setup) sceneSetup->push_back(std::move(setup));
+      }
     } else {
       BuildObject(doc, nullptr, ctx);
     }
     ctx.place.clear();
     ctx.RunDeferred();
+  } catch (const json::exception& e) {
+    // A value of the wrong kind that no check above caught still names the file and the place.
+    DestroyAssets(ctx.tops);
+    throw LoadError(file + ": " + (ctx.place.empty() ? std::string() : ctx.place + ": ") + e.what());
   } catch (...) {
     DestroyAssets(ctx.tops);
     throw;
@@ -489,10 +529,11 @@ std::vector<GameObject*> LoadObjectText(const std::string& text, const std::stri
   return ctx.tops;
 }
 
-std::vector<GameObject*> LoadObjectFile(const std::string& file, bool isScene) {
+std::vector<GameObject*> LoadObjectFile(const std::string& file, bool isScene,
+                                        std::vector<std::function<void()>>* sceneSetup) {
   auto text = files::ReadFile(file);
   if (!text) throw LoadError(file + ": cannot be read");
-  return LoadObjectText(*text, file, isScene);
+  return LoadObjectText(*text, file, isScene, sceneSetup);
 }
 
 }  // namespace engine
