@@ -504,7 +504,7 @@ std::vector<GameObject*> LoadObjectText(const std::string& text, const std::stri
       if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         ctx.Fail("a scene is an object with an \"objects\" list");
       for (auto& [k, v] : doc.items()) {
-        bool section = std::any_of(Sections().begin(), Sections().end(), [&](auto& s) { return s.first == k; });
+        bool section = std::any_of(Sections().begin(), Sections().end(), [&key = k](auto& s) { return s.first == key; });
         if (k != "objects" && k != "name" && !section) ctx.Fail("unknown scene key '" + k + "'");
       }
       for (const json& o : doc["objects"]) BuildObject(o, nullptr, ctx);
