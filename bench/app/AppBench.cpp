@@ -28,6 +28,8 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Engine.h"
+#include <cstdlib>
 
 extern char** environ;
 
@@ -66,6 +68,7 @@ RouteRun SplashToLobby() {
   engine::Input::SetScreenSize(750, 1334);
   auto wallStart = std::chrono::steady_clock::now();
   double cpuStart = CpuMs(), mainStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+  if (const char* fl = std::getenv("FL")) engine::Engine::Get().SetFrameLength(std::atof(fl));
   h.LoadScene("Splash");
   for (; r.frames < 2000 && !InteractiveLobby(); ++r.frames) {
     h.Step();

@@ -168,7 +168,13 @@ std::unique_ptr<AudioClip> AudioClip::FromWavFile(const std::string& path, std::
     error = "cannot read " + path;
     return nullptr;
   }
-  auto read = [fd](std::size_t offset, std::size_t size) {
+  // The chunk headers are near the start: one read serves them, unless a chunk is long.
+  std::vector<uint8_t> head(4096);
+  ssize_t got = ::pread(fd, head.data(), head.size(), 0);
+  head.resize(got > 0 ? std::size_t(got) : 0);
+  auto read = [fd, &head](std::size_t offset, std::size_t size) {
+    if (offset + size <= head.size())
+      return std::vector<uint8_t>(head.begin() + long(offset), head.begin() + long(offset + size));
     std::vector<uint8_t> out(size);
     ssize_t n = ::pread(fd, out.data(), size, off_t(offset));
     out.resize(n > 0 ? std::size_t(n) : 0);
