@@ -36,6 +36,7 @@ constexpr const char* kPeerProgram = "/usr/bin/godot3-server";
 
 struct Sample {
   double ms = 0;
+  double cpuMs = 0;  // user and system time of the process: less shaken by a busy machine than wall time
   double peakMb = 0;
   bool ok = false;
 };
@@ -61,6 +62,8 @@ Sample Spawn(const std::vector<std::string>& args, const std::string& output = "
   wait4(pid, &status, 0, &usage);
   s.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   s.peakMb = double(usage.ru_maxrss) / 1024.0;
+  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+  s.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
   s.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return s;
 }
@@ -104,14 +107,15 @@ void BM_HeadlessTwoFramesBesidePeer(benchmark::State& state) {
   Spawn(peer);  // both once to warm the page cache
   Spawn(ours);
   for (auto _ : state) {
-    std::vector<double> oursMs, oursMb, peerMs, peerMb;
+    std::vector<double> oursMs, oursCpu, oursMb, peerMs, peerCpu, peerMb;
     for (int i = 0; i < kRuns; ++i) {
       Sample p = Spawn(peer), o = Spawn(ours);
       if (!p.ok || !o.ok) {
         state.SkipWithError(!o.ok ? "longshot failed" : "the peer failed");
         return;
       }
-      peerMs.push_back(p.ms), peerMb.push_back(p.peakMb), oursMs.push_back(o.ms), oursMb.push_back(o.peakMb);
+      peerMs.push_back(p.ms), peerCpu.push_back(p.cpuMs), peerMb.push_back(p.peakMb);
+      oursMs.push_back(o.ms), oursCpu.push_back(o.cpuMs), oursMb.push_back(o.peakMb);
     }
     double ms = Median(oursMs), mb = Median(oursMb), pms = Median(peerMs), pmb = Median(peerMb);
     state.SetIterationTime(ms / 1000.0);
@@ -119,6 +123,8 @@ void BM_HeadlessTwoFramesBesidePeer(benchmark::State& state) {
     state.counters["peer_ms"] = pms;
     state.counters["wall_ratio"] = ms / pms;
     state.counters["wall_ratio_budget"] = kWallRatioBudget;
+    state.counters["longshot_cpu_ms"] = Median(oursCpu);
+    state.counters["peer_cpu_ms"] = Median(peerCpu);
     state.counters["longshot_MB"] = mb;
     state.counters["peer_MB"] = pmb;
     state.counters["mem_ratio"] = mb / pmb;
@@ -131,20 +137,21 @@ void BM_Help(benchmark::State& state) {
   const std::vector<std::string> help = {LONGSHOT_PROGRAM, "--help"};
   Spawn(help);
   for (auto _ : state) {
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     for (int i = 0; i < kRuns; ++i) {
       Sample s = Spawn(help);
       if (!s.ok) {
         state.SkipWithError("longshot --help failed");
         return;
       }
-      ms.push_back(s.ms);
+      ms.push_back(s.ms), cpu.push_back(s.cpuMs);
     }
     double median = Median(ms);
     state.SetIterationTime(median / 1000.0);
     state.counters["help_ms"] = median;
     state.counters["budget_ms"] = kHelpBudgetMs;
     state.counters["ratio"] = median / kHelpBudgetMs;
+    state.counters["help_cpu_ms"] = Median(cpu);
   }
 }
 BENCHMARK(BM_Help)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
