@@ -3,7 +3,8 @@
 //   peer project (a camera and a mesh, 2 frames, quit), alternating so both see the same machine.
 //   Budgets: at most a quarter of the peer's wall time and half its peak memory.
 // - `longshot --help`: at most 5 ms wall.
-// - The shared libraries a headless run maps at its first frame (no budget; printed to watch).
+// - The shared libraries a headless run maps at its first frame, and the CPU it spent before main
+//   (loading them and running our static initialisers): no budget, printed to watch.
 // The peer is installed by `scripts/deps.sh bench`; its project is shared/bench/godot-peer beside
 // the checkout (or in a folder above it), or LONGSHOT_PEER_PROJECT.
 #include <benchmark/benchmark.h>
@@ -167,8 +168,14 @@ void BM_MappedLibrariesHeadless(benchmark::State& state) {
     std::ifstream in(log);
     std::string line, names;
     long count = -1;
+    double beforeMain = -1;
     const std::string marker = " shared libraries mapped at the first frame:";
+    const std::string cpuMarker = " ms of CPU before main";
     while (std::getline(in, line)) {
+      if (auto at = line.find(cpuMarker); at != std::string::npos) {
+        auto number = line.rfind(' ', at - 1);
+        beforeMain = std::strtod(line.c_str() + (number == std::string::npos ? 0 : number + 1), nullptr);
+      }
       auto at = line.find(marker);
       if (at == std::string::npos) continue;
       auto number = line.rfind(' ', at - 1);
@@ -180,6 +187,7 @@ void BM_MappedLibrariesHeadless(benchmark::State& state) {
       return;
     }
     state.counters["shared_libraries"] = double(count);
+    state.counters["cpu_ms_before_main"] = beforeMain;
     std::fprintf(stderr, "mapped at the first frame (%ld):%s\n", count, names.c_str());
   }
 }
