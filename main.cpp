@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/cloud/ServerConnection.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -27,6 +29,9 @@ const char* kUsage =
     "  --log-level LEVEL   switch the log on at LEVEL: info, warning or error (off by default)\n"
     "  --scene NAME        start on scene NAME instead of \"Splash\"\n"
     "  --url LINK          open the game through a link (a challenge invitation)\n"
+    "  --cloud-dir DIR     share one cloud with other copies of the game on this machine through the\n"
+    "                      local cloud server of DIR (started when none runs for it)\n"
+    "  --cloud URL         use the cloud server at URL (http or https) instead of the built-in store\n"
     "  --size WxH          window size in points (default 450x800)\n"
     "  --screenshot FILE   write a PNG of the window after the last of --frames N, then quit\n"
     "  --help              show this text\n";
@@ -48,6 +53,7 @@ struct Options {
   int width = 450, height = 800;
   std::string screenshot;
   std::string url;
+  std::string cloudDir, cloudUrl;
 };
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -121,6 +127,18 @@ int Parse(int argc, char** argv, Options& o) {
       const char* v = value("a link");
       if (!v) return 2;
       o.url = v;
+    } else if (a == "--cloud-dir" || a == "--cloud") {
+      const char* v = value(a == "--cloud" ? "an address" : "a folder");
+      if (!v) return 2;
+      (a == "--cloud" ? o.cloudUrl : o.cloudDir) = v;
+      if (!o.cloudUrl.empty() && !o.cloudDir.empty()) {
+        std::fputs("longshot: give --cloud-dir or --cloud, not both\n", stderr);
+        return 2;
+      }
+      if (!o.cloudUrl.empty() && o.cloudUrl.rfind("http://", 0) != 0 && o.cloudUrl.rfind("https://", 0) != 0) {
+        std::fprintf(stderr, "longshot: --cloud wants an http or https address, not '%s'\n", v);
+        return 2;
+      }
     } else if (a == "--scene") {
       const char* v = value("a scene name");
       if (!v) return 2;
@@ -149,6 +167,25 @@ int main(int argc, char** argv) {
   }
   if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
   if (!o.url.empty()) os::DeepLinks::SetLaunchUrl(o.url);
+  // Progress that cannot be kept must not look kept: say so now, and end with a failure.
+  std::string storageError;
+  const bool storageFails =
+      !engine::files::CheckWritableFolder(engine::Application::persistentDataPath(), &storageError);
+  if (storageFails)
+    std::fprintf(stderr, "longshot: your progress cannot be saved: the data folder '%s' cannot be written (%s)\n",
+                 engine::Application::persistentDataPath().c_str(), storageError.c_str());
+  if (!o.cloudDir.empty() || !o.cloudUrl.empty()) {
+    // Several devices on one world: the sign-in stays in this device's data folder, and the
+    // local server enforces the shipped access rules.
+    cloud::ServerConnection::Options c;
+    c.folder = o.cloudDir;
+    c.url = o.cloudUrl;
+    c.tokenFile = engine::files::Join(engine::Application::persistentDataPath(), "cloud-token.json");
+    c.deviceId = engine::Application::deviceUniqueIdentifier();
+    std::string rules = engine::files::Join(engine::Application::assetsPath(), "cloud/rules.json");
+    if (engine::files::Exists(rules)) c.serverArguments = {"--rules", rules};
+    cloud::ServerConnection::SetDefault(cloud::ServerConnection::Create(c));
+  }
 
   if (!o.screenshot.empty() && (o.headless || o.frames <= 0)) {
     std::fputs("longshot: --screenshot needs a window and --frames N\n", stderr);
@@ -181,6 +218,8 @@ int main(int argc, char** argv) {
       o.headless = true;
     }
   }
+  // Without a window there is no one to show the message to.
+  if (storageFails && o.headless) return 1;
   // A fixed run of frames goes as fast as it can on the virtual clock; a live run keeps real time.
   if (o.headless) e.SetBackend(std::make_unique<engine::HeadlessBackend>(/*realTime=*/o.frames == 0));
   // With the log at info, the first frame says which shared libraries the process has mapped
@@ -208,5 +247,5 @@ int main(int argc, char** argv) {
   // An orderly end: every object gets its OnDisable and OnDestroy while the libraries still exist.
   e.Reset();
   e.SetBackend(nullptr);  // while the window module's code and statics still exist
-  return code;
+  return storageFails ? 1 : code;
 }

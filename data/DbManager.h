@@ -35,10 +35,12 @@ class DbManager : public engine::Behaviour {
   static std::string SourceUrl();
   /// What the player is told when the game data cannot be loaded, in the device's language.
   static std::string FailureMessage();
+  /// What the player is told when the data folder cannot be written, in the device's language.
+  static std::string StorageFailureMessage();
 
  private:
   engine::Routine LoadGameDataRoutine();
-  void Fail(const std::string& error);
+  void Fail(const std::string& error, std::string playerMessage);
 
   std::unique_ptr<DbConnection> sqlDbManager;
   DbLoadResult loadResult_;

@@ -273,6 +273,9 @@ void GamePlayData::LoadClassicLevelInfo() {
 
 int GamePlayData::LuckDrawWeight(double probability) {
   // Single precision throughout, as the wheel's weights have always been computed.
+  // A damaged value whose weight no int holds stops the read like any other data fault.
+  if (!(std::fabs(probability) < 1e8))
+    throw std::runtime_error("LuckDrawInfo: probability " + std::to_string(probability) + " is out of range");
   float p = float(probability);
   float scaled = p * 10.0f;
   return int(std::trunc(scaled));
@@ -340,6 +343,15 @@ void GamePlayData::AddGoogleImgToUrl() {
 std::string GamePlayData::GetAvatarUrl(int index) const {
   auto it = googleImgToUrlDict.find(index);
   return it == googleImgToUrlDict.end() ? std::string() : it->second;
+}
+
+int GamePlayData::BuiltInAvatarNumber(const std::string& url) {
+  const std::string host = std::string(AvatarImageHost) + "/";
+  if (url.compare(0, host.size(), host) != 0) return 0;
+  const auto& paths = AvatarPaths();
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    if (url.compare(host.size(), std::string::npos, paths[i]) == 0) return int(i) + 1;
+  return 0;
 }
 
 int GamePlayData::GetAvatarIndex(const std::string& url) const {

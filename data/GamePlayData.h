@@ -74,6 +74,7 @@ class GamePlayData {
   void LoadStringTranslate();
   void AddGoogleImgToUrl();
   /// A lucky-draw slot's weight: the probability in single precision, times 10, truncated.
+  /// Throws std::runtime_error for a damaged probability (not below 1e8 in size).
   static int LuckDrawWeight(double probability);
 
   /// The built-in avatar address numbered 1 to 30; empty for any other number.
@@ -82,6 +83,8 @@ class GamePlayData {
   int GetDisplayHeadIconLength() const { return 30; }
   /// The lowest avatar number whose address is `url`; 0 when none is.
   int GetAvatarIndex(const std::string& url) const;
+  /// The same for the built-in addresses alone, whether or not the tables are read yet.
+  static int BuiltInAvatarNumber(const std::string& url);
 
   // ---- balances, props and counters ----
   int CurrentCoinNum() const { return _curremtCoinNum; }

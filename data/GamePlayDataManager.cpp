@@ -100,7 +100,8 @@ void GamePlayDataManager::OnUserLogined(const CallbackLoginMessage& message) {
   auto read = DataReference().Child(VersionKey).GetValueAsync();
   read->ContinueWith([self](const cloud::DataTask& answer) {
     // Whatever happens, the model is filled once and the loader advances once.
-    if (!self) return LocalRead();
+    // Signed out meanwhile (or the component is gone): the model is still filled, from this device.
+    if (!self || !SignedIn()) return LocalRead();
     self->DataVersion = StoredVersion();
     if (!answer.isCompletedSuccessfully()) {
       engine::Log::Warning("Cloud save version could not be read: " + answer.errorMessage());
@@ -159,7 +160,8 @@ void GamePlayDataManager::DownloadCloudData() {
   engine::Ref<GamePlayDataManager> self(this);
   auto read = DataReference().GetValueAsync();
   read->ContinueWith([self](const cloud::DataTask& answer) {
-    if (!answer.isCompletedSuccessfully() || !answer.result().exists() || !answer.result().hasChildren())
+    if (!SignedIn() || !answer.isCompletedSuccessfully() || !answer.result().exists() ||
+        !answer.result().hasChildren())
       return LocalRead();
     auto children = ToDictionary(&answer.result());
     std::optional<CloudSavedData> record = ParseCloudSave(children);

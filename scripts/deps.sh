@@ -7,12 +7,13 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache git
   libsqlite3-dev sqlite3
-  libglm-dev nlohmann-json3-dev libfmt-dev libstb-dev
+  libglm-dev nlohmann-json3-dev libfmt-dev libstb-dev libtinygltf-dev
   libbullet-dev
   libfreetype-dev libharfbuzz-dev
   libfribidi-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev
   libcurl4-openssl-dev libssl-dev
+  libcpp-httplib-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-wqy-zenhei
   xvfb xauth libgl1-mesa-dri

@@ -47,3 +47,10 @@ struct CallbackSetUserValue {
 struct CallbackLogOut {
   bool IsSuccess = false;
 };
+
+/// A profile picture fetched from file storage (the game keeps no pictures there).
+struct CallbackGetProfileImage {
+  bool IsSuccess = false;
+  std::string ImageBytes{};
+  std::string DownloadUrl{};
+};

@@ -20,6 +20,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Objects.h"
 #include "platform/engine/Prefs.h"
@@ -147,14 +148,29 @@ void LoadingOnces::LoginGame() {
   }
   if (waitingForInit_) return;
   waitingForInit_ = true;
+  // An initialisation that never answers is a failure too: the sign-in's limit covers it.
+  PersonaLoomSolution* solution = PersonaLoomSolution::Instance();
+  Invoke("InitTimeOut", solution ? solution->delayTime : 15.f, &LoadingOnces::InitTimeOut);
+  if (initListenerAdded_) return;  // the module calls each listener once, when it answers
+  initListenerAdded_ = true;
   engine::Ref<LoadingOnces> self(this);
   m->AddOnInitAction([self](const CallbackInitFirebaseMessage& msg) {
     if (self) self->Init(msg);
   });
 }
 
-void LoadingOnces::Init(const CallbackInitFirebaseMessage& msg) {
+void LoadingOnces::InitTimeOut() {
+  if (!waitingForInit_) return;
   waitingForInit_ = false;
+  engine::Log::Info("Fail to Login : wait too long!");
+  LoadDataFromLocal();
+}
+
+void LoadingOnces::Init(const CallbackInitFirebaseMessage& msg) {
+  // After the limit the player already has the offline prompt; trying again uses this answer.
+  if (!waitingForInit_) return;
+  waitingForInit_ = false;
+  CancelInvoke("InitTimeOut");
   PersonaLoomManager* m = PersonaLoomManager::Instance();
   if (m && m->IsFirebaseInited()) {
     if (PersonaLoomSolution* s = PersonaLoomSolution::Instance()) s->CheckLogin();
@@ -235,7 +251,7 @@ engine::Routine LoadingOnces::RemoteVersionCheck() {
 }
 
 void LoadingOnces::CompareVersion(const std::string& value) {
-  auto j = nlohmann::json::parse(value, nullptr, false);
+  auto j = engine::ParseJson(value);
   if (!j.is_object() || !j.contains("VersionId")) {
     // Nothing to compare with: the version check must not hold the loader.
     AddLoadingStep();
@@ -265,7 +281,7 @@ void LoadingOnces::CompareVersion(const std::string& value) {
 }
 
 void LoadingOnces::Update() {
-  if (isShowFps) {
+  if (GameConfig::isShowFps) {
     timePassed += engine::Time::deltaTime();
     ++m_FrameCount;
     if (timePassed > fpsMeasuringDelta) {
@@ -303,6 +319,5 @@ void LoadingOnces::OnApplicationPause(bool paused) {
 ENGINE_REGISTER_COMPONENT(LoadingOnces, [](auto& t) {
   t.template Base<engine::Component>()
       .Field("systemLanguageIsEnglish", &LoadingOnces::systemLanguageIsEnglish)
-      .Field("isFirstAppShowHighRecommented", &LoadingOnces::isFirstAppShowHighRecommented)
-      .Field("isShowFps", &LoadingOnces::isShowFps);
+      .Field("isFirstAppShowHighRecommented", &LoadingOnces::isFirstAppShowHighRecommented);
 });

@@ -26,12 +26,10 @@ class LoadingOnces : public engine::Behaviour {
   float timePassed = 0;
   int m_FrameCount = 0;
   float m_FPS = 0;
-  /// The frame-rate readout, drawn while `isShowFps`.
+  /// The frame-rate readout, drawn while `GameConfig::isShowFps`.
   FpsLabel fpsLabel{140, 0, 40, engine::Color(1, 0.5f, 0, 1)};
   int retryCount = 1;
   float _runInBackGroundTime = 0;
-  /// Shows the frame-rate label.
-  bool isShowFps = false;
 
   int LoadingStep() const { return _loadingStep; }
   int LoadingDataWrong() const { return _loadingDataWrong; }
@@ -59,7 +57,9 @@ class LoadingOnces : public engine::Behaviour {
 
  private:
   void ChooseLanguage();
+  void InitTimeOut();
   engine::Routine RemoteVersionCheck();
   void CompareVersion(const std::string& value);
   bool waitingForInit_ = false;
+  bool initListenerAdded_ = false;
 };

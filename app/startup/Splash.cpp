@@ -77,6 +77,8 @@ void Splash::ShowOffLineTips(std::function<void(bool)> offLinceCallBackAction) {
 }
 
 void Splash::ShowLoadingDataWrong(const std::string& message) {
+  // Loading has stopped: the message replaces the loading line.
+  if (engine::Transform* loading = transform()->Find("Text_Loading")) loading->gameObject()->SetActive(false);
   engine::Transform* t = transform()->Find("Text_LoadingDataWrong");
   if (!t) return;
   t->gameObject()->SetActive(true);

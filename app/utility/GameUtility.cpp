@@ -8,9 +8,12 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/utility/ResourceManager.h"
+#include "data/GamePlayData.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Files.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Reflection.h"
@@ -173,6 +176,16 @@ std::unique_ptr<engine::Texture2D> Decode(const std::string& bytes) {
   if (!texture->LoadImage(std::vector<uint8_t>(bytes.begin(), bytes.end()))) return nullptr;
   return texture;
 }
+
+// A new sprite over a shipped one's picture (the shipped sprite keeps its texture).
+std::unique_ptr<engine::Sprite> CopyOf(engine::Sprite* shipped) {
+  if (!shipped || !shipped->texture()) return nullptr;
+  return engine::Sprite::Create(shipped->texture(), shipped->rect(), {0.5f, 0.5f}, 100.f);
+}
+
+std::unique_ptr<engine::Sprite> DefaultHead() { return CopyOf(ResourceManager::GetInstance().GetUnheadTexture()); }
+
+bool IsWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 }  // namespace
 
 void GameUtility::UpdateAvatar(const std::string& bytes, engine::ui::RawImage* image) {
@@ -191,6 +204,18 @@ void GameUtility::UpdateAvatar(const std::string& bytes, engine::ui::RawImage* i
 
 void GameUtility::CheckAndUpdateAvatar(const std::string& url, engine::ui::RawImage* image) {
   if (url.empty()) return;
+  if (int number = GamePlayData::BuiltInAvatarNumber(url)) {
+    engine::Sprite* head = ResourceManager::GetInstance().GetBuiltInAvatarSprite(number);
+    engine::Ref<engine::ui::RawImage> alive(image);
+    if (!alive || !head) return;
+    alive->SetTexture(head->texture());
+    Shown().erase(alive->GetInstanceID());  // a picture it showed before is not needed any more
+    return;
+  }
+  if (!IsWebAddress(url)) {
+    engine::Log::Warning("Avatar address is not a web address, not fetched: " + url);
+    return;
+  }
   auto it = Url2PathCache.find(url);
   if (it != Url2PathCache.end()) {
     bool ok = false;
@@ -240,17 +265,24 @@ engine::Routine GameUtility::GetAvatar(std::string url, std::string name, engine
 }
 
 std::unique_ptr<engine::Sprite> GameUtility::GetUserAvatarSprite(const std::string& url) {
-  if (url.empty()) return nullptr;
+  if (url.empty()) return DefaultHead();
+  if (int number = GamePlayData::BuiltInAvatarNumber(url)) {
+    auto head = CopyOf(ResourceManager::GetInstance().GetBuiltInAvatarSprite(number));
+    return head ? std::move(head) : DefaultHead();
+  }
   auto it = Url2PathCache.find(url);
   if (it == Url2PathCache.end()) {
     CheckAndUpdateAvatar(url, nullptr);
-    return nullptr;
+    return DefaultHead();
   }
   bool ok = false;
   std::string bytes = ReadFile(CachePath(it->second), ok);
-  if (!ok) return nullptr;
+  if (!ok) {
+    CheckAndUpdateAvatar(url, nullptr);  // the kept file went missing: fetch it again
+    return DefaultHead();
+  }
   auto texture = Decode(bytes);
-  if (!texture) return nullptr;
+  if (!texture) return DefaultHead();
   return engine::Sprite::CreateOwning(std::move(texture), {0.5f, 0.5f}, 100.f);
 }
 
@@ -258,7 +290,7 @@ void GameUtility::Awake() {
   ist = this;
   Url2PathCache.clear();
   if (!engine::Prefs::HasKey(Url2PathCacheKey)) return;
-  auto j = nlohmann::json::parse(engine::Prefs::GetString(Url2PathCacheKey), nullptr, false);
+  auto j = engine::ParseJson(engine::Prefs::GetString(Url2PathCacheKey));
   if (!j.is_object()) return;
   std::map<std::string, std::string> read;
   for (auto& [k, v] : j.items()) {

@@ -54,10 +54,11 @@ class GameUtility : public engine::Behaviour {
   engine::Routine DelayTimeCoroutine(float time, std::function<void()> action, bool isInGame = false);
   std::string MSecondToTimeString(double seconds);
 
-  // Avatar cache: each URL is downloaded once per installation and kept as a file.
+  // Avatar cache: each http(s) URL is downloaded once per installation and kept as a file. The
+  // built-in avatar addresses are shown from the shipped head pictures, without a request.
   void CheckAndUpdateAvatar(const std::string& url, engine::ui::RawImage* image);
-  /// A new sprite of the cached picture of `url` (whole picture, centre pivot, 100 pixels per
-  /// unit); none while it is not cached yet, when callers show GetUnheadTexture().
+  /// A new sprite of the picture of `url` (centre pivot, 100 pixels per unit); the default head
+  /// for an empty address, or while the picture is not cached yet.
   std::unique_ptr<engine::Sprite> GetUserAvatarSprite(const std::string& url);
   static std::string Url2FileName(const std::string& url);
   /// Decodes the bytes into a new texture shown by the image (which keeps it while it lives).

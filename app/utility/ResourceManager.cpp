@@ -91,6 +91,9 @@ const std::vector<engine::Sprite*>& ResourceManager::GetHeadSprites() {
   return FillOnce(_headSpriteList, "Match/Head/");
 }
 engine::Sprite* ResourceManager::GetHeadSprite(int index) { return LoadSprite("Match/Head/" + std::to_string(index + 100)); }
+engine::Sprite* ResourceManager::GetBuiltInAvatarSprite(int number) {
+  return number >= 1 && number <= 30 ? GetHeadSprite(number - 1) : nullptr;
+}
 engine::GameObject* ResourceManager::GetHeadIconItem() { return Load("ChangeHeadIcon/HeadIconItem"); }
 engine::Sprite* ResourceManager::GetUnheadTexture() { return LoadSprite("Match/UnHeadTexture"); }
 engine::Texture* ResourceManager::NoNetHeadShow() {

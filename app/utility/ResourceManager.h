@@ -41,6 +41,8 @@ class ResourceManager {
   const std::vector<engine::Sprite*>& GetHeadSprites();
   engine::Sprite* GetHeadSprite(int index);
   engine::GameObject* GetHeadIconItem();
+  /// The shipped picture of built-in avatar number 1 to 30 (GetHeadSprite(number - 1)).
+  engine::Sprite* GetBuiltInAvatarSprite(int number);
   engine::Sprite* GetUnheadTexture();
   engine::Texture* NoNetHeadShow();
   engine::GameObject* GetLeaderBoardItemPrefab();

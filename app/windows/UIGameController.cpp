@@ -29,6 +29,8 @@ void UIGameController::OnDisable() {
 }
 
 void UIGameController::Push(UIType type) {
+  // A window that cannot be built is not recorded, so the stack stays what the layer shows.
+  if (!UIWindowManager::GetInstance().GetWindow(type)) return;
   windowStack.push_back(type);
   UIFrontMain->Push(type, true);
 }
@@ -42,6 +44,7 @@ void UIGameController::Pop() {
 }
 
 void UIGameController::Replace(UIType type) {
+  if (!UIWindowManager::GetInstance().GetWindow(type)) return;
   if (!windowStack.empty()) windowStack.pop_back();
   UIFrontMain->Replace(type);
   windowStack.push_back(type);

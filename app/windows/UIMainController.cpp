@@ -9,7 +9,10 @@
 #include "app/startup/LoadingOnces.h"
 #include "app/windows/UIBaseWindow.h"
 #include "app/windows/UIWindowManager.h"
+#include "app/utility/AppText.h"
 #include "economy/AdIronSourcesManager.h"
+#include "lobby/SingleLevelChoose.h"
+#include "match/GlobalChallengeMatchDetailsPlane.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Reflection.h"
@@ -47,8 +50,10 @@ void UIMainController::Start() {
   GamePlayData& d = GamePlayData::Instance();
   if (!d.IsOffline() && d.canLoginFirebase() && d.isBackFromChallenge) {
     if (d.backChallengeMatch) {
-      // The details window fills itself from the summary it is given once its own screen exists.
       Push(UIType::GlobalChallengeMatchDetailsPlane);
+      if (UIBaseWindow* w = Window(UIType::GlobalChallengeMatchDetailsPlane))
+        if (auto* details = w->GetComponent<GlobalChallengeMatchDetailsPlane>())
+          details->Init(d.backChallengeMatch, AppText(57) + "1");
       d.isBackFromChallenge = false;
       d.backChallengeMatch.reset();
     } else {
@@ -58,7 +63,13 @@ void UIMainController::Start() {
     }
   } else if (d.isGoNextLevel || d.isSingleModeLeave) {
     Push(UIType::SingeGameLevel);
-    if (d.isGoNextLevel) HttpPush(UIType::SingleLevelChoose);
+    if (d.isGoNextLevel) {
+      HttpPush(UIType::SingleLevelChoose);
+      auto next = d.level2LevelInfo.find(d.NextTargetLevelIndex());
+      if (next != d.level2LevelInfo.end())
+        if (UIBaseWindow* w = Window(UIType::SingleLevelChoose))
+          if (auto* card = w->GetComponent<SingleLevelChoose>()) card->Init(next->second, false);
+    }
     if (BottomButtonControl::Instance) BottomButtonControl::Instance->CurrentUIType(UIType::GameLobby);
     d.isGoNextLevel = false;
     d.isSingleModeLeave = false;
@@ -85,6 +96,8 @@ void UIMainController::Push(UIType type) {
     PopTo(type);
     return;
   }
+  // A window that cannot be built is not recorded, so the stack stays what the layers show.
+  if (!Window(type)) return;
   if (!windowStack.empty()) {
     UIType oldTop = windowStack.back();
     uiRootFrontMain->Pop(false);
@@ -120,6 +133,7 @@ void UIMainController::PopTo(UIType type) {
 }
 
 void UIMainController::Replace(UIType type) {
+  if (!Window(type)) return;
   uiRootFrontMain->Replace(type);
   if (!windowStack.empty()) windowStack.pop_back();
   windowStack.push_back(type);
@@ -130,6 +144,7 @@ void UIMainController::HttpPush(UIType type) {
     PopToHttp(type);
     return;
   }
+  if (!Window(type)) return;
   uiRootHelp->Push(type, true);
   httpWindowStack.push_back(type);
 }

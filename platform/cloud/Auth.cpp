@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "platform/cloud/ServerConnection.h"
 #include "platform/engine/MainThread.h"
 
 namespace cloud {
@@ -22,9 +23,23 @@ Auth& Auth::DefaultInstance() {
 }
 
 void Auth::Answer(const std::shared_ptr<ResultTask<User>>& task) {
-  if (!user_) user_ = User{NewUserId(), true};
-  task->SetResult(*user_);
-  task->Succeed();
+  auto& server = ServerConnection::Default();
+  if (!server) {
+    if (!user_) user_ = User{NewUserId(), true};
+    task->SetResult(*user_);
+    task->Succeed();
+    return;
+  }
+  // The server's anonymous sign-in, kept in the data folder, with the device claimed for it.
+  server->Prepare([this, task, server](const std::string& error) {
+    if (!error.empty()) {
+      task->Fail(1, error);
+      return;
+    }
+    if (!user_ || user_->userId != server->uid()) user_ = User{server->uid(), true};
+    task->SetResult(*user_);
+    task->Succeed();
+  });
 }
 
 std::shared_ptr<ResultTask<User>> Auth::SignInAnonymouslyAsync() {

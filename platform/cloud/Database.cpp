@@ -4,6 +4,8 @@
 
 #include "platform/cloud/EmbeddedClient.h"
 #include "platform/cloud/EmbeddedStore.h"
+#include "platform/cloud/RestBackend.h"
+#include "platform/cloud/ServerConnection.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
@@ -65,7 +67,11 @@ Database::~Database() {
 
 std::shared_ptr<Database> Database::DefaultInstance() {
   auto& slot = DefaultSlot();
-  if (!slot) slot = OpenEmbedded(engine::files::Join(engine::Application::persistentDataPath(), "cloud"));
+  if (slot) return slot;
+  if (auto& server = ServerConnection::Default())
+    slot = OpenServer(server);
+  else
+    slot = OpenEmbedded(engine::files::Join(engine::Application::persistentDataPath(), "cloud"));
   return slot;
 }
 
@@ -78,6 +84,10 @@ const bool g_quitHook [[maybe_unused]] = engine::Engine::AddQuitHook([] { Databa
 
 std::shared_ptr<Database> Database::OpenEmbedded(const std::string& folder) {
   return Create(std::make_unique<EmbeddedClient>(EmbeddedStore::Open(folder)));
+}
+
+std::shared_ptr<Database> Database::OpenServer(std::shared_ptr<ServerConnection> server) {
+  return Create(std::make_unique<RestBackend>(std::move(server)));
 }
 
 std::shared_ptr<Database> Database::Create(std::unique_ptr<DatabaseBackend> backend) {

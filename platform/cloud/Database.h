@@ -17,17 +17,22 @@
 
 namespace cloud {
 
+class ServerConnection;
+
 /// The kinds of call a fault can be set for.
 enum class DatabaseOperation { Set, Update, Remove, Transaction, Get, Listen, OnDisconnect };
 
 class Database : public std::enable_shared_from_this<Database> {
  public:
-  /// The device's client, on the store in <data directory>/cloud.
+  /// The device's client: of the server set with ServerConnection::SetDefault (--cloud-dir,
+  /// --cloud), else of the embedded store in <data directory>/cloud.
   static std::shared_ptr<Database> DefaultInstance();
   /// Closes the default client (its on-disconnect writes are made); the next call opens anew.
   static void ResetDefaultInstance();
   /// A new client of the store kept in `folder` (shared with every client open on it).
   static std::shared_ptr<Database> OpenEmbedded(const std::string& folder);
+  /// A new network client of `server` (its own connection session).
+  static std::shared_ptr<Database> OpenServer(std::shared_ptr<ServerConnection> server);
   /// A client on any backend.
   static std::shared_ptr<Database> Create(std::unique_ptr<DatabaseBackend> backend);
   ~Database();

@@ -55,6 +55,10 @@ std::shared_ptr<Task> DatabaseReference::UpdateChildrenAsync(const Variant::Map&
                                   rel.valid() ? "Update keys must name a child" : rel.error());
       break;
     }
+    if (Path full = params_.path.Child(key); !full.valid()) {
+      error = DatabaseError::Make(DatabaseErrorCode::InvalidPath, full.error());
+      break;
+    }
     std::string why;
     NodePtr node = Node::FromVariant(value, &why);
     if (!why.empty()) {

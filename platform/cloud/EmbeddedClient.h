@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/cloud/DatabaseBackend.h"
+#include "platform/cloud/Outbox.h"
+#include "platform/cloud/QueryListeners.h"
 
 namespace cloud {
 
@@ -40,29 +42,6 @@ class EmbeddedClient : public DatabaseBackend {
   static constexpr int kMaxTransactionRetries = 25;
 
  private:
-  struct Entry {
-    uint64_t version;
-    NodePtr node;
-  };
-  struct Listener {
-    QueryParams params;
-    ListenKind kind;
-    EventSink sink;
-    std::shared_ptr<bool> active;
-    bool initialized = false;
-    bool exists = false;
-    uint64_t version = 0;                          // plain value listeners
-    std::map<std::string, Entry, KeyLess> window;  // everything else
-  };
-
-  /// Queues an event; FlushEvents posts the queue so that one change gives removed events
-  /// first, then added, changed and value events, as the hosted service orders them.
-  void Post(const Listener& l, QueryEvent event);
-  void FlushEvents();
-  void Refresh(Listener& l, const Path* changed);
-  void RefreshChild(Listener& l, const std::string& key);
-  bool SlideWindow(Listener& l, const NodePtr* found, const std::string& key);
-  DataSnapshot WindowSnapshot(const Listener& l) const;
   DataSnapshot Snapshot(const QueryParams& query) const;
   void CommitTransaction(Path path, TransactionFunction fn, TransactionCompletion done, NodePtr seen, NodePtr proposed);
   void WhenOnline(std::function<void()> work);
@@ -72,16 +51,10 @@ class EmbeddedClient : public DatabaseBackend {
   bool connected_ = true;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   ListenerId lastListener_ = 0;
-  std::map<ListenerId, Listener> listeners_;
-  std::deque<std::function<void()>> outbox_;
+  QueryListeners listeners_;
+  ConnectionListeners infoListeners_;
+  Outbox outbox_;
   std::map<std::string, NodePtr> transactionCache_;
-  struct Pending {
-    int rank;
-    std::shared_ptr<bool> active;
-    EventSink sink;
-    QueryEvent event;
-  };
-  std::vector<Pending> pending_;
 };
 
 }  // namespace cloud

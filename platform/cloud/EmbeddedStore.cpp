@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/cloud/EmbeddedClient.h"
+#include "platform/cloud/Tree.h"
 #include "platform/cloud/Variant.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Files.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
 
@@ -23,56 +25,6 @@ std::map<std::string, std::weak_ptr<EmbeddedStore>>& Registry() {
   return r;
 }
 
-// Puts `value` at `path` below `slot`, copying only nodes that someone else still holds.
-void SetAt(NodePtr& slot, const Path& path, std::size_t i, NodePtr& value, uint64_t version) {
-  if (i == path.size()) {
-    slot = std::move(value);
-    return;
-  }
-  if (!slot || slot->type != Node::Type::Map) {
-    if (!value) return;  // removing below a leaf or nothing: nothing to do
-    slot = std::make_shared<Node>();
-  } else if (slot.use_count() > 1) {
-    slot = std::make_shared<Node>(*slot);
-  }
-  Node* n = const_cast<Node*>(slot.get());  // uniquely owned by the tree now
-  auto it = n->children.find(path.segments()[i]);
-  if (it == n->children.end()) {
-    if (!value) return;
-    it = n->children.emplace(path.segments()[i], nullptr).first;
-  }
-  SetAt(it->second, path, i + 1, value, version);
-  if (!it->second) n->children.erase(it);
-  if (n->children.empty())
-    slot = nullptr;
-  else
-    n->version = version;
-}
-
-// Makes `fresh` reuse the nodes of `old` that it equals, so that versions change only where the
-// value did. True when the two are equal (and `fresh` is then `old`).
-bool Reconcile(const NodePtr& old, NodePtr& fresh) {
-  if (!old || !fresh) return !old && !fresh;
-  if (old->type != fresh->type) return false;
-  if (old->type != Node::Type::Map) {
-    if (!Node::Equal(old, fresh)) return false;
-    fresh = old;
-    return true;
-  }
-  if (fresh.use_count() > 1) fresh = std::make_shared<Node>(*fresh);
-  Node* f = const_cast<Node*>(fresh.get());
-  bool equal = old->children.size() == f->children.size();
-  for (auto& [k, c] : f->children) {
-    auto it = old->children.find(k);
-    if (it == old->children.end()) {
-      equal = false;
-      continue;
-    }
-    if (!Reconcile(it->second, c)) equal = false;
-  }
-  if (equal) fresh = old;
-  return equal;
-}
 }  // namespace
 
 int64_t EmbeddedStore::NowMilliseconds() {
@@ -116,30 +68,52 @@ EmbeddedStore::~EmbeddedStore() {
 void EmbeddedStore::Load() {
   auto text = engine::files::ReadFile(file_);
   if (!text) return;
-  auto j = nlohmann::json::parse(*text, nullptr, false);
-  std::string error;
-  if (j.is_discarded() || !j.is_object()) {
-    // Keep the unreadable file for inspection rather than overwrite it with an empty store.
+  NodePtr root;
+  std::vector<std::pair<Path, NodePtr>> left;
+  std::string error = ReadStoreFile(*text, root, left);
+  if (!error.empty()) {
+    // Keep the unreadable file for inspection rather than overwrite it with an empty store; a
+    // file read only in part would lose the rest at the next save.
     std::string aside = file_ + ".unreadable";
     std::rename(file_.c_str(), aside.c_str());
-    engine::Log::Error("Cloud store " + file_ + " is not readable; moved to " + aside + ", starting empty");
+    engine::Log::Error("Cloud store " + file_ + " is not readable (" + error + "); moved to " + aside +
+                       ", starting empty");
     return;
   }
-  if (j.contains("data")) root_ = Node::FromJson(j["data"].dump(), &error);
-  if (!error.empty()) engine::Log::Error("Cloud store " + file_ + ": " + error);
+  root_ = std::move(root);
   // Clients of an earlier run are gone: the service applies what they left to do on disconnect.
-  std::vector<std::pair<Path, NodePtr>> left;
-  if (j.contains("onDisconnect") && j["onDisconnect"].is_array()) {
-    for (auto& e : j["onDisconnect"]) {
-      if (!e.is_object() || !e.contains("path")) continue;
-      Path p = Path::Parse(e["path"].get<std::string>());
-      if (!p.valid()) continue;
-      std::string err;
-      NodePtr v = e.contains("value") ? Node::FromJson(e["value"].dump(), &err) : nullptr;
-      if (err.empty()) left.emplace_back(p, v);
-    }
-  }
   if (!left.empty()) Write(std::move(left));
+}
+
+std::string EmbeddedStore::ReadStoreFile(std::string_view text, NodePtr& root,
+                                         std::vector<std::pair<Path, NodePtr>>& onDisconnect) {
+  // {"data": tree, "onDisconnect": [{"path": text, "value": value}, ...]}: a tree is at most a
+  // full-depth path plus a full-depth value, three more levels hold an on-disconnect value.
+  std::string error;
+  auto j = engine::ParseJson(text, int(2 * kMaxDepth) + 3, false, &error);
+  if (j.is_discarded()) return error;
+  if (!j.is_object()) return "not a JSON object";
+  if (auto it = j.find("data"); it != j.end()) {
+    root = Node::FromJson(it->dump(), &error, 2 * kMaxDepth);
+    if (!error.empty()) return "data: " + error;
+  }
+  auto od = j.find("onDisconnect");
+  if (od == j.end()) return {};
+  if (!od->is_array()) return "onDisconnect is not a list";
+  for (std::size_t i = 0; i < od->size(); ++i) {
+    const auto& e = (*od)[i];
+    std::string where = "onDisconnect[" + std::to_string(i) + "]";
+    if (!e.is_object() || !e.contains("path") || !e["path"].is_string()) return where + " has no path text";
+    Path p = Path::Parse(e["path"].get<std::string>());
+    if (!p.valid()) return where + ": " + p.error();
+    NodePtr v;
+    if (e.contains("value")) {
+      v = Node::FromJson(e["value"].dump(), &error);
+      if (!error.empty()) return where + ": " + error;
+    }
+    onDisconnect.emplace_back(std::move(p), std::move(v));
+  }
+  return {};
 }
 
 std::vector<Path> EmbeddedStore::Write(std::vector<std::pair<Path, NodePtr>> writes) {
@@ -149,11 +123,9 @@ std::vector<Path> EmbeddedStore::Write(std::vector<std::pair<Path, NodePtr>> wri
     std::lock_guard lock(mutex_);
     ++version_;
     for (auto& [path, value] : writes) {
-      Node::Prepare(value, version_, now);
       const NodePtr* cur = Node::Find(root_, path);
-      if (Reconcile(cur ? *cur : nullptr, value)) continue;
-      SetAt(root_, path, 0, value, version_);
-      changed.push_back(path);
+      Node::Prepare(value, version_, now, cur ? cur->get() : nullptr);
+      if (WriteAt(root_, path, std::move(value), version_)) changed.push_back(path);
     }
   }
   if (changed.empty()) return changed;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -52,6 +53,10 @@ class EmbeddedStore {
   const std::string& file() const { return file_; }
   /// Milliseconds since 1970 UTC on the engine clock (the store's "server time").
   static int64_t NowMilliseconds();
+  /// Reads a store file's text into its tree and the on-disconnect writes left in it. Returns why
+  /// the text cannot be read whole ("" when it can); every field is checked.
+  static std::string ReadStoreFile(std::string_view text, NodePtr& root,
+                                   std::vector<std::pair<Path, NodePtr>>& onDisconnect);
 
  private:
   explicit EmbeddedStore(std::string folder);

@@ -11,7 +11,32 @@ namespace cloud {
 namespace {
 bool ValidValueKey(const std::string& key) { return IsValidKey(key); }
 
-NodePtr Build(const Variant& v, std::string* error, bool* failed) {
+// {".sv": "timestamp"} or {".sv": {"increment": n}}.
+bool ValidServerValue(const Variant& v) {
+  if (v.isString()) return v.stringValue() == "timestamp";
+  if (!v.isMap() || v.map().size() != 1) return false;
+  auto& [k, n] = *v.map().begin();
+  return k == "increment" && n.isNumber() && (n.isInt64() || std::isfinite(n.doubleValue()));
+}
+
+NodePtr Number(const Node* current, const Node& delta, uint64_t version) {
+  auto n = std::make_shared<Node>();
+  n->version = version;
+  const bool numeric = current && (current->type == Node::Type::Int64 || current->type == Node::Type::Double);
+  int64_t sum = 0;
+  if (delta.type == Node::Type::Int64 && (!numeric || current->type == Node::Type::Int64) &&
+      !__builtin_add_overflow(numeric ? current->integer : 0, delta.integer, &sum)) {
+    n->type = Node::Type::Int64;
+    n->integer = sum;
+    return n;
+  }
+  auto asDouble = [](const Node& x) { return x.type == Node::Type::Int64 ? double(x.integer) : x.number; };
+  n->type = Node::Type::Double;
+  n->number = (numeric ? asDouble(*current) : 0.0) + asDouble(delta);
+  return n;
+}
+
+NodePtr Build(const Variant& v, std::string* error, bool* failed, std::size_t depthLeft) {
   switch (v.type()) {
     case Variant::Type::Null:
       return nullptr;
@@ -45,17 +70,27 @@ NodePtr Build(const Variant& v, std::string* error, bool* failed) {
       return n;
     }
     case Variant::Type::Map: {
+      if (depthLeft == 0) {
+        if (error) *error = "Invalid value: nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        *failed = true;
+        return nullptr;
+      }
       auto n = std::make_shared<Node>();
       n->type = Node::Type::Map;
       const auto& m = v.map();
-      bool placeholder = m.size() == 1 && m.begin()->first == ".sv" && m.begin()->second.isString();
+      bool placeholder = m.size() == 1 && m.begin()->first == ".sv";
+      if (placeholder && !ValidServerValue(m.begin()->second)) {
+        if (error) *error = "Invalid server value " + m.begin()->second.ToJson();
+        *failed = true;
+        return nullptr;
+      }
       for (auto& [k, c] : m) {
         if (!placeholder && !ValidValueKey(k)) {
           if (error) *error = "Invalid key \"" + k + "\" in value";
           *failed = true;
           return nullptr;
         }
-        NodePtr child = Build(c, error, failed);
+        NodePtr child = Build(c, error, failed, depthLeft - 1);
         if (*failed) return nullptr;
         if (child) n->children.emplace(k, std::move(child));
       }
@@ -132,19 +167,20 @@ void WriteJson(const NodePtr& n, std::string& out) {
 }
 }  // namespace
 
-NodePtr Node::FromVariant(const Variant& value, std::string* error) {
+NodePtr Node::FromVariant(const Variant& value, std::string* error, std::size_t maxDepth) {
   bool failed = false;
-  NodePtr n = Build(value, error, &failed);
+  NodePtr n = Build(value, error, &failed, maxDepth);
   return failed ? nullptr : n;
 }
 
-NodePtr Node::FromJson(std::string_view json, std::string* error) {
-  auto v = Variant::FromJson(json);
+NodePtr Node::FromJson(std::string_view json, std::string* error, std::size_t maxDepth) {
+  std::string why;
+  auto v = Variant::FromJson(json, int(maxDepth), &why);
   if (!v) {
-    if (error) *error = "Invalid JSON text";
+    if (error) *error = "Invalid JSON text: " + why;
     return nullptr;
   }
-  return FromVariant(*v, error);
+  return FromVariant(*v, error, maxDepth);
 }
 
 Variant Node::ToVariant(const NodePtr& n) {
@@ -219,13 +255,18 @@ const NodePtr* Node::Find(const NodePtr& node, const Path& path, std::size_t fro
   return *cur ? cur : nullptr;
 }
 
-bool Node::IsServerTimestamp(const Node& n) {
+bool Node::IsServerValue(const Node& n) {
   return n.type == Type::Map && n.children.size() == 1 && n.children.begin()->first == ".sv";
 }
 
-void Node::Prepare(NodePtr& node, uint64_t version, int64_t nowMs) {
+void Node::Prepare(NodePtr& node, uint64_t version, int64_t nowMs, const Node* current) {
   if (!node) return;
-  if (IsServerTimestamp(*node)) {
+  if (IsServerValue(*node)) {
+    const Node& sv = *node->children.begin()->second;
+    if (sv.type == Type::Map && !sv.children.empty()) {  // {"increment": n}
+      node = Number(current, *sv.children.begin()->second, version);
+      return;
+    }
     auto ts = std::make_shared<Node>();
     ts->type = Type::Int64;
     ts->integer = nowMs;
@@ -236,7 +277,22 @@ void Node::Prepare(NodePtr& node, uint64_t version, int64_t nowMs) {
   if (node.use_count() > 1) node = std::make_shared<Node>(*node);
   Node* n = const_cast<Node*>(node.get());  // uniquely owned here
   n->version = version;
-  for (auto& [k, c] : n->children) Prepare(c, version, nowMs);
+  for (auto& [k, c] : n->children) {
+    const Node* below = nullptr;
+    if (current && current->type == Type::Map) {
+      auto it = current->children.find(k);
+      if (it != current->children.end()) below = it->second.get();
+    }
+    Prepare(c, version, nowMs, below);
+  }
+}
+
+bool Node::HasServerValue(const NodePtr& node) {
+  if (!node || node->type != Type::Map) return false;
+  if (IsServerValue(*node)) return true;
+  for (auto& [k, c] : node->children)
+    if (HasServerValue(c)) return true;
+  return false;
 }
 
 }  // namespace cloud

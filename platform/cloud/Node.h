@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/cloud/KeyOrder.h"
+#include "platform/cloud/Path.h"
 
 namespace cloud {
 
@@ -30,9 +31,10 @@ struct Node {
   uint64_t version = 0;
 
   /// Builds a tree from a value; null or an empty map gives none. Keys are validated; the only
-  /// key allowed to start with "." is the server-value placeholder ".sv".
-  static NodePtr FromVariant(const Variant& value, std::string* error);
-  static NodePtr FromJson(std::string_view json, std::string* error);
+  /// key allowed to start with "." is the server-value placeholder ".sv". A value nested more
+  /// than `maxDepth` levels (kMaxDepth below the path it is written at) is refused.
+  static NodePtr FromVariant(const Variant& value, std::string* error, std::size_t maxDepth = kMaxDepth);
+  static NodePtr FromJson(std::string_view json, std::string* error, std::size_t maxDepth = kMaxDepth);
   static Variant ToVariant(const NodePtr& node);
   static std::string ToJson(const NodePtr& node);
   /// Deep equality of values (versions are ignored).
@@ -41,11 +43,14 @@ struct Node {
   static int CompareValues(const Node* a, const Node* b);
   /// The node below `node` at `path` from segment `from` on; null when absent.
   static const NodePtr* Find(const NodePtr& node, const Path& path, std::size_t from = 0);
-  /// Makes `node` (fresh from a caller) ready for storing: stamps `version` on every node and
-  /// replaces server-timestamp placeholders by `nowMs`. Shared nodes are copied first.
-  static void Prepare(NodePtr& node, uint64_t version, int64_t nowMs);
-  /// True when the tree holds a server-value placeholder.
-  static bool IsServerTimestamp(const Node& node);
+  /// Makes `node` (fresh from a caller) ready for storing at a place that holds `current`: stamps
+  /// `version` on every node, replaces timestamp placeholders by `nowMs` and increments by the
+  /// stored number plus n (n alone where no number is stored). Shared nodes are copied first.
+  static void Prepare(NodePtr& node, uint64_t version, int64_t nowMs, const Node* current = nullptr);
+  /// True when `node` is a server-value placeholder ({".sv": ...}).
+  static bool IsServerValue(const Node& node);
+  /// True when the tree holds a server-value placeholder anywhere.
+  static bool HasServerValue(const NodePtr& node);
 };
 
 }  // namespace cloud

@@ -28,6 +28,10 @@ const char* KeyProblem(std::string_view key) {
 std::string Refusal(std::string_view text, std::string_view segment, const char* problem) {
   return "Invalid database path \"" + std::string(text) + "\": segment \"" + std::string(segment) + "\" " + problem;
 }
+
+std::string TooDeep(std::string_view text) {
+  return "Invalid database path \"" + std::string(text) + "\": deeper than " + std::to_string(kMaxDepth) + " levels";
+}
 }  // namespace
 
 bool IsValidKey(std::string_view key) { return KeyProblem(key) == nullptr; }
@@ -57,6 +61,10 @@ Path Path::Child(std::string_view relative) const {
       p.error_ = Refusal(relative, seg, problem);
       return p;
     }
+    if (p.segments_.size() == kMaxDepth) {
+      p.error_ = TooDeep(relative);
+      return p;
+    }
     p.segments_.emplace_back(seg);
     if (slash == std::string_view::npos) break;
     start = slash + 1;
@@ -69,6 +77,10 @@ Path Path::ChildKey(std::string_view key) const {
   if (!p.valid()) return p;
   if (const char* problem = KeyProblem(key)) {
     p.error_ = Refusal(key, key, problem);
+    return p;
+  }
+  if (p.segments_.size() == kMaxDepth) {
+    p.error_ = TooDeep(key);
     return p;
   }
   p.segments_.emplace_back(key);

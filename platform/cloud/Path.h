@@ -6,6 +6,10 @@
 
 namespace cloud {
 
+/// The most segments a path may have, and the deepest a value may nest below the path it is
+/// written at, as the hosted service limits them; a stored tree is never deeper than twice this.
+inline constexpr std::size_t kMaxDepth = 32;
+
 /// True when `key` can name one child: not empty, no "/", ".", "#", "$", "[", "]" and no control
 /// characters. Keys that come from outside input (links, other players' records) are checked with
 /// this before they become part of a path.
@@ -15,8 +19,9 @@ class Path {
  public:
   /// The root.
   Path() = default;
-  /// Splits `text` at "/" and validates every segment. "" is the root; an empty segment or a
-  /// forbidden character makes the path invalid (see error()); it never becomes another path.
+  /// Splits `text` at "/" and validates every segment. "" is the root; an empty segment, a
+  /// forbidden character or more than kMaxDepth segments make the path invalid (see error()); it
+  /// never becomes another path.
   static Path Parse(std::string_view text);
   /// The connection-state node ".info/connected" (the only path allowed to start with ".").
   static Path InfoConnected();

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Files.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/MainThread.h"
 
 namespace cloud {
@@ -21,7 +22,7 @@ bool RemoteConfig::ReadValues(std::map<std::string, std::string>& out, std::stri
   std::string file = engine::files::Exists(local) ? local : shipped;
   auto text = engine::files::ReadFile(file);
   if (!text) return true;  // nothing published: no values
-  auto j = nlohmann::json::parse(*text, nullptr, false);
+  auto j = engine::ParseJson(*text);
   if (j.is_discarded() || !j.is_object()) {
     error = file + " is not a JSON object";
     return false;

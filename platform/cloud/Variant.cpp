@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Json.h"
+
 namespace cloud {
 namespace {
 Variant FromJsonValue(const nlohmann::json& j) {
@@ -87,16 +89,20 @@ Variant Variant::FromMap(std::initializer_list<std::pair<const std::string, Vari
   return Variant(Map(entries));
 }
 
-std::optional<Variant> Variant::FromJson(std::string_view json) {
-  auto j = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+std::optional<Variant> Variant::FromJson(std::string_view json, int maxDepth, std::string* error) {
+  // Depth-limited, as FromJsonValue (and whoever walks the value) recurses.
+  auto j = engine::ParseJson(json, maxDepth, false, error);
   if (j.is_discarded()) return std::nullopt;
   return FromJsonValue(j);
 }
 
 int64_t Variant::int64Value() const {
   if (type_ == Type::Int64) return int_;
-  if (type_ == Type::Double && std::isfinite(double_)) return int64_t(double_);
-  return 0;
+  if (type_ != Type::Double || !std::isfinite(double_)) return 0;
+  // Other players' numbers can be anything; beyond the range the nearest end is what fits.
+  if (double_ >= 9223372036854775808.0) return INT64_MAX;
+  if (double_ <= -9223372036854775808.0) return INT64_MIN;
+  return int64_t(double_);
 }
 
 double Variant::doubleValue() const {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/cloud/KeyOrder.h"
+#include "platform/cloud/Path.h"
 
 namespace cloud {
 
@@ -34,8 +35,10 @@ class Variant {
   Variant(Map m) : type_(Type::Map), map_(std::move(m)) {}
   /// A map from key/value pairs: Variant::FromMap({{"Score", 1.5}, {"Bet", 10}}).
   static Variant FromMap(std::initializer_list<std::pair<const std::string, Variant>> entries);
-  /// Parses JSON text (arrays become maps keyed "0", "1", ...); nullopt when it is not JSON.
-  static std::optional<Variant> FromJson(std::string_view json);
+  /// Parses JSON text (arrays become maps keyed "0", "1", ...); nullopt (and `error`) when it is
+  /// not JSON or nests deeper than `maxDepth`.
+  static std::optional<Variant> FromJson(std::string_view json, int maxDepth = 2 * int(kMaxDepth),
+                                         std::string* error = nullptr);
 
   Type type() const { return type_; }
   bool isNull() const { return type_ == Type::Null; }
@@ -47,7 +50,7 @@ class Variant {
   bool isMap() const { return type_ == Type::Map; }
 
   bool boolValue() const { return type_ == Type::Bool && bool_; }
-  /// The integer; a double is truncated; anything else gives 0.
+  /// The integer; a double is truncated (and held to the 64-bit range); anything else gives 0.
   int64_t int64Value() const;
   /// The number as a double; anything else gives 0.
   double doubleValue() const;

@@ -119,6 +119,7 @@ const std::string& Application::persistentDataPath() {
   if (s.dataPath.empty()) {
     s.dataPath = DefaultDataPath();
     files::CreateDirectories(s.dataPath);
+    files::RemoveStaleTemporaries(s.dataPath);
   }
   return s.dataPath;
 }
@@ -129,6 +130,8 @@ void Application::SetPersistentDataPath(const std::string& path) {
   s.dataPath = path;
   s.deviceId.clear();
   files::CreateDirectories(path);
+  // What a killed run was writing is of no use; without this each kill leaves a file behind.
+  files::RemoveStaleTemporaries(path);
 }
 
 const std::string& Application::assetsPath() { return State().assets; }

@@ -11,9 +11,11 @@ enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwor
 
 class Application {
  public:
-  /// Writable storage: $XDG_DATA_HOME/longshot (or ~/.local/share/longshot) unless set.
+  /// Writable storage: $XDG_DATA_HOME/longshot (or ~/.local/share/longshot) unless set. Choosing
+  /// the folder removes the temporary files that killed runs left in it.
   static const std::string& persistentDataPath();
-  /// Points writable storage elsewhere (--data-dir, tests); creates the folder. Resets the device id.
+  /// Points writable storage elsewhere (--data-dir, tests); creates the folder (and clears it of
+  /// killed runs' temporary files, as above). Resets the device id.
   static void SetPersistentDataPath(const std::string& path);
   /// The shipped read-only assets folder holding resources/ and scenes/.
   static const std::string& assetsPath();

@@ -9,10 +9,10 @@ namespace engine {
 Behaviour::~Behaviour() { Scheduler::Get().Forget(this); }
 
 void Behaviour::Invoke(std::string name, float delay, std::function<void()> fn) {
-  Scheduler::Get().AddInvoke(this, std::move(name), Time::time() + std::max(0.f, delay), -1.f, std::move(fn));
+  Scheduler::Get().AddInvoke(this, std::move(name), delay, -1.f, std::move(fn));
 }
 void Behaviour::InvokeRepeating(std::string name, float delay, float rate, std::function<void()> fn) {
-  Scheduler::Get().AddInvoke(this, std::move(name), Time::time() + std::max(0.f, delay), rate, std::move(fn));
+  Scheduler::Get().AddInvoke(this, std::move(name), delay, rate, std::move(fn));
 }
 void Behaviour::CancelInvoke(std::string_view name) { Scheduler::Get().CancelInvoke(this, name, false); }
 void Behaviour::CancelInvoke() { Scheduler::Get().CancelInvoke(this, {}, true); }

@@ -1,6 +1,7 @@
 #include "platform/engine/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,17 +30,52 @@ std::string ParentOf(const std::string& path) {
   auto slash = path.find_last_of('/');
   return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
 }
+
+// Temporary files are named "<target>.tmp.<process id>.<count>".
+constexpr std::string_view kTemporaryMark = ".tmp.";
+
+// The id of the process that made the temporary file `name`; 0 when the name is not ours.
+pid_t TemporaryOwner(std::string_view name) {
+  auto at = name.rfind(kTemporaryMark);
+  if (at == std::string_view::npos || at == 0) return 0;
+  std::string_view rest = name.substr(at + kTemporaryMark.size());
+  auto dot = rest.find('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == rest.size() || dot > 9) return 0;
+  pid_t pid = 0;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (i == dot) continue;
+    if (rest[i] < '0' || rest[i] > '9') return 0;
+    if (i < dot) pid = pid * 10 + (rest[i] - '0');
+  }
+  return pid;
+}
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error, bool durable) {
+int RemoveStaleTemporaries(const std::string& folder) {
+  int removed = 0;
+  std::error_code ec;
+  std::filesystem::recursive_directory_iterator it(folder, std::filesystem::directory_options::skip_permission_denied, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    pid_t owner = TemporaryOwner(it->path().filename().native());
+    if (owner <= 0 || owner == ::getpid()) continue;
+    // A process that still runs may be about to rename its file.
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error, bool durable, unsigned mode) {
   static std::atomic<unsigned> counter{0};
-  std::string tmp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+  std::string tmp = path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "." + std::to_string(counter++);
   auto fail = [&](const char* what) {
     if (error) *error = std::string(what) + " " + path + ": " + std::strerror(errno);
     return false;
   };
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) return fail("cannot create temporary file for");
+  ::fchmod(fd, mode);  // also when a stale temporary file of that name was there
   if (!WriteAll(fd, bytes) || (durable && ::fdatasync(fd) != 0)) {
     int saved = errno;
     ::close(fd);
@@ -119,6 +155,19 @@ bool CreateDirectories(const std::string& path) {
   std::filesystem::create_directories(path, ec);
   return DirectoryExists(path);
 }
+bool CheckWritableFolder(const std::string& path, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (!DirectoryExists(path)) {
+    if (error) *error = ec ? ec.message() : "not a folder";
+    return false;
+  }
+  std::string probe = Join(path, ".write-check");
+  if (!WriteFileAtomic(probe, "ok", error, /*durable=*/false)) return false;
+  std::filesystem::remove(probe, ec);
+  return true;
+}
+
 std::string Join(std::string_view a, std::string_view b) {
   if (a.empty()) return std::string(b);
   std::string r(a);

@@ -10,9 +10,13 @@ namespace engine::files {
 
 /// Writes `bytes` to `path` so that a crash at any instant leaves either the old file or the new
 /// one: a temporary file in the same folder, flushed, then renamed over the target.
-/// Returns false (and sets `error`) on failure; the old file is then untouched.
+/// Returns false (and sets `error`) on failure; the old file is then untouched. `mode` is the new
+/// file's permission bits from the moment it exists (0600 for secrets).
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr,
-                     bool durable = true);
+                     bool durable = true, unsigned mode = 0644);
+/// Removes what atomic writes of processes that no longer run left behind in `folder` and below
+/// (a kill between writing and renaming leaves the temporary file). Returns how many went.
+int RemoveStaleTemporaries(const std::string& folder);
 /// Whole-file read; nullopt when the file cannot be read.
 std::optional<std::string> ReadFile(const std::string& path);
 /// Plain (non-atomic) write, creating or truncating.
@@ -21,6 +25,9 @@ bool Exists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 /// Creates the folder and its parents; true when it exists afterwards.
 bool CreateDirectories(const std::string& path);
+/// Creates the folder when needed and writes (then removes) a small file in it: false, with the
+/// reason in `error`, when nothing could be kept there.
+bool CheckWritableFolder(const std::string& path, std::string* error = nullptr);
 /// `a` + "/" + `b`, without doubling the slash.
 std::string Join(std::string_view a, std::string_view b);
 

@@ -73,7 +73,16 @@ std::string JsonTypeName(const json& j) {
 
 float ReadFloat(const json& j, LoadContext& ctx) {
   if (!j.is_number()) ctx.Fail("expected a number, found " + JsonTypeName(j));
-  return j.get<float>();
+  auto value = JsonFloat(j);
+  if (!value) ctx.Fail("number " + j.dump() + " is out of range");
+  return *value;
+}
+
+int ReadInt(const json& j, LoadContext& ctx) {
+  if (!j.is_number()) ctx.Fail("expected an integer, found " + JsonTypeName(j));
+  auto value = JsonInteger<int>(j);
+  if (!value) ctx.Fail("expected an integer, found " + j.dump() + " (a fraction or out of range)");
+  return *value;
 }
 
 Vector4 ReadVector(const json& j, int n, LoadContext& ctx) {
@@ -116,7 +125,7 @@ Color ReadColor(const json& j, LoadContext& ctx) {
 }
 
 int ReadEnum(std::type_index type, const json& j, LoadContext& ctx) {
-  if (j.is_number_integer()) return j.get<int>();
+  if (j.is_number_integer()) return ReadInt(j, ctx);
   if (j.is_string()) {
     const auto* names = TypeRegistry::Get().FindEnum(type);
     if (!names) ctx.Fail("enum value '" + j.get<std::string>() + "' given by name, but the enum has no names");
@@ -171,8 +180,8 @@ namespace {
 BindingArgument ReadArgument(const json& j, LoadContext& ctx) {
   if (j.is_null()) return std::monostate{};
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return j.get<int>();
-  if (j.is_number_float()) return j.get<float>();
+  if (j.is_number_integer()) return ReadInt(j, ctx);
+  if (j.is_number_float()) return ReadFloat(j, ctx);
   if (j.is_string()) return j.get<std::string>();
   ctx.Fail("a binding argument must be a boolean, number or string");
 }
@@ -196,13 +205,15 @@ void ReadEvent(PersistentEvent& e, const json& j, LoadContext& ctx) {
     pb.argument = b.contains("arg") ? ReadArgument(b["arg"], ctx) : BindingArgument{};
     std::string typeName;
     if (b.contains("singleton")) {
+      if (!b["singleton"].is_string()) ctx.Fail("'singleton' must be a type name, found " + detail::JsonTypeName(b["singleton"]));
       pb.singletonType = b["singleton"].get<std::string>();
       typeName = pb.singletonType;
     } else {
       if (!b.contains("component") || !b["component"].is_string()) ctx.Fail("a binding needs a component");
       pb.component = b["component"].get<std::string>();
       typeName = pb.component;
-      std::string path = b.contains("target") && b["target"].is_string() ? b["target"].get<std::string>() : ".";
+      if (b.contains("target") && !b["target"].is_string()) ctx.Fail("a binding's 'target' must be an object path");
+      std::string path = b.contains("target") ? b["target"].get<std::string>() : ".";
       GameObject* holder = ctx.holder;
       PersistentBinding* target = &pb;
       ctx.Defer([target, holder, path, &ctx] {
@@ -239,11 +250,13 @@ AnimationCurve ReadCurve(const json& j, LoadContext& ctx) {
         tangents = true;
       }
     } else if (k.is_object()) {
-      f.time = k.value("time", 0.f);
-      f.value = k.value("value", 0.f);
-      tangents = k.contains("inTangent") || k.contains("outTangent");
-      f.inTangent = k.value("inTangent", 0.f);
-      f.outTangent = k.value("outTangent", 0.f);
+      for (auto& [name, v] : k.items()) {
+        if (name == "time") f.time = ReadFloat(v, ctx);
+        else if (name == "value") f.value = ReadFloat(v, ctx);
+        else if (name == "inTangent") f.inTangent = ReadFloat(v, ctx), tangents = true;
+        else if (name == "outTangent") f.outTangent = ReadFloat(v, ctx), tangents = true;
+        else ctx.Fail("unknown curve key field '" + name + "'");
+      }
     } else {
       ctx.Fail("a curve key is [time, value] or [time, value, in, out]");
     }
@@ -328,14 +341,26 @@ void ReadTransform(GameObject* go, const json& j, LoadContext& ctx, const char* 
 }
 
 void ReadObjectCommon(GameObject* go, const json& j, LoadContext& ctx) {
-  if (j.contains("name")) go->SetName(j["name"].get<std::string>());
-  if (j.contains("tag")) go->SetTag(j["tag"].get<std::string>());
+  if (j.contains("name")) {
+    if (!j["name"].is_string()) ctx.Fail("'name' must be a string, found " + detail::JsonTypeName(j["name"]));
+    go->SetName(j["name"].get<std::string>());
+  }
+  if (j.contains("tag")) {
+    if (!j["tag"].is_string()) ctx.Fail("'tag' must be a string, found " + detail::JsonTypeName(j["tag"]));
+    go->SetTag(j["tag"].get<std::string>());
+  }
   if (j.contains("layer")) {
-    int layer = j["layer"].get<int>();
+    std::string base = ctx.place;
+    ctx.place = base + ": layer";
+    int layer = detail::ReadInt(j["layer"], ctx);
     if (layer < 0 || layer > 31) ctx.Fail("layer must be 0..31");
+    ctx.place = base;
     go->SetLayer(layer);
   }
-  if (j.contains("active")) go->SetActive(j["active"].get<bool>());
+  if (j.contains("active")) {
+    if (!j["active"].is_boolean()) ctx.Fail("'active' must be a boolean, found " + detail::JsonTypeName(j["active"]));
+    go->SetActive(j["active"].get<bool>());
+  }
 }
 
 GameObject* BuildObject(const json& j, Transform* parent, LoadContext& ctx);
@@ -420,7 +445,10 @@ GameObject* BuildObject(const json& j, Transform* parent, LoadContext& ctx) {
   for (auto& [k, v] : j.items())
     if (!keys.count(k)) ctx.Fail("unknown key '" + k + "'");
   GameObject* go = nullptr;
+  if (j.contains("name") && !j["name"].is_string()) ctx.Fail("'name' must be a string, found " + detail::JsonTypeName(j["name"]));
   if (j.contains("template")) {
+    if (!j["template"].is_string())
+      ctx.Fail("'template' must be a resource path, found " + detail::JsonTypeName(j["template"]));
     std::string path = j["template"].get<std::string>();
     auto* tmpl = Resources::Load<GameObject>(path);
     if (!tmpl) ctx.Fail("unresolved template '" + path + "'");
@@ -450,32 +478,53 @@ void DestroyAssets(const std::vector<GameObject*>& tops) {
 }
 }  // namespace
 
-std::vector<GameObject*> LoadObjectText(const std::string& text, const std::string& file, bool isScene) {
+namespace {
+std::vector<std::pair<std::string, SceneSectionReader>>& Sections() {
+  static std::vector<std::pair<std::string, SceneSectionReader>> sections;
+  return sections;
+}
+}  // namespace
+
+bool RegisterSceneSection(std::string key, SceneSectionReader reader) {
+  Sections().emplace_back(std::move(key), std::move(reader));
+  return true;
+}
+
+std::vector<GameObject*> LoadObjectText(const std::string& text, const std::string& file, bool isScene,
+                                        std::vector<std::function<void()>>* sceneSetup) {
   if (std::find(g_loading.begin(), g_loading.end(), file) != g_loading.end())
     throw LoadError(file + ": the template includes itself");
   g_loading.push_back(file);
   struct Pop {
     ~Pop() { g_loading.pop_back(); }
   } pop;
-  json doc;
-  try {
-    doc = json::parse(text, nullptr, true, true);
-  } catch (const json::parse_error& e) {
-    throw LoadError(file + ": not valid JSON: " + e.what());
-  }
+  std::string error;
+  json doc = ParseJson(text, kMaxJsonDepth, true, &error);
+  if (doc.is_discarded()) throw LoadError(file + ": not valid JSON: " + error);
   LoadContext ctx(file);
   try {
     if (isScene) {
       if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         ctx.Fail("a scene is an object with an \"objects\" list");
-      for (auto& [k, v] : doc.items())
-        if (k != "objects" && k != "name") ctx.Fail("unknown scene key '" + k + "'");
+      for (auto& [k, v] : doc.items()) {
+        bool section = std::any_of(Sections().begin(), Sections().end(), [&](auto& s) { return s.first == k; });
+        if (k != "objects" && k != "name" && !section) ctx.Fail("unknown scene key '" + k + "'");
+      }
       for (const json& o : doc["objects"]) BuildObject(o, nullptr, ctx);
+      for (auto& [key, reader] : Sections()) {
+        ctx.place.clear();
+        auto setup = reader(doc.contains(key) ? &doc[key] : nullptr, ctx);
+        if (sceneSetup && setup) sceneSetup->push_back(std::move(setup));
+      }
     } else {
       BuildObject(doc, nullptr, ctx);
     }
     ctx.place.clear();
     ctx.RunDeferred();
+  } catch (const json::exception& e) {
+    // A value of the wrong kind that no check above caught still names the file and the place.
+    DestroyAssets(ctx.tops);
+    throw LoadError(file + ": " + (ctx.place.empty() ? std::string() : ctx.place + ": ") + e.what());
   } catch (...) {
     DestroyAssets(ctx.tops);
     throw;
@@ -483,10 +532,11 @@ std::vector<GameObject*> LoadObjectText(const std::string& text, const std::stri
   return ctx.tops;
 }
 
-std::vector<GameObject*> LoadObjectFile(const std::string& file, bool isScene) {
+std::vector<GameObject*> LoadObjectFile(const std::string& file, bool isScene,
+                                        std::vector<std::function<void()>>* sceneSetup) {
   auto text = files::ReadFile(file);
   if (!text) throw LoadError(file + ": cannot be read");
-  return LoadObjectText(*text, file, isScene);
+  return LoadObjectText(*text, file, isScene, sceneSetup);
 }
 
 }  // namespace engine

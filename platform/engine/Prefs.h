@@ -12,12 +12,15 @@ class Prefs {
   static float GetFloat(std::string_view key, float defaultValue = 0.f);
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
   static void SetInt(std::string_view key, int value);
+  /// A value that is not finite is refused (logged once): the key keeps what it had.
   static void SetFloat(std::string_view key, float value);
+  /// Text that is not UTF-8 is refused (logged once), like a key that is not.
   static void SetString(std::string_view key, std::string_view value);
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
-  /// Writes now if anything changed (the frame loop calls this at the end of every frame).
+  /// Writes now if anything changed (the frame loop calls this at the end of every frame); never
+  /// throws: a failure is logged and returns false.
   static bool Save();
   /// Saves and makes sure the file has reached the disk (going to the background, quitting).
   static bool Flush();

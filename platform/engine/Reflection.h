@@ -18,6 +18,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Curve.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/PersistentEvent.h"
 #include "platform/engine/Resources.h"
@@ -101,6 +102,7 @@ struct FieldCodec;
 namespace detail {
 std::string JsonTypeName(const nlohmann::json& j);
 float ReadFloat(const nlohmann::json& j, LoadContext& ctx);
+int ReadInt(const nlohmann::json& j, LoadContext& ctx);
 Vector4 ReadVector(const nlohmann::json& j, int n, LoadContext& ctx);
 Color ReadColor(const nlohmann::json& j, LoadContext& ctx);
 int ReadEnum(std::type_index type, const nlohmann::json& j, LoadContext& ctx);
@@ -138,9 +140,10 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(T& v, const nlohmann::json& j, LoadContext& ctx) {
-    if (j.is_number_integer()) v = j.get<T>();
-    else if (j.is_number_float() && j.get<double>() == double(T(j.get<double>()))) v = T(j.get<double>());
-    else ctx.Fail("expected an integer, found " + detail::JsonTypeName(j));
+    if (!j.is_number()) ctx.Fail("expected an integer, found " + detail::JsonTypeName(j));
+    auto value = JsonInteger<T>(j);
+    if (!value) ctx.Fail("expected an integer, found " + j.dump() + " (a fraction or out of range)");
+    v = *value;
   }
   static void Copy(T& d, const T& s, CloneContext&) { d = s; }
 };

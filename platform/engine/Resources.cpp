@@ -24,13 +24,35 @@ struct LoaderEntry {
   std::vector<std::string> extensions;
   Resources::Loader loader;
 };
+// Every way a type loads, in registration order; each file extension belongs to one of them.
+struct LoaderSet {
+  std::vector<LoaderEntry> entries;
+  std::vector<std::string> Extensions() const {
+    std::vector<std::string> all;
+    for (auto& e : entries) all.insert(all.end(), e.extensions.begin(), e.extensions.end());
+    return all;
+  }
+  const Resources::Loader* For(const std::string& file) const {
+    const Resources::Loader* best = nullptr;
+    std::size_t bestLength = 0;
+    for (auto& e : entries)
+      for (auto& ext : e.extensions)
+        if (file.size() >= ext.size() && ext.size() > bestLength &&
+            file.compare(file.size() - ext.size(), ext.size(), ext) == 0) {
+          best = &e.loader;
+          bestLength = ext.size();
+        }
+    return best;
+  }
+};
 struct CacheEntry {
   Ref<Object> object;
   std::unique_ptr<Object> owned;
   bool missing = false;
 };
 struct State {
-  std::map<std::type_index, LoaderEntry> loaders;
+  std::map<std::type_index, LoaderSet> loaders;
+  std::vector<std::string> containers;  // extensions of files that hold several resources
   std::map<std::pair<std::type_index, std::string>, CacheEntry> cache;
   std::vector<std::string> roots;
   bool rootsSet = false;
@@ -82,7 +104,19 @@ void Resources::SetRoots(std::vector<std::string> roots) {
 }
 
 void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
-  S().loaders[type] = {std::move(extensions), std::move(loader)};
+  auto& entries = S().loaders[type].entries;
+  // An extension registered again moves to the new loader.
+  for (auto& e : entries)
+    std::erase_if(e.extensions, [&](const std::string& x) {
+      return std::find(extensions.begin(), extensions.end(), x) != extensions.end();
+    });
+  std::erase_if(entries, [](const LoaderEntry& e) { return e.extensions.empty(); });
+  entries.push_back({std::move(extensions), std::move(loader)});
+}
+void Resources::RegisterContainer(std::vector<std::string> extensions) {
+  auto& c = S().containers;
+  for (auto& e : extensions)
+    if (std::find(c.begin(), c.end(), e) == c.end()) c.push_back(e);
 }
 bool Resources::HasLoader(std::type_index type) { return S().loaders.count(type) != 0; }
 
@@ -98,13 +132,13 @@ std::string Resources::FindFile(std::string_view path, const std::vector<std::st
 }
 
 namespace {
-// Loads `file` as the resource at `path` (normalised) and caches it.
-Object* LoadFound(const std::pair<std::type_index, std::string>& key, const Resources::Loader& loader,
+// Loads `file` with `loader` as the resource at `key`'s path (normalised) and caches it.
+Object* LoadFound(const std::pair<std::type_index, std::string>& key, const Resources::Loader* loader,
                   const std::string& file) {
   State& s = S();
   const std::string& path = key.second;
   std::string error;
-  Resources::Loaded loaded = loader(file, path, error);
+  Resources::Loaded loaded = loader ? (*loader)(file, path, error) : Resources::Loaded{};
   if (!loaded.object) {
     Log::Error("cannot load resource '" + path + "': " + error);
     s.cache[key].missing = true;
@@ -118,7 +152,7 @@ Object* LoadFound(const std::pair<std::type_index, std::string>& key, const Reso
   return loaded.object;
 }
 
-// The cached object for `key`: found (set `out`), known missing, or to be loaded.
+// The cached object for `key`: found (in `out`), known to be missing, or still to be loaded.
 enum class Cached { Found, Missing, No };
 Cached LookUp(const std::pair<std::type_index, std::string>& key, Object*& out) {
   State& s = S();
@@ -139,19 +173,22 @@ Object* Resources::LoadUntyped(std::type_index type, std::string_view rawPath) {
   std::string path = Normalise(rawPath);
   auto key = std::make_pair(type, path);
   Object* found = nullptr;
-  if (Cached c = LookUp(key, found); c != Cached::No) return found;
+  if (LookUp(key, found) != Cached::No) return found;
   auto lit = s.loaders.find(type);
   if (lit == s.loaders.end()) {
     Log::Warning("no loader for the type asked of resource '" + path + "'");
     return nullptr;
   }
-  std::string file = FindFile(path, lit->second.extensions);
+  std::string file = FindFile(path, lit->second.Extensions());
+  if (file.empty() && LoadFromContainer(path)) {
+    if (auto it = s.cache.find(key); it != s.cache.end() && it->second.object) return it->second.object.get();
+  }
   if (file.empty()) {
     Log::Warning("Resource not found: " + path);
     s.cache[key].missing = true;
     return nullptr;
   }
-  return LoadFound(key, lit->second.loader, file);
+  return LoadFound(key, lit->second.For(file), file);
 }
 
 std::vector<Object*> Resources::LoadAllUntyped(std::type_index type, std::string_view rawFolder) {
@@ -160,8 +197,9 @@ std::vector<Object*> Resources::LoadAllUntyped(std::type_index type, std::string
   std::vector<Object*> out;
   auto lit = s.loaders.find(type);
   if (lit == s.loaders.end() || !SafePath(folder)) return out;
-  const std::vector<std::string>& extensions = lit->second.extensions;
-  // Each name once, from the file Load would take: the first root, then the first extension.
+  const std::vector<std::string> extensions = lit->second.Extensions();
+  // Each name once, from the file Load would take (the first root, then the first extension),
+  // found in one pass over each folder rather than by probing for every name.
   struct Pick {
     std::size_t root, extension;
     std::string file;
@@ -187,12 +225,22 @@ std::vector<Object*> Resources::LoadAllUntyped(std::type_index type, std::string
   for (const auto& [stem, pick] : stems) {
     auto key = std::make_pair(type, folder.empty() ? stem : folder + "/" + stem);
     Object* o = nullptr;
-    Cached c = LookUp(key, o);
-    if (c == Cached::No) o = LoadFound(key, lit->second.loader, pick.file);
+    if (LookUp(key, o) == Cached::No) o = LoadFound(key, lit->second.For(pick.file), pick.file);
     if (o) out.push_back(o);
   }
   std::stable_sort(out.begin(), out.end(), [](Object* a, Object* b) { return a->name() < b->name(); });
   return out;
+}
+
+// "Models/Man/Idle" may be a part of the model file "Models/Man": loading the file adds its parts.
+bool Resources::LoadFromContainer(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos || S().containers.empty()) return false;
+  std::string parent = path.substr(0, slash);
+  if (FindFile(parent, S().containers).empty()) return false;
+  auto key = std::make_pair(std::type_index(typeid(GameObject)), parent);
+  if (auto it = S().cache.find(key); it != S().cache.end() && (it->second.object || it->second.missing)) return false;
+  return LoadUntyped(typeid(GameObject), parent) != nullptr;
 }
 
 void Resources::ClearCache() { S().cache.clear(); }
@@ -201,6 +249,13 @@ void Resources::Add(std::type_index type, std::string path, std::unique_ptr<Obje
   CacheEntry& e = S().cache[{type, Normalise(path)}];
   e.object = object.get();
   e.owned = std::move(object);
+  e.missing = false;
+}
+
+void Resources::AddAlias(std::type_index type, std::string path, Object* object) {
+  CacheEntry& e = S().cache[{type, Normalise(path)}];
+  e.object = object;
+  e.owned.reset();
   e.missing = false;
 }
 

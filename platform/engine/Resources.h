@@ -39,8 +39,12 @@ class Resources {
   static Object* LoadUntyped(std::type_index type, std::string_view path);
   static std::vector<Object*> LoadAllUntyped(std::type_index type, std::string_view folder);
   /// Registers how files of the given extensions (".json", ".wav", ...) become objects of `type`.
+  /// A type may load from several kinds of file, each with its own loader.
   /// Loaders that make a GameObject hand it to the caller, which keeps it as a template.
   static void RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader);
+  /// Files of these extensions hold several resources (models): "<file path>/<part>" is loaded by
+  /// loading the file, whose loader adds its parts with Add.
+  static void RegisterContainer(std::vector<std::string> extensions);
   static bool HasLoader(std::type_index type);
   /// The full path of the first file for `path` with one of the extensions, or "".
   static std::string FindFile(std::string_view path, const std::vector<std::string>& extensions);
@@ -51,6 +55,11 @@ class Resources {
   static void ClearCache();
   /// Keeps an object made elsewhere under a path, as if loaded (tests, generated content).
   static void Add(std::type_index type, std::string path, std::unique_ptr<Object> object);
+  /// Keeps an object owned elsewhere under a path of another type (a Texture2D as a Texture).
+  static void AddAlias(std::type_index type, std::string path, Object* object);
+
+ private:
+  static bool LoadFromContainer(const std::string& path);
 };
 
 }  // namespace engine

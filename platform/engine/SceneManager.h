@@ -21,6 +21,18 @@ class SceneLoadOperation : public AsyncOperation {
   /// While false the load waits (progress stops at 0.9).
   bool allowSceneActivation = true;
   std::string sceneName;
+  /// True once done when the scene could not be loaded (the loaded scene stays).
+  bool failed() const { return failed_; }
+  /// Why it failed ("" when it did not).
+  const std::string& error() const { return error_; }
+  void Fail(std::string why) {
+    failed_ = true;
+    error_ = std::move(why);
+  }
+
+ private:
+  bool failed_ = false;
+  std::string error_;
 };
 
 class SceneManager {

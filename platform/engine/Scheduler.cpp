@@ -1,6 +1,8 @@
 #include "platform/engine/Scheduler.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
@@ -26,6 +28,9 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
   Behaviour* host = parent.promise().host;
   entry = Scheduler::Get().Start(host, std::string(), std::move(child));
   if (!entry || entry->finished || entry->stopped) return false;
+  // The parent's entry remembers the child, so stopping the parent stops the whole chain.
+  for (auto& e : Scheduler::Get().routines_)
+    if (e->handle == parent) e->child = entry;
   std::weak_ptr<RoutineEntry> weak = entry;
   parent.promise().wait = WaitState{WaitState::Kind::Until, 0, detail::FrameNow(), [weak] {
                                       auto e = weak.lock();
@@ -34,19 +39,32 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
   return true;
 }
 
+namespace {
+// The seconds a float stands for as written (0.1f is 0.1, not 0.100000001), so that due times
+// built from it meet frame times built from decimal frame lengths.
+double Seconds(float f) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf - 1, f);
+  *r.ptr = '\0';
+  return std::strtod(buf, nullptr);
+}
+}  // namespace
+
 // Never destroyed: objects may still be going away while the program's statics are.
 Scheduler& Scheduler::Get() {
   static Scheduler* instance = new Scheduler();
   return *instance;
 }
 
-void Scheduler::AddInvoke(Behaviour* owner, std::string name, double due, float period, std::function<void()> fn) {
+void Scheduler::AddInvoke(Behaviour* owner, std::string name, float delay, float period, std::function<void()> fn) {
+  const double due = Time::time() + Seconds(std::max(0.f, delay));
   auto e = std::make_shared<InvokeEntry>();
   e->owner = owner;
   e->ownerRaw = owner;
   e->name = std::move(name);
   e->due = due;
-  e->period = period;
+  e->start = due;
+  e->period = period < 0 ? -1.0 : std::max(Seconds(period), 0.0001);
   e->fn = std::move(fn);
   e->seq = seq_++;
   invokes_.push_back(std::move(e));
@@ -161,8 +179,9 @@ void Scheduler::RunTimers() {
       if (!best || e->due < best->due || (e->due == best->due && e->seq < best->seq)) best = e;
     }
     if (!best) break;
+    // Due times are start + k * period in double, so float rounding never drops a call.
     if (best->period < 0) best->cancelled = true;
-    else best->due += std::max(best->period, 0.0001f);
+    else best->due = best->start + double(++best->calls) * best->period;
     auto fn = best->fn;
     GuardCall("invoke '" + best->name + "'", fn);
   }

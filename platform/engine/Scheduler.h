@@ -30,7 +30,8 @@ class Scheduler {
  public:
   static Scheduler& Get();
 
-  void AddInvoke(Behaviour* owner, std::string name, double due, float period, std::function<void()> fn);
+  /// Calls `fn` `delay` seconds of scaled time from now, then every `period` seconds (once when < 0).
+  void AddInvoke(Behaviour* owner, std::string name, float delay, float period, std::function<void()> fn);
   void CancelInvoke(const Behaviour* owner, std::string_view name, bool all);
   bool IsInvoking(const Behaviour* owner, std::string_view name, bool any) const;
 
@@ -54,8 +55,10 @@ class Scheduler {
     Ref<Behaviour> owner;
     const Behaviour* ownerRaw;
     std::string name;
-    double due;
-    float period;  // < 0: once
+    double due;     // start + calls * period
+    double start;
+    double period;  // < 0: once
+    int64_t calls = 0;
     std::function<void()> fn;
     int64_t seq;
     bool cancelled = false;

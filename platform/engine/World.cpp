@@ -442,8 +442,17 @@ void World::DestroyNow(GameObject* go) {
 }
 
 void World::DestroyScene(int scene) {
-  auto roots = roots_[scene];
-  for (GameObject* r : roots) {
+  // Objects made while the scene goes (in an OnDestroy, say) belong to it and go with it too.
+  for (int pass = 0; pass < 64 && !roots_[scene].empty(); ++pass) {
+    auto roots = roots_[scene];
+    for (GameObject* r : roots) {
+      Ref<GameObject> ref(r);
+      if (ref) DestroyNow(r);
+    }
+    std::erase_if(roots_[scene], [&](GameObject* g) { return std::find(roots.begin(), roots.end(), g) != roots.end(); });
+  }
+  if (!roots_[scene].empty()) Log::Error("objects kept being made while their scene was unloaded; the last are dropped");
+  for (GameObject* r : std::vector<GameObject*>(roots_[scene])) {
     Ref<GameObject> ref(r);
     if (ref) DestroyNow(r);
   }

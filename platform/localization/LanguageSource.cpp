@@ -5,12 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Files.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Resources.h"
 
 namespace localization {
 
 bool LanguageSource::Parse(const std::string& text, std::string& error) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false, true);
+  nlohmann::json j = engine::ParseJson(text, engine::kMaxJsonDepth, true);
   if (j.is_discarded() || !j.is_object()) {
     error = "not a JSON object";
     return false;

@@ -48,7 +48,15 @@ void LoadOnce(Loader& l) {
              Resolve(lib, "curl_slist_append", a.slist_append, l.error) &
              Resolve(lib, "curl_slist_free_all", a.slist_free_all, l.error) &
              Resolve(lib, "curl_easy_escape", a.easy_escape, l.error) &
-             Resolve(lib, "curl_free", a.free, l.error);
+             Resolve(lib, "curl_free", a.free, l.error) &
+             Resolve(lib, "curl_multi_init", a.multi_init, l.error) &
+             Resolve(lib, "curl_multi_cleanup", a.multi_cleanup, l.error) &
+             Resolve(lib, "curl_multi_add_handle", a.multi_add_handle, l.error) &
+             Resolve(lib, "curl_multi_remove_handle", a.multi_remove_handle, l.error) &
+             Resolve(lib, "curl_multi_perform", a.multi_perform, l.error) &
+             Resolve(lib, "curl_multi_info_read", a.multi_info_read, l.error) &
+             Resolve(lib, "curl_multi_poll", a.multi_poll, l.error) &
+             Resolve(lib, "curl_multi_wakeup", a.multi_wakeup, l.error);
   if (!all) return;
   if (CURLcode code = globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
     l.error = "libcurl cannot start (" + std::string(a.easy_strerror(code)) + ")";

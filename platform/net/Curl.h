@@ -21,6 +21,15 @@ struct Api {
   void (*slist_free_all)(curl_slist*);
   char* (*easy_escape)(CURL*, const char*, int);
   void (*free)(void*);
+  // The multi interface (the cloud's network client drives its transfers with it).
+  CURLM* (*multi_init)();
+  CURLMcode (*multi_cleanup)(CURLM*);
+  CURLMcode (*multi_add_handle)(CURLM*, CURL*);
+  CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
+  CURLMcode (*multi_perform)(CURLM*, int*);
+  CURLMsg* (*multi_info_read)(CURLM*, int*);
+  CURLMcode (*multi_poll)(CURLM*, curl_waitfd*, unsigned int, int, int*);
+  CURLMcode (*multi_wakeup)(CURLM*);
 };
 
 /// Loads and initialises libcurl once (any thread); it stays loaded until the process ends.

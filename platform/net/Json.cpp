@@ -1,9 +1,11 @@
 #include "platform/net/Json.h"
 
+#include "platform/engine/Json.h"
+
 namespace net {
 
 Json ParseJson(std::string_view text) {
-  Json value = Json::parse(text.begin(), text.end(), nullptr, false);
+  Json value = engine::ParseJson<Json>(text);
   return value.is_discarded() ? Json() : value;
 }
 

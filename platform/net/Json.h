@@ -11,7 +11,8 @@ namespace net {
 /// Objects keep insertion order, so records serialise with a fixed member order.
 using Json = nlohmann::ordered_json;
 
-/// Parses `text`; invalid JSON gives a null value instead of an exception.
+/// Parses `text`; invalid JSON (or JSON nested deeper than engine::kMaxJsonDepth) gives a null
+/// value instead of an exception.
 Json ParseJson(std::string_view text);
 /// The scalar as text: strings as they are, numbers and booleans as JSON writes them; "" otherwise.
 std::string ValueText(const Json& value);

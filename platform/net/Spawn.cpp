@@ -36,7 +36,12 @@ std::optional<std::string> Spawn::Find(const std::string& program) {
 
 bool Spawn::Run(const std::vector<std::string>& argv, const std::optional<std::string>& input, bool wait) {
   if (argv.empty()) return false;
-  auto program = Find(argv[0]);
+  std::optional<std::string> program;
+  if (argv[0].find('/') != std::string::npos) {
+    if (::access(argv[0].c_str(), X_OK) == 0) program = argv[0];
+  } else {
+    program = Find(argv[0]);
+  }
   if (!program) return false;
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));

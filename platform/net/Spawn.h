@@ -11,7 +11,8 @@ class Spawn {
  public:
   /// The program's full path when it is on PATH.
   static std::optional<std::string> Find(const std::string& program);
-  /// Starts `argv` (argv[0] looked up on PATH), each element one argument, nothing through a shell.
+  /// Starts `argv` (argv[0] looked up on PATH, or taken as it is when it holds a "/"), each element
+  /// one argument, nothing through a shell.
   /// With `input`, it is written to the program's standard input. The child is reaped in the
   /// background unless `wait` is set; then the call returns whether it exited with status 0.
   static bool Run(const std::vector<std::string>& argv, const std::optional<std::string>& input = std::nullopt,

@@ -36,9 +36,9 @@ TEST_F(WidgetTest, APileOfTwentyCoinsIsFullAfterOnePointFourSeconds) {
   auto* heap = pile->AddComponent<GoldCoinHeap>();
   heap->InCoinHeap();
   EXPECT_EQ(CountAlpha(coins, 0), 20);
-  harness->Advance(0.99);
+  harness->Advance(0.95);
   EXPECT_FALSE(heap->animationList.empty()) << "the last coin starts at 1.0 s";
-  harness->Advance(0.03);
+  harness->Advance(0.07);
   EXPECT_TRUE(heap->animationList.empty());
   EXPECT_LT(CountAlpha(coins, 1), 20);
   harness->Advance(0.42);

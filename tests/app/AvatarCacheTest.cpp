@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "app/utility/GameUtility.h"
+#include "app/utility/ResourceManager.h"
+#include "data/GamePlayData.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Objects.h"
@@ -20,6 +22,7 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/render/Texture.h"
+#include "platform/engine/render/Texture2D.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/net/Image.h"
 #include "platform/net/Md5.h"
@@ -152,11 +155,55 @@ TEST_F(AvatarCacheTest, TwoImagesBeforeTheFirstDownloadGetOneFileAndOneEntry) {
   EXPECT_EQ(server->requests(), 2);
 }
 
-TEST_F(AvatarCacheTest, AnUnseenUrlGivesTheDefaultHeadUntilItArrives) {
+TEST_F(AvatarCacheTest, AnEmptyOrUnseenUrlGivesTheDefaultHeadUntilThePictureArrives) {
+  engine::Texture2D* defaultHead = ResourceManager::GetInstance().GetUnheadTexture()->texture();
+  ASSERT_NE(defaultHead, nullptr);
+  auto empty = utility->GetUserAvatarSprite("");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->texture(), defaultHead);
+
   std::string url = server->Url("/a.png");
-  EXPECT_EQ(utility->GetUserAvatarSprite(url), nullptr);
+  auto first = utility->GetUserAvatarSprite(url);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->texture(), defaultHead);
   ASSERT_TRUE(StepUntil([&] { return utility->Url2PathCache.count(url) > 0; }));
-  EXPECT_NE(utility->GetUserAvatarSprite(url), nullptr);
+  auto later = utility->GetUserAvatarSprite(url);
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(later->texture()->width(), 8) << "the picture itself";
+}
+
+TEST_F(AvatarCacheTest, BuiltInAvatarsComeFromTheShippedPicturesWithoutARequest) {
+  struct Case {
+    int number;
+    int shown;  // the shipped picture: number 8 has the address of number 4
+  };
+  for (Case c : {Case{1, 1}, Case{4, 4}, Case{8, 4}, Case{30, 30}}) {
+    SCOPED_TRACE(c.number);
+    GamePlayData::Instance().AddGoogleImgToUrl();
+    std::string url = GamePlayData::Instance().GetAvatarUrl(c.number);
+    engine::Texture2D* shipped = ResourceManager::GetInstance().GetHeadSprite(c.shown - 1)->texture();
+    utility->CheckAndUpdateAvatar(url, image);
+    EXPECT_EQ(image->texture(), shipped);
+    auto sprite = utility->GetUserAvatarSprite(url);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->texture(), shipped);
+  }
+  harness->Step(5);
+  EXPECT_TRUE(utility->Url2PathCache.empty()) << "nothing downloaded or kept";
+  EXPECT_FALSE(engine::Log::CapturedContains("resolve", engine::LogLevel::Error));
+}
+
+TEST_F(AvatarCacheTest, OnlyWebAddressesAreFetched) {
+  for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/a.png", "a.png"}) {
+    SCOPED_TRACE(url);
+    utility->CheckAndUpdateAvatar(url, image);
+    EXPECT_NE(utility->GetUserAvatarSprite(url), nullptr) << "the default head";
+    harness->Step(2);
+    EXPECT_EQ(image->texture(), nullptr);
+    EXPECT_TRUE(utility->Url2PathCache.empty());
+    EXPECT_TRUE(engine::Log::CapturedContains("not a web address", engine::LogLevel::Warning));
+  }
+  EXPECT_EQ(server->requests(), 0);
 }
 
 TEST_F(AvatarCacheTest, FailuresAreLoggedAndCacheNothing) {

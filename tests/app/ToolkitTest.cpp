@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/audio/AudioClip.h"
@@ -247,6 +248,21 @@ TEST_F(ToolkitTest, AStoredSoundOffSilencesToolkitEffects) {
   EXPECT_EQ(Tav_AudioManager::inter()->Play(Clip("Sound_Button"), false), nullptr);
   Tav_AudioManager::SetSoundOff(false);
   EXPECT_NE(Tav_AudioManager::inter()->Play(Clip("Sound_Button"), false), nullptr);
+}
+
+TEST_F(ToolkitTest, ClipsByNameComeFromTheToolkitFolders) {
+  auto* player = Tav_AudioManager::inter();
+  Tav_AudioObject* effect = player->Play(std::string("Sound_Coin"));
+  ASSERT_NE(effect, nullptr) << "Sound/Sound_Coin";
+  EXPECT_TRUE(effect->isPlaying());
+  EXPECT_FALSE(effect->isMusice);
+  Tav_AudioObject* music = player->Play(std::string("Music_forest"), true);
+  ASSERT_NE(music, nullptr) << "Musice/Music_forest";
+  EXPECT_TRUE(music->isMusice);
+  EXPECT_EQ(music->audioClip->name(), "Music_forest");
+  EXPECT_FALSE(engine::Log::CapturedContains("Not Found Audion:"));
+  EXPECT_EQ(player->Play(std::string("Music_forest")), nullptr) << "a track is no effect";
+  EXPECT_TRUE(engine::Log::CapturedContains("Not Found Audion:Music_forest"));
 }
 
 TEST_F(ToolkitTest, AWheelOfFourStartsStraightAboveAndGoesClockwise) {

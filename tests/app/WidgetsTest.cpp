@@ -10,7 +10,9 @@
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/GridLayoutGroup.h"
+#include "platform/engine/ui/Outline.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Shadow.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/app/AppFixture.h"
 
@@ -34,20 +36,27 @@ TEST_F(GuiWidgetTest, AGreyedButtonIgnoresClicksUntilItIsActiveAgain) {
   EXPECT_TRUE(go->activeSelf());
 }
 
-TEST_F(GuiWidgetTest, UngreyingWithoutGreyingChangesNothing) {
+TEST_F(GuiWidgetTest, GreyingATreeAndBackRestoresTextAndShadowColours) {
   auto* root = engine::GameObject::Create("Panel", "RectTransform");
   auto* label = engine::GameObject::Create("Label", "RectTransform");
   label->transform()->SetParent(root->transform(), false);
   auto* text = label->AddComponent<engine::ui::Text>();
   text->SetColor({1, 0, 0, 1});
+  auto* shadow = label->AddComponent<engine::ui::Shadow>();
+  shadow->effectColor = {0.2f, 0.4f, 1, 1};
+  auto* outline = label->AddComponent<engine::ui::Outline>();
+  outline->effectColor = {1, 1, 0, 0.8f};
   auto* m = root->AddComponent<GUI_Materials>();
   m->CancelGrayShader();
-  EXPECT_EQ(text->color().g, 0.f);
+  EXPECT_EQ(text->color(), engine::Color(1, 0, 0, 1)) << "ungreying without greying changes nothing";
   m->SetGrayShader();
-  EXPECT_EQ(text->color().g, 1.f);
+  EXPECT_EQ(text->color(), engine::Color::white());
+  EXPECT_EQ(shadow->effectColor, engine::Color(0, 0, 0, 0.5f));
+  EXPECT_EQ(outline->effectColor, engine::Color(0, 0, 0, 0.5f));
   m->CancelGrayShader();
-  EXPECT_EQ(text->color().g, 0.f);
-  EXPECT_EQ(text->color().r, 1.f);
+  EXPECT_EQ(text->color(), engine::Color(1, 0, 0, 1));
+  EXPECT_EQ(shadow->effectColor, engine::Color(0.2f, 0.4f, 1, 1));
+  EXPECT_EQ(outline->effectColor, engine::Color(1, 1, 0, 0.8f));
 }
 
 TEST_F(GuiWidgetTest, AnEffectWithoutAWaitLivesAsLongAsItsParticles) {

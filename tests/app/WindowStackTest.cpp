@@ -9,6 +9,7 @@
 #include "app/windows/UIWindowManager.h"
 #include "app/windows/UIWindowPanel.h"
 #include "data/GamePlayData.h"
+#include "platform/ads/AdService.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Transform.h"
@@ -123,6 +124,26 @@ TEST_F(LobbyStackTest, AnExitWithoutDeactivationLeavesThePanelActiveAtSecondPlac
   EXPECT_EQ(panel->transform()->GetSiblingIndex(), 1);
 }
 
+TEST_F(LobbyStackTest, AWindowThatCannotBeBuiltLeavesTheStacksAsTheyWere) {
+  main->Push(UIType::ShopPlane);
+  // No resource at all, and a resource without its window component.
+  for (UIType broken : {UIType::UnKnown, UIType::RatePlane}) {
+    SCOPED_TRACE(UITypeName(broken));
+    main->Push(broken);
+    main->HttpPush(broken);
+    main->Replace(broken);
+    EXPECT_EQ(main->windowStack, (std::vector<UIType>{UIType::GameLobby, UIType::ShopPlane}));
+    EXPECT_TRUE(main->httpWindowStack.empty());
+    ASSERT_EQ(main->uiRootFrontMain->windowStack.size(), 1u);
+    EXPECT_EQ(main->uiRootFrontMain->windowStack.back()->uiType(), UIType::ShopPlane) << "still shown on top";
+  }
+  main->Pop();
+  EXPECT_EQ(main->windowStack, std::vector<UIType>{UIType::GameLobby});
+  ASSERT_EQ(main->uiRootFrontMain->windowStack.size(), 1u);
+  EXPECT_EQ(main->uiRootFrontMain->windowStack.back()->uiType(), UIType::GameLobby) << "the stacks are in step";
+  EXPECT_TRUE(main->uiRootBack->windowStack.empty());
+}
+
 TEST(UIResourceDefinesTest, PathsFollowTheWindowTable) {
   EXPECT_EQ(UIResourceDefines::GetUIPrefabPath(UIType::EmailPlane), "Prefabs/UIWindows/Canvas(FirendsList)");
   EXPECT_EQ(UIResourceDefines::GetUIPrefabPath(UIType::MessagePlane), "Prefabs/UIWindows/Canvas(FriendsMessage)");
@@ -159,6 +180,14 @@ TEST_F(LevelStackTest, PushesDoNotLookForDuplicatesAndPopsEnterTheNewTop) {
   EXPECT_EQ(controller->GetCurrentUIType(), UIType::ShopPlane);
 }
 
+TEST_F(LevelStackTest, AWindowThatCannotBeBuiltIsNotRecorded) {
+  controller->Push(UIType::Package);
+  controller->Push(UIType::RatePlane);
+  controller->Replace(UIType::UnKnown);
+  EXPECT_EQ(controller->windowStack, std::vector<UIType>{UIType::Package});
+  EXPECT_EQ(controller->UIFrontMain->windowStack.back()->uiType(), UIType::Package);
+}
+
 TEST_F(LevelStackTest, OnlyTheInRoundScreenShowsAtStart) {
   EXPECT_EQ(controller->GetCurrentUIType(), UIType::UnKnown);
   EXPECT_EQ(controller->UIFrontMain->windowStack.size(), 1u);
@@ -180,7 +209,8 @@ class LobbyStartTest : public AppTest {
 };
 }  // namespace
 
-TEST_F(LobbyStartTest, AfterAWonLevelTheMapShowsWithTheNextCardAbove) {
+// Only the stacks: the card's own filling comes with the level card.
+TEST_F(LobbyStartTest, AfterAWonLevelTheMapIsOnTheMainStackAndTheCardOnTheDialogStack) {
   GamePlayData::Instance().isGoNextLevel = true;
   UIMainController* main = Start();
   ASSERT_NE(main, nullptr);
@@ -205,12 +235,49 @@ TEST_F(LobbyStartTest, BackFromAChallengeWithoutItsSummaryStillOpensTheLobbyWind
   EXPECT_EQ(main->GetCurrentUIType(), UIType::GameLobby) << "the main stack never stays empty";
 }
 
-TEST_F(LobbyStartTest, TheAdFlagIsClearedEvenWithAdsBoughtOff) {
-  GamePlayData::Instance().IsSettlementLeaveShowAds = true;
-  GamePlayData::Instance().SetIsNoAds(true);
-  UIMainController* main = Start();
-  EXPECT_EQ(main->GetCurrentUIType(), UIType::GameLobby);
-  EXPECT_FALSE(GamePlayData::Instance().IsSettlementLeaveShowAds);
+TEST_F(LobbyStartTest, OneAdFollowsAResultScreenOnEveryRouteUnlessAdsAreOff) {
+  enum class Route { Lobby, LevelMap, Carousel, BackFromChallenge };
+  struct Case {
+    const char* label;
+    Route route;
+    bool fromResultScreen, noAds;
+    UIType window;
+    int ads;
+  };
+  const Case cases[] = {
+      {"lobby", Route::Lobby, true, false, UIType::GameLobby, 1},
+      {"level map", Route::LevelMap, true, false, UIType::SingeGameLevel, 1},
+      {"carousel", Route::Carousel, true, false, UIType::ClassicLevelChoose, 1},
+      {"back from a challenge", Route::BackFromChallenge, true, false, UIType::GameLobby, 1},
+      {"ads bought off", Route::Lobby, true, true, UIType::GameLobby, 0},
+      {"not from a result screen", Route::Carousel, false, false, UIType::ClassicLevelChoose, 0},
+  };
+  // The start-up object (and its ad service) is there before the lobby, as after a level.
+  LoadingOnces::CreateStartupObject();
+  int shown = 0;
+  ads::AdService::Instance().SetPresenter([&](ads::AdUnit unit, std::function<void(ads::ShowOutcome)> done) {
+    if (unit == ads::AdUnit::Interstitial) ++shown;
+    done(ads::ShowOutcome::Completed);
+  });
+  GamePlayData& d = GamePlayData::Instance();
+  for (int i = 1; i <= 10; ++i) d.level2LevelInfo[i] = {};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_TRUE(StepUntil([] { return ads::AdService::Instance().IsInterstitialReady(); })) << "no ad loaded";
+    shown = 0;
+    d.SetCurrentSingleLevel(c.route == Route::BackFromChallenge ? 6 : 1);
+    d.SetIsOffline(c.route != Route::BackFromChallenge);
+    d.isBackFromChallenge = c.route == Route::BackFromChallenge;
+    d.isSingleModeLeave = c.route == Route::LevelMap;
+    d.networkToNext = c.route == Route::Carousel;
+    d.SetIsNoAds(c.noAds);
+    d.IsSettlementLeaveShowAds = c.fromResultScreen;
+    UIMainController* main = Start();
+    harness->Step(3);
+    EXPECT_EQ(main->GetCurrentUIType(), c.window);
+    EXPECT_EQ(shown, c.ads);
+    EXPECT_FALSE(d.IsSettlementLeaveShowAds);
+  }
 }
 
 TEST_F(LobbyStartTest, StartingTheLobbyDirectlyCreatesTheStartUpObjectWithoutALoader) {

@@ -212,6 +212,38 @@ TEST_F(CloudSyncTest, AVersionReadThatHangsAdvancesOnceWhenItAnswers) {
   EXPECT_EQ(ReadCloud(DataPath()).Child("Version").value().int64Value(), 7) << "no cloud save: uploaded";
 }
 
+TEST_F(CloudSyncTest, ASignOutBeforeAReadAnswersStillFillsTheModelOnce) {
+  struct Case {
+    const char* label;
+    int cloudVersion;  // 0: no cloud save
+    int heldRead;      // which read is answered after the sign-out: 1 the version, 2 the node
+  };
+  const Case cases[] = {{"no cloud save, version read held", 0, 1},
+                        {"cloud ahead, version read held", 9, 1},
+                        {"cloud ahead, node read held", 9, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    steps.clear();
+    SetLocal(7, 300);
+    if (c.cloudVersion > 0) SetCloud(DataPath(), CloudSave(c.cloudVersion, 5));
+    else cloud().GetReference(DataPath()).RemoveValueAsync();
+    harness->Step(2);
+    // The version read goes out at the sign-in; the node read only once its answer is in.
+    if (c.heldRead == 1) cloud().faults().Set(cloud::DatabaseOperation::Get, cloud::Fault::Hang(1));
+    persona->ReportLogin(Profile{});
+    if (c.heldRead == 2) cloud().faults().Set(cloud::DatabaseOperation::Get, cloud::Fault::Hang(1));
+    harness->Step(5);
+    ASSERT_EQ(cloud().heldCount(), 1u);
+    persona->ReportLogOut();
+    cloud().ReleaseHeld();
+    ASSERT_TRUE(StepUntil([&] { return !steps.empty(); })) << "the loader was left waiting";
+    harness->Step(30);
+    EXPECT_EQ(steps.size(), 1u);
+    EXPECT_EQ(m().CurrentCoinNum(), 300) << "the local save";
+    EXPECT_EQ(Prefs::GetInt("PlayDataVersion", 0), 7);
+  }
+}
+
 TEST_F(CloudSyncTest, ADamagedCloudSaveIsNotAppliedAtAll) {
   SetLocal(7, 300);
   std::string save = CloudSave(9, 5);

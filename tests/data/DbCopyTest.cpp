@@ -85,6 +85,17 @@ TEST_F(DbCopyTest, AMissingOrDamagedAssetStopsStartUpWithAMessage) {
   }
 }
 
+TEST_F(DbCopyTest, AnUnwritableDataFolderTellsThePlayerTheProgressCannotBeSaved) {
+  engine::Application::SetPersistentDataPath("/proc/longshot-cannot-be-here");
+  bool ended = RunCopy();
+  engine::Application::SetPersistentDataPath(harness->dataDir());
+  ASSERT_TRUE(ended);
+  EXPECT_FALSE(db->loadResult().IsSuccess);
+  EXPECT_EQ(dataWrongReports, 1);
+  EXPECT_EQ(lastDataWrong.PlayerMessage, DbManager::StorageFailureMessage());
+  EXPECT_TRUE(steps.empty());
+}
+
 TEST_F(DbCopyTest, ADataFaultFoundWhileReadingTheTablesIsReportedTheSameWay) {
   // A valid database that lacks the tables: the copy and open succeed, step 0 throws.
   OpenDatabaseFromSql("CREATE TABLE Other (a INTEGER);");
@@ -105,11 +116,15 @@ TEST_F(DbCopyTest, ThePlayerIsToldInTheDevicesLanguage) {
   struct Case {
     const char* lang;
     const char* starts;
-  } cases[] = {{"zh_CN.UTF-8", "无法加载游戏数据"}, {"ar_SA.UTF-8", "تعذّر تحميل بيانات اللعبة"}, {"en_US.UTF-8", "The game data"}};
+    const char* storageStarts;
+  } cases[] = {{"zh_CN.UTF-8", "无法加载游戏数据", "无法保存你的进度"},
+               {"ar_SA.UTF-8", "تعذّر تحميل بيانات اللعبة", "لا يمكن حفظ تقدّمك"},
+               {"en_US.UTF-8", "The game data", "Your progress cannot be saved"}};
   for (auto& c : cases) {
     setenv("LANG", c.lang, 1);
     engine::Application::ReloadLocale();
     EXPECT_EQ(DbManager::FailureMessage().rfind(c.starts, 0), 0u) << c.lang;
+    EXPECT_EQ(DbManager::StorageFailureMessage().rfind(c.storageStarts, 0), 0u) << c.lang;
   }
   if (old) setenv("LANG", saved.c_str(), 1);
   else unsetenv("LANG");

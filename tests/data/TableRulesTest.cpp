@@ -142,6 +142,7 @@ TEST_F(TableRulesTest, DataFaultsStopTheReadWithAnError) {
       {"missing table", "Prompt", ""},
       {"missing column", "Prompt", "CREATE TABLE Prompt (ID INTEGER, Chinese TEXT, English TEXT); INSERT INTO Prompt VALUES (1, 'a', 'b');"},
       {"text where an integer belongs", "CompluterPlayer", "CREATE TABLE CompluterPlayer (name INTEGER, countryCode TEXT); INSERT INTO CompluterPlayer VALUES (7, 'BR');"},
+      {"probability beyond any weight", "LuckDrawInfo", "CREATE TABLE LuckDrawInfo (quantity INTEGER, probability REAL, prize INTEGER, sort INTEGER); INSERT INTO LuckDrawInfo VALUES (1, 2.1e101, 1, 1);"},
       {"integer where a real belongs", "LuckDrawInfo", "CREATE TABLE LuckDrawInfo (quantity INTEGER, probability INTEGER, prize INTEGER, sort INTEGER); INSERT INTO LuckDrawInfo VALUES (1, 2, 1, 1);"},
       {"null value", "StrTranslate", "CREATE TABLE StrTranslate (ID INTEGER, Chinese TEXT, English TEXT, Arabic TEXT); INSERT INTO StrTranslate VALUES (3, NULL, 'a', 'b');"},
       {"list that does not parse", "PackageBullet", "CREATE TABLE PackageBullet (id INTEGER, UnlockLevel INTEGER, ItemName TEXT, CostAssetType INTEGER, Price INTEGER, probability INTEGER, AddAttribute TEXT, AddAttributeNum TEXT); INSERT INTO PackageBullet VALUES (1, 1, 'a', 1, 0, 5, '[1, 2]', '[0,0]');"},

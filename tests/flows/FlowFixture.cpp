@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/windows/UIMainController.h"
+#include "data/GameConfig.h"
 #include "platform/cloud/App.h"
 #include "platform/cloud/Auth.h"
 #include "platform/cloud/Database.h"
@@ -43,6 +44,7 @@ void FlowTest::TearDown() {
   engine::Application::SetReachabilityOverride(std::nullopt);
   engine::Application::SetStreamingAssetsFolder(streamingFolder_);
   engine::Clock::UseSystem();
+  GameConfig::isShowFps = false;
 }
 
 bool FlowTest::StepUntil(const std::function<bool()>& done, int maxFrames) {

@@ -6,7 +6,9 @@
 #include "app/events/EventDispatcher.h"
 #include "app/startup/LoadingOnces.h"
 #include "app/windows/UIMainController.h"
+#include "data/GameConfig.h"
 #include "data/GamePlayData.h"
+#include "platform/cloud/App.h"
 #include "platform/cloud/Auth.h"
 #include "platform/cloud/Database.h"
 #include "platform/cloud/Fault.h"
@@ -19,6 +21,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/ui/TestPointer.h"
@@ -111,19 +114,66 @@ TEST_F(FlowTest, TheLobbyPlaysItsMusicAndKeepsItAcrossAWindowOnTop) {
   EXPECT_TRUE(playingLobbyMusic());
 }
 
+TEST_F(FlowTest, AStartLogsNoWarningAndSceneTextsFollowTheLanguage) {
+  StartGame();
+  ASSERT_TRUE(StepUntil([&] { return InLobby(); })) << "never reached the lobby";
+  harness->Advance(2.0);  // the bars have fetched what they show
+  for (const auto& line : engine::Log::Captured())
+    EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
+
+  engine::GameObject* fight = engine::GameObject::Find("Button_Fight");
+  ASSERT_NE(fight, nullptr);
+  auto* label = fight->transform()->Find("Content/Text_Label")->gameObject()->GetComponent<engine::ui::Text>();
+  const std::pair<int, const char*> languages[] = {{2, "对战"}, {3, "قتال"}, {1, "Fight"}};
+  for (auto [language, text] : languages) {
+    LoadingOnces::Instance->ChangeLanguage(language);
+    EXPECT_EQ(label->text(), text);
+  }
+}
+
+TEST_F(FlowTest, TheStoredSoundSwitchesReachTheSoundPlayer) {
+  // Switched off before the start: the lobby music plays silently from the first frame.
+  engine::Prefs::SetInt("IsMusicOn", 0);
+  StartGame();
+  ASSERT_TRUE(StepUntil([&] { return InLobby(); })) << "never reached the lobby";
+  auto source = [](const char* name) { return engine::GameObject::Find(name)->GetComponent<engine::AudioSource>(); };
+  engine::AudioSource* music = source("AudioSource_Music");
+  engine::AudioSource* sound = source("AudioSource_Sound");
+  ASSERT_TRUE(music->isPlaying());
+  EXPECT_EQ(music->volume(), 0.f);
+  EXPECT_EQ(sound->volume(), 1.f);
+
+  struct Case {
+    int music, sound, both;
+    float musicVolume, soundVolume;
+  };
+  const Case cases[] = {{1, 1, 1, 1, 1}, {0, 1, 1, 0, 1}, {1, 0, 1, 1, 0}, {1, 1, 0, 0, 0}, {0, 0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "IsMusicOn " << c.music << " lobbyMusic " << c.sound
+                                      << " musicAndParticle " << c.both);
+    engine::Prefs::SetInt("IsMusicOn", c.music);
+    engine::Prefs::SetInt("lobbyMusic", c.sound);
+    engine::Prefs::SetInt("musicAndParticle", c.both);
+    EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent("On_Sound_Vloume_Changed");
+    EXPECT_EQ(music->volume(), c.musicVolume);
+    EXPECT_EQ(sound->volume(), c.soundVolume);
+    EXPECT_EQ(source("AudioSource_Sound_Loop")->volume(), c.soundVolume);
+  }
+}
+
 TEST_F(FlowTest, TheStartUpObjectDrawsItsFrameRateOnlyWhenAsked) {
   StartGame();
   ASSERT_TRUE(StepUntil([&] { return InLobby(); })) << "never reached the lobby";
   ASSERT_NE(LoadingOnces::Instance, nullptr);
   EXPECT_EQ(LoadingOnces::Instance->fpsLabel.text(), nullptr);
-  LoadingOnces::Instance->isShowFps = true;
+  GameConfig::isShowFps = true;
   harness->Advance(1.0);
   engine::ui::Text* label = LoadingOnces::Instance->fpsLabel.text();
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text().rfind("FPS: ", 0), 0u) << label->text();
   EXPECT_EQ(label->fontSize(), 40);
   EXPECT_EQ(label->color(), engine::Color(1, 0.5f, 0, 1));
-  LoadingOnces::Instance->isShowFps = false;
+  GameConfig::isShowFps = false;
   harness->Step();
   EXPECT_EQ(LoadingOnces::Instance->fpsLabel.text(), nullptr);
 }
@@ -149,6 +199,29 @@ TEST_F(FlowTest, WithTheNetworkOffThePromptOffersRetryAndThenOfflinePlay) {
   ASSERT_TRUE(StepUntil([&] { return InLobby(); })) << "play offline goes on to the lobby";
   EXPECT_TRUE(GamePlayData::Instance().IsOffline());
   EXPECT_EQ(LinesAmong(Concat(kStartLines, kStepLines)), Concat(kStartLines, kStepLines));
+}
+
+TEST_F(FlowTest, ACloudInitialisationThatNeverAnswersEndsInThePromptAfterTheLimit) {
+  engine::Prefs::SetInt("DeservedOnline", 1);
+  cloud::App::faults().Set(cloud::AppOperation::CheckDependencies, cloud::Fault::Hang());
+  StartGame();
+  ASSERT_TRUE(StepUntil([&] { return LoadingOnces::Instance && LoadingOnces::Instance->LoadingStep() == 3; }));
+  double step2At = engine::Time::time();
+  ASSERT_TRUE(StepUntil([&] { return PromptShown(); }, 60 * 20)) << "a hang is a failure";
+  EXPECT_NEAR(engine::Time::time() - step2At, 0.2 + 15.0, 0.1);
+  EXPECT_TRUE(engine::Log::CapturedContains("Fail to Login : wait too long!"));
+
+  // Trying again while the module still has not answered waits the same limit once more.
+  harness->Step(2);
+  ASSERT_TRUE(engine::ui::TestPointer::Click("Button_Reconnect"));
+  harness->Step(2);
+  EXPECT_FALSE(PromptShown());
+  ASSERT_TRUE(StepUntil([&] { return PromptShown(); }, 60 * 20));
+
+  ASSERT_TRUE(engine::ui::TestPointer::Click("Button_SureOffline"));
+  ASSERT_TRUE(StepUntil([&] { return InLobby(); }));
+  EXPECT_TRUE(GamePlayData::Instance().IsOffline());
+  EXPECT_EQ(LinesAmong(kStepLines), kStepLines);
 }
 
 TEST_F(FlowTest, BackgroundTimeIsStoredMeasuredAndAnnounced) {
@@ -245,5 +318,7 @@ TEST_F(FlowTest, AMissingConfigurationDatabaseIsToldToThePlayer) {
   engine::GameObject* message = engine::GameObject::Find("Text_LoadingDataWrong");
   ASSERT_NE(message, nullptr) << "the message is shown";
   EXPECT_FALSE(message->GetComponent<engine::ui::Text>()->text().empty());
+  ASSERT_NE(harness->Find("Text_Loading"), nullptr);
+  EXPECT_FALSE(harness->Find("Text_Loading")->activeInHierarchy()) << "loading has stopped";
   EXPECT_FALSE(InLobby());
 }

@@ -1,11 +1,13 @@
 // Sound through SDL2_mixer, heard through SDL's "disk" audio driver: what the mixer plays is
 // written to a file, so the test checks real samples without a sound card.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -106,6 +108,39 @@ TEST_F(MixerAudioOutputTest, MoreVoicesThanChannelsAllSound) {
   out_->Stop(3);
   EXPECT_FALSE(out_->IsSounding(3));
   EXPECT_TRUE(out_->IsSounding(4));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SoundProbeTest, ASoundServerOrAnAlsaCardIsADevice) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::path(::testing::TempDir()) / ("sound-probe-" + std::to_string(getpid()));
+  fs::create_directories(root / "run" / "pulse");
+  auto write = [](const fs::path& file, const std::string& text) { std::ofstream(file) << text; };
+  write(root / "no-cards", "--- no soundcards ---\n");
+  write(root / "one-card", " 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n");
+  write(root / "run" / "pulse" / "native", "");
+  struct Case {
+    const char* label;
+    std::string cards, runtimeDir, pulseServer, driver;
+    bool device;
+  };
+  const Case cases[] = {
+      {"nothing at all", (root / "missing").string(), "", "", "", false},
+      {"ALSA without a card", (root / "no-cards").string(), (root / "empty").string(), "", "", false},
+      {"an ALSA card", (root / "one-card").string(), "", "", "", true},
+      {"a sound server's socket", (root / "no-cards").string(), (root / "run").string(), "", "", true},
+      {"a server named outright", (root / "no-cards").string(), "", "tcp:sound.local", "", true},
+      {"a driver chosen outright", (root / "no-cards").string(), "", "", "disk", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    engine::SoundProbe probe{c.cards, c.runtimeDir, c.pulseServer, c.driver};
+    EXPECT_EQ(probe.AnyDevice(), c.device);
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -20,9 +23,14 @@ rendertest::XvfbDisplay& Display() {
   return d;
 }
 
-int RunProgram(const std::vector<std::string>& args) {
+// Runs the program; with `stderrFile`, what it writes on its error stream goes there.
+int RunProgram(const std::vector<std::string>& args, const std::string& stderrFile = "") {
   pid_t pid = fork();
   if (pid == 0) {
+    if (!stderrFile.empty()) {
+      if (!std::freopen(stderrFile.c_str(), "w", stderr)) _exit(126);
+      unsetenv("SDL_AUDIODRIVER");  // the sound device as the machine has it
+    }
     // A sanitized build checks the program's memory, not the leaks of the X and GL libraries
     // it leaves at exit (those the test program suppresses for itself).
     const char* asan = std::getenv("ASAN_OPTIONS");
@@ -76,6 +84,44 @@ TEST_F(ProgramScreenshotTest, WritesThePictureOfTheWindowAfterTheFrames) {
     EXPECT_GT(sky.b, sky.r + 0.1f);
     std::remove(png.c_str());
   }
+}
+
+TEST_F(ProgramScreenshotTest, AStartPrintsNothingOnTheTerminalWhateverTheSoundDevice) {
+  std::string log = ::testing::TempDir() + "longshot-stderr-" + std::to_string(getpid()) + ".txt";
+  std::string png = ::testing::TempDir() + "longshot-quiet-" + std::to_string(getpid()) + ".png";
+  ASSERT_EQ(RunProgram({LONGSHOT_BINARY_DIR "/longshot", "--scene", "RenderTest", "--frames", "3", "--screenshot", png,
+                        "--data-dir", ::testing::TempDir() + "longshot-quiet-data-" + std::to_string(getpid())},
+                       log),
+            0);
+  std::ifstream in(log);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("ALSA"), std::string::npos) << text;
+  EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  std::remove(log.c_str());
+  std::remove(png.c_str());
+}
+
+TEST_F(ProgramScreenshotTest, AnUnwritableDataFolderIsToldAtOnceAndEndsInAFailure) {
+  std::string log = ::testing::TempDir() + "longshot-storage-" + std::to_string(getpid()) + ".txt";
+  std::string png = ::testing::TempDir() + "longshot-storage-" + std::to_string(getpid()) + ".png";
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {{"headless", {"--headless", "--frames", "100000"}},
+                        {"in the window", {"--frames", "40", "--screenshot", png}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::string> args = {LONGSHOT_BINARY_DIR "/longshot", "--data-dir", "/proc/longshot-forbidden"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(RunProgram(args, log), 1);
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("your progress cannot be saved"), std::string::npos) << text;
+    EXPECT_NE(text.find("/proc/longshot-forbidden"), std::string::npos) << text;
+  }
+  std::remove(log.c_str());
+  std::remove(png.c_str());
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include "app/events/EventDispatcher.h"
 #include "app/events/EventStringEnum.h"
+#include "data/DbManager.h"
 #include "data/GamePlayData.h"
+#include "data/StartupLink.h"
 #include "platform/cloud/App.h"
 #include "platform/cloud/Auth.h"
 #include "platform/cloud/Database.h"
@@ -62,6 +64,22 @@ bool SocialTest::StepUntil(const std::function<bool()>& done, int maxFrames) {
 void SocialTest::Settle() {
   StepUntil([] { return engine::MainThread::Pending() == 0; });
   harness->Step(3);
+}
+
+void SocialTest::LoadTables() {
+  // The loader's first step reads the tables; the step after it is not needed here.
+  auto steps = std::make_shared<int>(0);
+  StartupLink::SetAddLoadingStep([steps] {
+    if ((*steps)++ == 0) GamePlayData::Instance().InitConfigData();
+  });
+  auto* go = engine::GameObject::Create("Tables");
+  engine::DontDestroyOnLoad(go);
+  auto* db = go->AddComponent<DbManager>();
+  db->LoadGameData();
+  ASSERT_TRUE(StepUntil([&] { return !db->loading(); }, 5000)) << "the copy never finished";
+  ASSERT_TRUE(db->loadResult().IsSuccess) << db->loadResult().ErrorMessage;
+  StartupLink::SetAddLoadingStep(nullptr);
+  ASSERT_TRUE(GamePlayData::Instance().isLoadData);
 }
 
 void SocialTest::StartModule() {

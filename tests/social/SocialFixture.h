@@ -26,6 +26,8 @@ class SocialTest : public ::testing::Test {
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 600);
   /// Runs frames until no completion is waiting (and a few more).
   void Settle();
+  /// Copies and reads the shipped configuration database (texts, avatar addresses).
+  void LoadTables();
   /// Lets the module start and initialise the cloud services.
   void StartModule();
   /// Starts the module, signs in and waits for the own-profile read to answer.

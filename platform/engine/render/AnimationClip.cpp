@@ -67,10 +67,47 @@ void WriteField(const AnimationClip::Track& track, GameObject* go, float value, 
   Log::Warning("animation: field '" + track.component + "." + track.property + "' cannot take an animated value");
   track.fieldKind = 0;
 }
+// The value of a sampled track at `t`, clamped to its first and last key.
+Vector4 SampleTrack(const AnimationClip::TransformTrack& tr, float t, bool rotation) {
+  using Interp = AnimationClip::Interpolation;
+  const auto& ts = tr.times;
+  const bool cubic = tr.interpolation == Interp::CubicSpline;
+  auto value = [&](std::size_t k) { return tr.values[cubic ? k * 3 + 1 : k]; };
+  if (ts.size() == 1 || t <= ts.front()) return value(0);
+  if (t >= ts.back()) return value(ts.size() - 1);
+  std::size_t hi = std::size_t(std::upper_bound(ts.begin(), ts.end(), t) - ts.begin());
+  std::size_t lo = hi - 1;
+  float span = ts[hi] - ts[lo];
+  float u = span > 0 ? (t - ts[lo]) / span : 0.f;
+  if (tr.interpolation == Interp::Step) return value(lo);
+  if (cubic) {
+    float u2 = u * u, u3 = u2 * u;
+    Vector4 p0 = value(lo), m0 = tr.values[lo * 3 + 2] * span;
+    Vector4 p1 = value(hi), m1 = tr.values[hi * 3] * span;
+    Vector4 v = (2 * u3 - 3 * u2 + 1) * p0 + (u3 - 2 * u2 + u) * m0 + (-2 * u3 + 3 * u2) * p1 + (u3 - u2) * m1;
+    if (rotation) {
+      float len = glm::length(v);
+      if (len > 0) v /= len;
+    }
+    return v;
+  }
+  if (rotation) {
+    Quaternion a(value(lo).w, value(lo).x, value(lo).y, value(lo).z);
+    Quaternion b(value(hi).w, value(hi).x, value(hi).y, value(hi).z);
+    Quaternion q = quat::Slerp(a, b, u);
+    return {q.x, q.y, q.z, q.w};
+  }
+  return value(lo) + (value(hi) - value(lo)) * u;
+}
 }  // namespace
 
 AnimationClip::AnimationClip() = default;
 AnimationClip::~AnimationClip() = default;
+
+void AnimationClip::AddTransformTrack(TransformTrack track) {
+  if (!track.times.empty()) length_ = std::max(length_, track.times.back());
+  transformTracks_.push_back(std::move(track));
+}
 
 void AnimationClip::AddEvent(AnimationEvent e) {
   events_.push_back(std::move(e));
@@ -81,6 +118,9 @@ void AnimationClip::AddEvent(AnimationEvent e) {
 std::unique_ptr<AnimationClip> AnimationClip::Read(const json& j, LoadContext& ctx) {
   if (!j.is_object()) ctx.Fail("a clip is an object");
   auto clip = std::make_unique<AnimationClip>();
+  for (auto& [k, v] : j.items())
+    if (k != "length" && k != "loop" && k != "curves" && k != "events" && k != "name") ctx.Fail("unknown clip key '" + k + "'");
+  if (j.contains("loop") && !j["loop"].is_boolean()) ctx.Fail("'loop' must be a boolean");
   clip->loop_ = j.value("loop", false);
   float last = 0;
   if (j.contains("curves")) {
@@ -90,6 +130,11 @@ std::unique_ptr<AnimationClip> AnimationClip::Read(const json& j, LoadContext& c
       ctx.place = "curves[" + std::to_string(index++) + "]";
       if (!c.is_object() || !c.contains("property") || !c["property"].is_string())
         ctx.Fail("a curve needs a 'property'");
+      for (auto& [k, v] : c.items()) {
+        if (k != "path" && k != "component" && k != "property" && k != "keys" && k != "colors")
+          ctx.Fail("unknown curve key '" + k + "'");
+        if ((k == "path" || k == "component") && !v.is_string()) ctx.Fail("'" + k + "' must be a string");
+      }
       Track t;
       t.path = c.value("path", "");
       t.component = c.value("component", "");
@@ -204,6 +249,18 @@ void AnimationClip::SampleAnimation(GameObject* root, float time) const {
     }
   }
   for (auto& r : rotations) r.go->transform()->SetLocalEulerAngles(r.euler);
+  for (const TransformTrack& t : transformTracks_) {
+    if (t.times.empty()) continue;
+    GameObject* go = FindPath(root, t.path);
+    if (!go) continue;
+    Transform* tr = go->transform();
+    Vector4 v = SampleTrack(t, time, t.property == TransformTrack::Property::Rotation);
+    switch (t.property) {
+      case TransformTrack::Property::Position: tr->SetLocalPosition(Vector3(v)); break;
+      case TransformTrack::Property::Rotation: tr->SetLocalRotation(Quaternion(v.w, v.x, v.y, v.z)); break;
+      case TransformTrack::Property::Scale: tr->SetLocalScale(Vector3(v)); break;
+    }
+  }
 }
 
 void AnimationClip::FireEvents(GameObject* root, float from, float to, bool includeEnd) const {

@@ -29,6 +29,19 @@ struct AnimationEvent {
 class AnimationClip : public Object {
  public:
   enum class Target { LocalPosition, LocalEulerAngles, LocalScale, Active, MaterialColor, MaterialFloat, Field };
+  /// How a sampled track goes from key to key (the three of glTF channels).
+  enum class Interpolation { Linear, Step, CubicSpline };
+  /// A whole transform property sampled at key times, as models carry them: positions and scales
+  /// as vectors, rotations as quaternions (x, y, z, w), slerped.
+  struct TransformTrack {
+    enum class Property { Position, Rotation, Scale };
+    std::string path;
+    Property property = Property::Position;
+    Interpolation interpolation = Interpolation::Linear;
+    std::vector<float> times;
+    /// One value per time; for cubic splines three (in-tangent, value, out-tangent).
+    std::vector<Vector4> values;
+  };
   /// One animated value: a curve of numbers, or of colours (`colors` non-empty).
   struct Track {
     std::string path;       // child path from the animated object ("" for itself)
@@ -53,6 +66,10 @@ class AnimationClip : public Object {
   const std::vector<Track>& tracks() const { return tracks_; }
   const std::vector<AnimationEvent>& events() const { return events_; }
   void AddEvent(AnimationEvent e);
+  const std::vector<TransformTrack>& transformTracks() const { return transformTracks_; }
+  /// Adds a sampled track (times ascending); the clip grows to its last key.
+  void AddTransformTrack(TransformTrack track);
+  void SetLength(float seconds) { length_ = seconds; }
 
   /// Applies every track at `time` to `root` and its children.
   void SampleAnimation(GameObject* root, float time) const;
@@ -63,6 +80,7 @@ class AnimationClip : public Object {
   float length_ = 0;
   bool loop_ = false;
   std::vector<Track> tracks_;
+  std::vector<TransformTrack> transformTracks_;
   std::vector<AnimationEvent> events_;
 };
 

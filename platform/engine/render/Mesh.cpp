@@ -11,6 +11,8 @@ std::unique_ptr<Mesh> Mesh::Clone() const {
   m->normals_ = normals_;
   m->uv_ = uv_;
   m->colors_ = colors_;
+  m->boneWeights_ = boneWeights_;
+  m->bindposes_ = bindposes_;
   m->submeshes_ = submeshes_;
   m->bounds_ = bounds_;
   return m;
@@ -31,6 +33,15 @@ void Mesh::SetUVs(std::vector<Vector2> uv) {
 }
 void Mesh::SetColors(std::vector<Color> c) {
   colors_ = std::move(c);
+  Touch();
+}
+
+void Mesh::SetBoneWeights(std::vector<BoneWeight> w) {
+  boneWeights_ = std::move(w);
+  Touch();
+}
+void Mesh::SetBindposes(std::vector<Matrix4x4> m) {
+  bindposes_ = std::move(m);
   Touch();
 }
 
@@ -62,6 +73,8 @@ void Mesh::Clear() {
   normals_.clear();
   uv_.clear();
   colors_.clear();
+  boneWeights_.clear();
+  bindposes_.clear();
   submeshes_.assign(1, {});
   bounds_ = Bounds();
   Touch();

@@ -11,6 +11,12 @@
 
 namespace engine {
 
+/// Up to four bone influences of one vertex.
+struct BoneWeight {
+  int boneIndex0 = 0, boneIndex1 = 0, boneIndex2 = 0, boneIndex3 = 0;
+  float weight0 = 1, weight1 = 0, weight2 = 0, weight3 = 0;
+};
+
 enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad, Cone, Disc };
 
 class Mesh : public Object {
@@ -41,6 +47,12 @@ class Mesh : public Object {
   int subMeshCount() const { return int(submeshes_.size()); }
   void SetSubMeshCount(int n);
   int vertexCount() const { return int(vertices_.size()); }
+  /// Per vertex, for skinned renderers; empty for a rigid mesh.
+  const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
+  void SetBoneWeights(std::vector<BoneWeight> w);
+  /// Inverse bone matrices at bind time, one per bone of the renderer that skins this mesh.
+  const std::vector<Matrix4x4>& bindposes() const { return bindposes_; }
+  void SetBindposes(std::vector<Matrix4x4> m);
 
   /// Removes every vertex and triangle.
   void Clear();
@@ -57,6 +69,8 @@ class Mesh : public Object {
   std::vector<Vector3> vertices_, normals_;
   std::vector<Vector2> uv_;
   std::vector<Color> colors_;
+  std::vector<BoneWeight> boneWeights_;
+  std::vector<Matrix4x4> bindposes_;
   std::vector<std::vector<int>> submeshes_{std::vector<int>{}};
   Bounds bounds_;
   uint64_t version_ = 1;

@@ -3,10 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Files.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/render/AnimationClip.h"
 #include "platform/engine/render/AnimatorController.h"
+#include "platform/engine/render/GltfLoader.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/Shader.h"
@@ -32,7 +35,7 @@ Resources::Loaded LoadJson(const std::string& file, std::string& error, F&& make
     error = "cannot read " + file;
     return out;
   }
-  json j = json::parse(*text, nullptr, false, true);
+  json j = ParseJson(*text, kMaxJsonDepth, true);
   if (j.is_discarded()) {
     error = file + ": not valid JSON";
     return out;
@@ -45,7 +48,7 @@ Resources::Loaded LoadJson(const std::string& file, std::string& error, F&& make
   } catch (const LoadError& e) {
     error = e.what();
   } catch (const json::exception& e) {
-    error = file + ": " + e.what();
+    error = file + ": " + (ctx.place.empty() ? std::string() : ctx.place + ": ") + e.what();
   }
   return out;
 }
@@ -169,6 +172,25 @@ const bool g_loaders [[maybe_unused]] = [] {
                             [](const std::string& file, const std::string&, std::string& error) {
                               return LoadJson<AnimatorController>(file, error, AnimatorController::Read);
                             });
+  // A model is a template like a JSON one; its meshes, materials, textures and clips become
+  // resources under the model's path ("Models/Man/Idle").
+  Resources::RegisterContainer({".gltf", ".glb"});
+  Resources::RegisterLoader(typeid(GameObject), {".gltf", ".glb"}, [](const std::string& file, const std::string& path,
+                                                                      std::string& error) {
+    Resources::Loaded out;
+    GltfModel model;
+    if (!ReadGltfFile(file, model, error)) return out;
+    for (const std::string& w : model.warnings) Log::Warning(file + ": " + w);
+    for (auto& p : model.meshes) Resources::Add(typeid(Mesh), path + "/" + p.name, std::move(p.object));
+    for (auto& p : model.materials) Resources::Add(typeid(Material), path + "/" + p.name, std::move(p.object));
+    for (auto& p : model.textures) {
+      Resources::AddAlias(typeid(Texture), path + "/" + p.name, p.object.get());
+      Resources::Add(typeid(Texture2D), path + "/" + p.name, std::move(p.object));
+    }
+    for (auto& p : model.clips) Resources::Add(typeid(AnimationClip), path + "/" + p.name, std::move(p.object));
+    out.object = model.root;
+    return out;
+  });
   // Sprites are templates carrying a sprite renderer; a bare image also makes one.
   Resources::RegisterLoader(typeid(Sprite), {".json", ".png"}, [](const std::string& file, const std::string& path,
                                                                   std::string& error) {

@@ -17,6 +17,7 @@ struct Registry {
     add({"Unlit", "Unlit/Color", "Unlit/Texture"}, false, BlendMode::Opaque, "Opaque");
     add({"Lit", "Standard", "Diffuse"}, true, BlendMode::Opaque, "Opaque");
     add({"Transparent", "Unlit/Transparent", "Sprites/Default"}, false, BlendMode::Transparent, "Transparent");
+    add({"Lit/Transparent"}, true, BlendMode::Transparent, "Transparent");
     add({"Additive", "Particles/Additive"}, false, BlendMode::Additive, "Transparent");
     add({"ProjectorShadow/ShadowCaster"}, false, BlendMode::Opaque, "Opaque");
     add({"Projector/Multiply"}, false, BlendMode::Multiply, "Transparent");

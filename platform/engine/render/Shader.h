@@ -15,7 +15,7 @@ class Shader : public Object {
  public:
   Shader(std::string name, bool lit, BlendMode blend, std::map<std::string, std::string> tags);
 
-  /// Built-ins: "Unlit", "Lit", "Transparent", "Additive", "ProjectorShadow/ShadowCaster" and
+  /// Built-ins: "Unlit", "Lit", "Transparent", "Lit/Transparent", "Additive", "ProjectorShadow/ShadowCaster" and
   /// "Projector/Multiply" (with a few customary aliases). nullptr for an unknown name.
   static Shader* Find(std::string_view name);
   /// Adds a shader under `name` (content that needs another variant); returns it.

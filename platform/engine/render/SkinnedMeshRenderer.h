@@ -9,12 +9,6 @@
 
 namespace engine {
 
-/// Up to four bone influences of one vertex.
-struct BoneWeight {
-  int boneIndex0 = 0, boneIndex1 = 0, boneIndex2 = 0, boneIndex3 = 0;
-  float weight0 = 1, weight1 = 0, weight2 = 0, weight3 = 0;
-};
-
 class SkinnedMeshRenderer : public Renderer {
  public:
   Mesh* sharedMesh() const { return mesh_.get(); }
@@ -23,11 +17,15 @@ class SkinnedMeshRenderer : public Renderer {
   void SetBones(std::vector<Ref<Transform>> bones) { bones_ = std::move(bones); }
   Transform* rootBone() const { return rootBone_.get(); }
   void SetRootBone(Transform* t) { rootBone_ = t; }
-  /// Per vertex; empty means every vertex follows the root bone (or the renderer's transform).
+  /// Per vertex; when empty the mesh's are used, and without those every vertex follows the root
+  /// bone (or the renderer's transform).
   std::vector<BoneWeight> boneWeights;
-  /// Bind poses: inverse bone matrices at bind time, one per bone.
+  /// Bind poses: inverse bone matrices at bind time, one per bone (the mesh's when empty).
   std::vector<Matrix4x4> bindposes;
   Bounds bounds() const override;
+  /// The mesh deformed by the bones as they stand: world-space positions and normals, one per
+  /// vertex (the CPU skinning the renderer draws).
+  void Skin(std::vector<Vector3>& positions, std::vector<Vector3>& normals) const;
 
   // Serialised.
   Ref<Mesh> mesh_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -49,129 +51,255 @@ float RoundedRectDistance(float px, float py, float hw, float hh, float r) {
   return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
 }
 
-// Everything a recipe says, read and checked when the resource loads.
-struct Plan {
-  int w = 64, h = 64;
-  std::string shape;
-  Color background, fill, borderColor, from, to;
-  float border = 0, corner = 0;
-  bool vertical = true;
-  std::vector<Color> rings;
-  std::vector<float> edges;  // outer radius of each ring, as a fraction of the full radius
-  std::string text;          // a label's
-  float fontSize = 0;
-  bool bold = false;
-};
-
-Plan ReadPlan(const json& j) {
-  if (!j.is_object()) throw BadRecipe{"a recipe is an object"};
-  Plan p;
-  if (j.contains("size")) {
-    const json& s = j["size"];
-    if (s.is_number_integer()) p.w = p.h = s.get<int>();
-    else if (s.is_array() && s.size() == 2) {
-      p.w = s[0].get<int>();
-      p.h = s[1].get<int>();
-    } else throw BadRecipe{"'size' is a number or [width, height]"};
-  }
-  if (p.w <= 0 || p.h <= 0 || p.w > 4096 || p.h > 4096) throw BadRecipe{"size out of range"};
-  p.shape = j.value("shape", "solid");
-  p.background = ReadColour(j, "background", Color::clear());
-  p.fill = ReadColour(j, "color", Color::white());
-  p.borderColor = ReadColour(j, "borderColor", Color::black());
-  p.border = j.value("border", 0.f);
-  if (p.shape == "rings") {
-    if (!j.contains("colors") || !j["colors"].is_array() || j["colors"].empty())
-      throw BadRecipe{"'rings' needs a list of 'colors' from the outside in"};
-    for (const json& c : j["colors"]) p.rings.push_back(ColourOf(c, "colors"));
-  }
-  if (!p.rings.empty()) {
-    int n = int(p.rings.size());
-    if (j.contains("widths")) {
-      const json& ws = j["widths"];
-      if (!ws.is_array() || int(ws.size()) != n) throw BadRecipe{"'widths' needs one entry per colour"};
-      float total = 0;
-      for (auto& x : ws) total += x.get<float>();
-      float acc = 0;
-      for (int i = 0; i < n; ++i) {
-        p.edges.push_back(1.f - acc / total);
-        acc += ws[std::size_t(i)].get<float>();
-      }
-    } else {
-      for (int i = 0; i < n; ++i) p.edges.push_back(1.f - float(i) / float(n));
-    }
-  }
-  p.from = ReadColour(j, "from", Color::white());
-  p.to = ReadColour(j, "to", Color::black());
-  p.vertical = j.value("direction", "vertical") == "vertical";
-  p.corner = j.value("radius", 0.f);
-  const std::string& shape = p.shape;
-  if (shape != "solid" && shape != "rect" && shape != "circle" && shape != "rings" && shape != "gradient" &&
-      shape != "label")
-    throw BadRecipe{"unknown shape '" + shape + "'"};
-  if (shape == "label") {
-    if (!j.contains("text") || !j["text"].is_string()) throw BadRecipe{"a label needs a 'text'"};
-    p.text = j["text"].get<std::string>();
-    p.fontSize = j.value("fontSize", float(p.h) * 0.7f);
-    p.bold = j.value("bold", false);
-  }
-  return p;
+void ReadSize(const json& j, int& w, int& h) {
+  if (!j.contains("size")) return;
+  const json& s = j["size"];
+  if (s.is_number_integer()) w = h = s.get<int>();
+  else if (s.is_array() && s.size() == 2) {
+    w = s[0].get<int>();
+    h = s[1].get<int>();
+  } else throw BadRecipe{"'size' is a number or [width, height]"};
+  if (w <= 0 || h <= 0 || w > 4096 || h > 4096) throw BadRecipe{"size out of range"};
 }
 
-void PaintPlan(const Plan& p, Texture2D& tex) {
-  const int w = p.w, h = p.h;
-  const std::string& shape = p.shape;
-  float cx = w / 2.f, cy = h / 2.f;
-  float radius = std::min(w, h) / 2.f;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      float px = x + 0.5f - cx, py = y + 0.5f - cy;
-      Color c = p.background;
-      if (shape == "label") {
-        c = p.background;
-      } else if (shape == "solid") {
-        c = p.fill;
-      } else if (shape == "gradient") {
-        float t = p.vertical ? (y + 0.5f) / h : (x + 0.5f) / w;
-        c = Color::Lerp(p.from, p.to, t);
-      } else if (shape == "rect" || shape == "circle") {
-        float d = shape == "rect" ? RoundedRectDistance(px, py, w / 2.f, h / 2.f, std::min(p.corner, radius))
-                                  : std::sqrt(px * px + py * py) - radius;
-        Color inner = p.fill;
-        if (p.border > 0) inner = Color::Lerp(p.borderColor, p.fill, Coverage(d + p.border));
-        inner.a *= Coverage(d);
-        c = Over(inner, p.background);
-      } else {  // rings
-        float r = std::sqrt(px * px + py * py) / radius;
-        Color ring = Color::clear();
-        for (std::size_t i = 0; i < p.rings.size(); ++i) {
-          float inner = i + 1 < p.edges.size() ? p.edges[i + 1] : 0.f;
-          if (r <= p.edges[i] && r > inner) ring = p.rings[i];
-        }
-        if (p.border > 0) {
-          // Thin lines at every ring edge.
-          for (float e : p.edges)
-            if (std::fabs(r - e) * radius < p.border / 2) ring = p.borderColor;
-        }
-        ring.a *= Coverage((r - 1.f) * radius);
-        c = Over(ring, p.background);
-      }
-      tex.SetPixel(x, y, c);
-    }
-  if (shape == "label") {
-    std::string e;
-    if (!LabelPainter::Paint(tex, p.text, p.fontSize, p.fill, p.bold, e)) Log::Error("label not painted: " + e);
+// Distance from p to the outline of a polygon, negative inside (even-odd rule).
+float PolygonDistance(const std::vector<Vector2>& pts, float px, float py) {
+  float best = 1e30f;
+  bool inside = false;
+  for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+    const Vector2 a = pts[j], b = pts[i];
+    if ((b.y > py) != (a.y > py) && px < (a.x - b.x) * (py - b.y) / (a.y - b.y) + b.x) inside = !inside;
+    const float ex = b.x - a.x, ey = b.y - a.y;
+    const float len2 = ex * ex + ey * ey;
+    float t = len2 > 0 ? ((px - a.x) * ex + (py - a.y) * ey) / len2 : 0.f;
+    t = std::clamp(t, 0.f, 1.f);
+    const float dx = px - (a.x + ex * t), dy = py - (a.y + ey * t);
+    best = std::min(best, dx * dx + dy * dy);
   }
-  tex.Apply();
+  const float d = std::sqrt(best);
+  return inside ? -d : d;
+}
+
+// Colours of a picture being painted, row by row from the bottom, in full precision.
+struct Pixels {
+  int w = 0, h = 0;
+  std::vector<Color> c;
+  Pixels(int width, int height, const Color& fill) : w(width), h(height), c(std::size_t(width) * height, fill) {}
+  Color& at(int x, int y) { return c[std::size_t(y) * w + x]; }
+  const Color& at(int x, int y) const { return c[std::size_t(y) * w + x]; }
+};
+
+Color Sample(const Pixels& t, float x, float y) {
+  // Bilinear, transparent outside.
+  x -= 0.5f;
+  y -= 0.5f;
+  const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+  const float fx = x - float(x0), fy = y - float(y0);
+  auto at = [&](int px, int py) {
+    if (px < 0 || py < 0 || px >= t.w || py >= t.h) return Color::clear();
+    const Color& c = t.at(px, py);
+    return Color(c.r * c.a, c.g * c.a, c.b * c.a, c.a);  // premultiplied while mixing
+  };
+  auto mix = [](const Color& a, const Color& b, float k) {
+    return Color(a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, a.a + (b.a - a.a) * k);
+  };
+  Color c = mix(mix(at(x0, y0), at(x0 + 1, y0), fx), mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx), fy);
+  if (c.a <= 0) return Color::clear();
+  return {c.r / c.a, c.g / c.a, c.b / c.a, c.a};
+}
+
+// Reads and checks a recipe, and paints it when `paint` (a recipe is checked when it loads and
+// painted when its pixels are first needed).
+Pixels PaintShape(const json& j, int w, int h, int depth, bool paint);
+
+// Layers are sub-recipes painted in their own box (offset from the lower-left corner, size,
+// turned about the box's centre) and laid over each other in order.
+void PaintLayers(Pixels& tex, int w, int h, const json& j, int depth, bool paint) {
+  if (!j.contains("layers") || !j["layers"].is_array()) throw BadRecipe{"'layers' needs a list of 'layers'"};
+  if (depth > 4) throw BadRecipe{"layers nest too deep"};
+  for (const json& layer : j["layers"]) {
+    if (!layer.is_object()) throw BadRecipe{"a layer is a recipe object"};
+    int lw = w, lh = h;
+    ReadSize(layer, lw, lh);
+    Vector2 offset{0, 0};
+    if (layer.contains("offset")) {
+      const json& o = layer["offset"];
+      if (!o.is_array() || o.size() != 2) throw BadRecipe{"'offset' is [x, y]"};
+      offset = {o[0].get<float>(), o[1].get<float>()};
+    }
+    const float turn = layer.value("rotation", 0.f) * mathf::Deg2Rad;
+    const float opacity = std::clamp(layer.value("opacity", 1.f), 0.f, 1.f);
+    auto sub = PaintShape(layer, lw, lh, depth + 1, paint);
+    if (!paint) continue;
+    const float cx = offset.x + lw / 2.f, cy = offset.y + lh / 2.f;
+    const float cs = std::cos(turn), sn = std::sin(turn);
+    // Only the pixels the turned box can reach.
+    const float ex = (std::fabs(cs) * lw + std::fabs(sn) * lh) / 2 + 1, ey = (std::fabs(sn) * lw + std::fabs(cs) * lh) / 2 + 1;
+    const int x0 = std::max(0, int(std::floor(cx - ex))), x1 = std::min(w, int(std::ceil(cx + ex)));
+    const int y0 = std::max(0, int(std::floor(cy - ey))), y1 = std::min(h, int(std::ceil(cy + ey)));
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        // The pixel's place in the layer's own box, turned back.
+        const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+        const float lx = cs * dx + sn * dy + lw / 2.f, ly = -sn * dx + cs * dy + lh / 2.f;
+        if (lx < -1 || ly < -1 || lx > lw + 1 || ly > lh + 1) continue;
+        Color c = turn == 0 ? (lx >= 0 && ly >= 0 && lx < lw && ly < lh ? sub.at(int(lx), int(ly)) : Color::clear())
+                            : Sample(sub, lx, ly);
+        c.a *= opacity;
+        if (c.a <= 0) continue;
+        Color& under = tex.at(x, y);
+        under = c.a >= 1 ? c : Over(c, under);
+      }
+  }
+}
+
+Pixels PaintShape(const json& j, int w, int h, int depth, bool paint) {
+    if (!j.is_object()) throw BadRecipe{"a recipe is an object"};
+    std::string shape = j.value("shape", "solid");
+    Color background = ReadColour(j, "background", Color::clear());
+    Color fill = ReadColour(j, "color", Color::white());
+    Color borderColor = ReadColour(j, "borderColor", Color::black());
+    float border = j.value("border", 0.f);
+    Pixels tex(paint ? w : 0, paint ? h : 0, Color::clear());
+    float cx = w / 2.f, cy = h / 2.f;
+    float radius = std::min(w, h) / 2.f;
+
+    std::vector<Color> rings;
+    std::vector<float> edges;  // outer radius of each ring, as a fraction of the full radius
+    if (shape == "rings") {
+      if (!j.contains("colors") || !j["colors"].is_array() || j["colors"].empty())
+        throw BadRecipe{"'rings' needs a list of 'colors' from the outside in"};
+      for (const json& c : j["colors"]) rings.push_back(ColourOf(c, "colors"));
+    }
+    if (!rings.empty()) {
+      int n = int(rings.size());
+      if (j.contains("widths")) {
+        const json& ws = j["widths"];
+        if (!ws.is_array() || int(ws.size()) != n) throw BadRecipe{"'widths' needs one entry per colour"};
+        float total = 0;
+        for (auto& x : ws) total += x.get<float>();
+        float acc = 0;
+        for (int i = 0; i < n; ++i) {
+          edges.push_back(1.f - acc / total);
+          acc += ws[std::size_t(i)].get<float>();
+        }
+      } else {
+        for (int i = 0; i < n; ++i) edges.push_back(1.f - float(i) / float(n));
+      }
+    }
+    Color from = ReadColour(j, "from", Color::white()), to = ReadColour(j, "to", Color::black());
+    bool vertical = j.value("direction", "vertical") == "vertical";
+    float corner = j.value("radius", 0.f);
+    if (shape != "solid" && shape != "rect" && shape != "circle" && shape != "rings" && shape != "gradient" &&
+        shape != "label" && shape != "polygon" && shape != "layers")
+      throw BadRecipe{"unknown shape '" + shape + "'"};
+    std::vector<Vector2> points;
+    if (shape == "polygon") {
+      if (!j.contains("points") || !j["points"].is_array() || j["points"].size() < 3)
+        throw BadRecipe{"a polygon needs at least three 'points'"};
+      for (const json& p : j["points"]) {
+        if (!p.is_array() || p.size() != 2) throw BadRecipe{"a point is [x, y]"};
+        points.push_back({p[0].get<float>(), p[1].get<float>()});
+      }
+    }
+    if (shape == "layers") {
+      std::fill(tex.c.begin(), tex.c.end(), background);
+      PaintLayers(tex, w, h, j, depth, paint);
+      return tex;
+    }
+    if (shape == "label" && (!j.contains("text") || !j["text"].is_string())) throw BadRecipe{"a label needs a 'text'"};
+    if (!paint) return tex;
+
+    enum class Kind { Label, Solid, Gradient, Rect, Circle, Polygon, Rings };
+    const Kind kind = shape == "label"      ? Kind::Label
+                      : shape == "solid"    ? Kind::Solid
+                      : shape == "gradient" ? Kind::Gradient
+                      : shape == "rect"     ? Kind::Rect
+                      : shape == "circle"   ? Kind::Circle
+                      : shape == "polygon"  ? Kind::Polygon
+                                            : Kind::Rings;
+    const float rectCorner = std::min(corner, radius);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        float px = x + 0.5f - cx, py = y + 0.5f - cy;
+        Color c = background;
+        switch (kind) {
+          case Kind::Label: break;
+          case Kind::Solid: c = fill; break;
+          case Kind::Gradient: c = Color::Lerp(from, to, vertical ? (y + 0.5f) / h : (x + 0.5f) / w); break;
+          case Kind::Rect:
+          case Kind::Circle:
+          case Kind::Polygon: {
+            float d = kind == Kind::Rect     ? RoundedRectDistance(px, py, w / 2.f, h / 2.f, rectCorner)
+                      : kind == Kind::Circle ? std::sqrt(px * px + py * py) - radius
+                                             : PolygonDistance(points, x + 0.5f, y + 0.5f);
+            if (d > 1) break;  // wholly outside: the background
+            Color inner = fill;
+            if (border > 0) inner = Color::Lerp(borderColor, fill, Coverage(d + border));
+            inner.a *= Coverage(d);
+            c = Over(inner, background);
+            break;
+          }
+          case Kind::Rings: {
+            float r = std::sqrt(px * px + py * py) / radius;
+            Color ring = Color::clear();
+            for (std::size_t i = 0; i < rings.size(); ++i) {
+              float inner = i + 1 < edges.size() ? edges[i + 1] : 0.f;
+              if (r <= edges[i] && r > inner) ring = rings[i];
+            }
+            if (border > 0) {
+              // Thin lines at every ring edge.
+              for (float e : edges)
+                if (std::fabs(r - e) * radius < border / 2) ring = borderColor;
+            }
+            ring.a *= Coverage((r - 1.f) * radius);
+            c = Over(ring, background);
+            break;
+          }
+        }
+        tex.at(x, y) = c;
+      }
+    if (shape == "label") {
+      std::string e;
+      float px = j.value("fontSize", float(h) * 0.7f);
+      Texture2D label(w, h);
+      label.Fill(background);
+      if (!LabelPainter::Paint(label, j["text"].get<std::string>(), px, fill, j.value("bold", false), e)) throw BadRecipe{e};
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) tex.at(x, y) = label.GetPixel(x, y);
+    }
+    return tex;
 }
 
 }  // namespace
 
 std::unique_ptr<Texture2D> TextureRecipe::Paint(const json& j, std::string& error) {
   try {
-    // Checked now, painted when the pixels are first needed (a headless run never needs them).
-    auto plan = std::make_shared<Plan>(ReadPlan(j));
-    auto tex = Texture2D::Painted(plan->w, plan->h, [plan](Texture2D& t) { PaintPlan(*plan, t); });
+    if (!j.is_object()) throw BadRecipe{"a recipe is an object"};
+    int w = 64, h = 64;
+    ReadSize(j, w, h);
+    PaintShape(j, w, h, 0, false);
+    // Checked now; painted when the pixels are first needed, which a headless run never does.
+    auto recipe = std::make_shared<const json>(j);
+    auto tex = Texture2D::Painted(w, h, [recipe, w, h](Texture2D& t) {
+      Pixels painted(0, 0, Color::clear());
+      try {
+        painted = PaintShape(*recipe, w, h, 0, true);
+      } catch (const BadRecipe& e) {
+        Log::Error("texture recipe not painted: " + e.what);
+        return;
+      }
+      auto& bytes = t.mutableData();
+      auto byte = [](float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+      for (std::size_t i = 0; i < painted.c.size(); ++i) {
+        const Color& c = painted.c[i];
+        bytes[i * 4] = byte(c.r);
+        bytes[i * 4 + 1] = byte(c.g);
+        bytes[i * 4 + 2] = byte(c.b);
+        bytes[i * 4 + 3] = byte(c.a);
+      }
+      t.Apply();
+    });
     tex->SetWrapMode(TextureWrapMode::Clamp);
     return tex;
   } catch (const BadRecipe& e) {

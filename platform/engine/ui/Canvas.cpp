@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/render/Camera.h"
@@ -54,6 +56,23 @@ Canvas* Canvas::ParentCanvas() const {
   return nullptr;
 }
 
+std::vector<int> DrawPath(const Transform* t) {
+  std::vector<int> path;
+  const Transform* root = t;
+  for (; t; t = t->parent()) {
+    path.push_back(t->GetSiblingIndex());
+    root = t;
+  }
+  path.push_back(root ? root->gameObject()->sceneHandle() : 0);
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+bool Canvas::DrawsBefore(const Canvas* a, const Canvas* b) {
+  if (a->renderOrder() != b->renderOrder()) return a->renderOrder() < b->renderOrder();
+  return DrawPath(a->transform()) < DrawPath(b->transform());
+}
+
 bool Canvas::isRootCanvas() const { return ParentCanvas() == nullptr; }
 
 Canvas* Canvas::rootCanvas() {
@@ -93,6 +112,11 @@ void Canvas::FitToScreen(int width, int height) {
   if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled()) {
     scaleFactor_ = scaler->ScaleFactorFor(static_cast<float>(width), static_cast<float>(height));
   }
+  if (!fitted_) {
+    own_ = {rt->anchorMin(), rt->anchorMax(), rt->pivot(), rt->sizeDelta(), rt->anchoredPosition(), rt->localScale(),
+            rt->localRotation()};
+    fitted_ = true;
+  }
   const float s = scaleFactor_ > 0 ? scaleFactor_ : 1;
   // Canvas units are screen pixels divided by the scale; the canvas centre is the screen centre.
   const Vector2 size(width / s, height / s);
@@ -106,10 +130,26 @@ void Canvas::FitToScreen(int width, int height) {
   if (rt->localRotation() != Quaternion(1, 0, 0, 0)) rt->SetLocalRotation(Quaternion(1, 0, 0, 0));
 }
 
+// A template instantiated at the top and then placed under a canvas (a window into its layer)
+// enabled its nested canvases as roots first; they go back to what the template says.
+void Canvas::RestoreOwnRect() {
+  fitted_ = false;
+  RectTransform* rt = rectTransform();
+  if (!rt) return;
+  rt->SetAnchorMin(own_.anchorMin);
+  rt->SetAnchorMax(own_.anchorMax);
+  rt->SetPivot(own_.pivot);
+  rt->SetSizeDelta(own_.sizeDelta);
+  rt->SetAnchoredPosition(own_.anchoredPosition);
+  rt->SetLocalScale(own_.scale);
+  rt->SetLocalRotation(own_.rotation);
+}
+
 void Canvas::UpdateRootCanvases() {
   const int w = Input::screenWidth(), h = Input::screenHeight();
   for (Canvas* c : Registry()) {
     if (c->isRootCanvas()) c->FitToScreen(w, h);
+    else if (c->fitted_) c->RestoreOwnRect();
   }
 }
 

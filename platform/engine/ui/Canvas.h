@@ -8,6 +8,7 @@
 
 namespace engine {
 class Camera;
+class Transform;
 }
 
 namespace engine::ui {
@@ -15,6 +16,9 @@ namespace engine::ui {
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+/// Sibling indices from the scene root down: later in this order draws later, so on top.
+std::vector<int> DrawPath(const Transform* t);
 
 class Canvas : public Component {
  public:
@@ -47,11 +51,15 @@ class Canvas : public Component {
   const Canvas* sortingCanvas() const;
   /// The order used between canvases (the sorting canvas's order).
   int renderOrder() const { return sortingCanvas()->sortingOrder_; }
+  /// True when `a` draws before `b`: the lower order first, then the earlier in the hierarchy.
+  static bool DrawsBefore(const Canvas* a, const Canvas* b);
   RectTransform* rectTransform() const;
 
   /// Enabled canvases of active objects, in the order they were enabled.
   static const std::vector<Canvas*>& All();
-  /// Fits every screen-space root canvas to the screen (the frame does this before input and layout).
+  /// Fits every screen-space root canvas to the screen (the frame does this before input and layout);
+  /// a canvas that was fitted as a root and has since been placed under another canvas gets its own
+  /// rectangle back.
   static void UpdateRootCanvases();
 
   void OnEnable() override;
@@ -59,7 +67,17 @@ class Canvas : public Component {
 
  private:
   void FitToScreen(int width, int height);
+  void RestoreOwnRect();
   Canvas* ParentCanvas() const;
+
+  // The rectangle it had before it was fitted to the screen as a root.
+  struct OwnRect {
+    Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+    Vector3 scale;
+    Quaternion rotation;
+  };
+  bool fitted_ = false;
+  OwnRect own_{};
 
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   int sortingOrder_ = 0;

@@ -34,19 +34,6 @@ State& S() {
   return state.get();
 }
 
-// Sibling indices from the scene root down: later in this order draws later, so on top.
-std::vector<int> DrawPath(const Transform* t) {
-  std::vector<int> path;
-  const Transform* root = t;
-  for (; t; t = t->parent()) {
-    path.push_back(t->GetSiblingIndex());
-    root = t;
-  }
-  path.push_back(root ? root->gameObject()->sceneHandle() : 0);
-  std::reverse(path.begin(), path.end());
-  return path;
-}
-
 // Sends exit to what the pointer left and enter to what it reached, up to their common ancestor.
 void UpdateHover(PointerEventData& data, GameObject* target) {
   GameObject* old = data.pointerEnter.get();
@@ -219,6 +206,8 @@ void EventSystem::Handle(const InputEvent& event) {
   GameObject* hit = data.pointerCurrentRaycast.gameObject.get();
 
   UpdateHover(data, hit);
+  // What the UI declines goes on to the 3D world (presses on colliders).
+  if (event.kind != Kind::PointerDown || !hit) Input::DispatchUnclaimedPointer(event);
   switch (event.kind) {
     case Kind::PointerDown:
       if (state.pressed) Release(data, hit);  // a lost release: end the old press first

@@ -29,6 +29,11 @@ void HorizontalOrVerticalLayoutGroup::SetChildControlHeight(bool on) {
   SetDirty();
 }
 
+void HorizontalOrVerticalLayoutGroup::SetReverseArrangement(bool on) {
+  reverse_ = on;
+  SetDirty();
+}
+
 void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int axis, float& min, float& preferred,
                                                     float& flexible) const {
   if (!control_[axis]) {
@@ -99,7 +104,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     minMaxLerp = std::clamp((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)),
                             0.f, 1.f);
   }
-  for (RectTransform* child : rectChildren()) {
+  const auto& children = rectChildren();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    RectTransform* child = children[reverse_ ? children.size() - 1 - i : i];
     float min, preferred, flexible;
     GetChildSizes(child, axis, min, preferred, flexible);
     const float childSize = min + (preferred - min) * minMaxLerp + flexible * itemFlexibleMultiplier;
@@ -138,6 +145,7 @@ ENGINE_REGISTER_COMPONENT(HorizontalOrVerticalLayoutGroup, [](auto& t) {
   Property<bool>(t, "childForceExpandHeight", &G::childForceExpandHeight, &G::SetChildForceExpandHeight);
   Property<bool>(t, "childControlWidth", &G::childControlWidth, &G::SetChildControlWidth);
   Property<bool>(t, "childControlHeight", &G::childControlHeight, &G::SetChildControlHeight);
+  Property<bool>(t, "reverseArrangement", &G::reverseArrangement, &G::SetReverseArrangement);
 });
 
 }  // namespace engine::ui

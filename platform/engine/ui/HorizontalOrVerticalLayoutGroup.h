@@ -1,6 +1,6 @@
 #pragma once
-// Lays children out in a row or a column: spacing, and whether the group controls and expands
-// their sizes.
+// Lays children out in a row or a column: spacing, whether the group controls and expands
+// their sizes, and whether the order runs backwards.
 #include "platform/engine/ui/LayoutGroup.h"
 
 namespace engine::ui {
@@ -17,6 +17,9 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void SetChildControlWidth(bool on);
   bool childControlHeight() const { return control_[1]; }
   void SetChildControlHeight(bool on);
+  /// Places the last child first: a column then grows from its lower end in child order.
+  bool reverseArrangement() const { return reverse_; }
+  void SetReverseArrangement(bool on);
 
  protected:
   void CalcAlongAxis(int axis, bool isVertical);
@@ -27,6 +30,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   float spacing_ = 0;
   bool forceExpand_[2] = {true, true};
   bool control_[2] = {false, false};
+  bool reverse_ = false;
 };
 
 }  // namespace engine::ui

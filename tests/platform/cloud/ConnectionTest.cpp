@@ -1,5 +1,6 @@
 // Connection state, on-disconnect writes, offline calls, and the store surviving restarts.
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -13,12 +14,16 @@
 
 using cloud::Variant;
 
-class ConnectionTest : public CloudTest {
+class ConnectionTest : public CloudTest {};
+
+// What is particular to the embedded store: its file.
+class StoreFileTest : public CloudTestBase {
  protected:
+  Backend backend() const override { return Backend::Embedded; }
   std::string StoreFile() const { return dir_ + "/database.json"; }
 };
 
-TEST_F(ConnectionTest, InfoConnectedFollowsGoingOfflineAndOnline) {
+TEST_P(ConnectionTest, InfoConnectedFollowsGoingOfflineAndOnline) {
   auto db = Open();
   std::vector<std::string> states;
   db->GetReference(".info/connected").AddValueListener(cloud::ValueHandler([&](const cloud::ValueChangedEventArgs& e) {
@@ -33,7 +38,7 @@ TEST_F(ConnectionTest, InfoConnectedFollowsGoingOfflineAndOnline) {
   EXPECT_FALSE(Wait(db->GetReference(".info/connected").SetValueAsync(false)).isCompletedSuccessfully());
 }
 
-TEST_F(ConnectionTest, OnDisconnectWritesApplyWhenTheClientGoesOfflineAndOnlyOnce) {
+TEST_P(ConnectionTest, OnDisconnectWritesApplyWhenTheClientGoesOfflineAndOnlyOnce) {
   auto me = Open();
   auto friendDevice = Open();
   auto isOnline = me->GetReference("Users/me/OnlineStatus/IsOnline");
@@ -47,7 +52,7 @@ TEST_F(ConnectionTest, OnDisconnectWritesApplyWhenTheClientGoesOfflineAndOnlyOnc
       .AddValueListener(
           cloud::ValueHandler([&](const cloud::ValueChangedEventArgs& e) { seen.push_back(e.snapshot.ToString()); }));
   Pump();
-  engine::Clock::Advance(60);  // the timestamp is taken when the write is made, at disconnect
+  AdvanceClock(60);  // the timestamp is taken when the write is made, at disconnect
   me->GoOffline();
   Pump();
   EXPECT_EQ(seen, (std::vector<std::string>{"True", "False"}));
@@ -62,7 +67,7 @@ TEST_F(ConnectionTest, OnDisconnectWritesApplyWhenTheClientGoesOfflineAndOnlyOnc
   EXPECT_EQ(Read(friendDevice->GetReference("Users/me/OnlineStatus/IsOnline")).value(), Variant(true));
 }
 
-TEST_F(ConnectionTest, ClosingAClientAppliesItsOnDisconnectWrites) {
+TEST_P(ConnectionTest, ClosingAClientAppliesItsOnDisconnectWrites) {
   auto watcher = Open();
   {
     auto me = Open();
@@ -76,7 +81,7 @@ TEST_F(ConnectionTest, ClosingAClientAppliesItsOnDisconnectWrites) {
   EXPECT_EQ(Read(watcher->GetReference("Users/me/OnlineStatus")).GetRawJsonValue(), R"({"IsOnline":false})");
 }
 
-TEST_F(ConnectionTest, CallsMadeOfflineWaitAndGoThroughOnReconnect) {
+TEST_P(ConnectionTest, CallsMadeOfflineWaitAndGoThroughOnReconnect) {
   auto me = Open();
   auto other = Open();
   me->GoOffline();
@@ -94,7 +99,7 @@ TEST_F(ConnectionTest, CallsMadeOfflineWaitAndGoThroughOnReconnect) {
   EXPECT_EQ(Read(other->GetReference("Users/me/Profile/DisplayName")).value(), Variant("Player1234"));
 }
 
-TEST_F(ConnectionTest, ListenersCatchUpOnReconnect) {
+TEST_P(ConnectionTest, ListenersCatchUpOnReconnect) {
   auto me = Open();
   auto other = Open();
   std::vector<std::string> added;
@@ -111,7 +116,7 @@ TEST_F(ConnectionTest, ListenersCatchUpOnReconnect) {
   EXPECT_EQ(added, std::vector<std::string>{"f1"});
 }
 
-TEST_F(ConnectionTest, TheStoreSurvivesARestartWithEveryValueType) {
+TEST_F(StoreFileTest, TheStoreSurvivesARestartWithEveryValueType) {
   const std::string json =
       R"({"Data":{"CoinNum":1500,"IsBuyGiftBox":true,"Name":"Player42","Score":12.25,"Version":3,"Whole":2.0}})";
   {
@@ -129,7 +134,7 @@ TEST_F(ConnectionTest, TheStoreSurvivesARestartWithEveryValueType) {
     EXPECT_EQ(entry.path().filename(), "database.json") << "left behind: " << entry.path();
 }
 
-TEST_F(ConnectionTest, ChangesReachTheFileSoonWithoutClosing) {
+TEST_F(StoreFileTest, ChangesReachTheFileSoonWithoutClosing) {
   auto db = Open();
   auto store = cloud::EmbeddedStore::Open(dir_);
   store->SetFlushDelay(0.01);
@@ -146,7 +151,7 @@ TEST_F(ConnectionTest, ChangesReachTheFileSoonWithoutClosing) {
   EXPECT_FALSE(nlohmann::json::parse(*text, nullptr, false).is_discarded());
 }
 
-TEST_F(ConnectionTest, OnDisconnectWritesLeftByALostClientAreAppliedAtTheNextOpen) {
+TEST_F(StoreFileTest, OnDisconnectWritesLeftByALostClientAreAppliedAtTheNextOpen) {
   // What a run that ended without closing its client leaves behind.
   std::ofstream(StoreFile()) << R"({"data":{"Users":{"me":{"OnlineStatus":{"IsOnline":true}}}},)"
                              << R"("onDisconnect":[{"path":"Users/me/OnlineStatus/IsOnline","value":false}]})";
@@ -154,14 +159,55 @@ TEST_F(ConnectionTest, OnDisconnectWritesLeftByALostClientAreAppliedAtTheNextOpe
   EXPECT_EQ(Read(db->GetReference("Users/me/OnlineStatus/IsOnline")).value(), Variant(false));
 }
 
-TEST_F(ConnectionTest, AnUnreadableStoreIsKeptAsideNotOverwritten) {
+TEST_F(StoreFileTest, AnUnreadableStoreIsKeptAsideNotOverwritten) {
   std::ofstream(StoreFile()) << "{ not json";
   auto db = Open();
   EXPECT_FALSE(Read(db->GetReference("")).exists());
   EXPECT_TRUE(engine::files::Exists(StoreFile() + ".unreadable"));
 }
 
-TEST_F(ConnectionTest, TheDefaultClientKeepsItsStoreInTheDataDirectory) {
+TEST_F(StoreFileTest, AStoreFileThatCannotBeReadWholeIsKeptAside) {
+  std::string deep = R"({"data":)";
+  for (int i = 0; i < 40000; ++i) deep += R"({"a":)";
+  deep += "1" + std::string(40000, '}') + "}";
+  const std::string cases[] = {
+      R"({"data":{},"onDisconnect":[{"path":5,"value":1}]})",
+      R"({"data":{"a":1},"onDisconnect":[{"value":1}]})",
+      R"({"data":{"a":1},"onDisconnect":[{"path":"a/$b","value":1}]})",
+      R"({"data":{"a":1},"onDisconnect":[{"path":"a","value":{"b.c":1}}]})",
+      R"({"data":{"a":1},"onDisconnect":{"path":"a"}})",
+      R"({"data":{"a.b":1}})",
+      R"([{"data":{"a":1}}])",
+      deep,
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.substr(0, 80));
+    std::filesystem::remove(StoreFile() + ".unreadable");
+    std::ofstream(StoreFile()) << text;
+    {
+      auto db = Open();
+      EXPECT_FALSE(Read(db->GetReference("")).exists()) << "nothing is read from a file read only in part";
+    }
+    EXPECT_EQ(engine::files::ReadFile(StoreFile() + ".unreadable"), text);
+    EXPECT_FALSE(engine::files::Exists(StoreFile()));
+  }
+}
+
+TEST_F(StoreFileTest, ValuesAtTheDepthLimitSurviveARestart) {
+  std::string path = "p";
+  for (std::size_t i = 1; i < cloud::kMaxDepth; ++i) path += "/p";
+  std::string value = "1";
+  for (std::size_t i = 0; i < cloud::kMaxDepth; ++i) value = R"({"v":)" + value + "}";
+  {
+    auto db = Open();
+    SetJson(db->GetReference(path), value);
+  }
+  auto db = Open();
+  EXPECT_EQ(Read(db->GetReference(path)).GetRawJsonValue(), value);
+  EXPECT_FALSE(engine::files::Exists(StoreFile() + ".unreadable"));
+}
+
+TEST_F(StoreFileTest, TheDefaultClientKeepsItsStoreInTheDataDirectory) {
   std::string old = engine::Application::persistentDataPath();
   engine::Application::SetPersistentDataPath(dir_);
   cloud::Database::ResetDefaultInstance();
@@ -177,3 +223,5 @@ TEST_F(ConnectionTest, TheDefaultClientKeepsItsStoreInTheDataDirectory) {
   cloud::Database::ResetDefaultInstance();
   engine::Application::SetPersistentDataPath(old);
 }
+
+CLOUD_BACKENDS(ConnectionTest);

@@ -51,7 +51,7 @@ struct FaultRow {
 
 class FaultTest : public CloudTest {};
 
-TEST_F(FaultTest, EveryKindOfCallCanFailCancelHangOrFindTheServiceOffline) {
+TEST_P(FaultTest, EveryKindOfCallCanFailCancelHangOrFindTheServiceOffline) {
   const FaultRow rows[] = {
       {"fail", Fault::Fail("permission denied"), cloud::TaskStatus::Faulted,
        int(cloud::DatabaseErrorCode::OperationFailed), "permission denied"},
@@ -90,7 +90,7 @@ TEST_F(FaultTest, EveryKindOfCallCanFailCancelHangOrFindTheServiceOffline) {
   }
 }
 
-TEST_F(FaultTest, AFaultCanCoverOnlyTheNextCalls) {
+TEST_P(FaultTest, AFaultCanCoverOnlyTheNextCalls) {
   auto db = Open();
   db->faults().Set(DatabaseOperation::Get, Fault::Fail("busy", 1));
   auto ref = db->GetReference("Data");
@@ -98,7 +98,7 @@ TEST_F(FaultTest, AFaultCanCoverOnlyTheNextCalls) {
   EXPECT_TRUE(Wait(ref.GetValueAsync()).isCompletedSuccessfully());
 }
 
-TEST_F(FaultTest, ListenersCanFailHangOrFindTheServiceOffline) {
+TEST_P(FaultTest, ListenersCanFailHangOrFindTheServiceOffline) {
   auto db = Open();
   auto ref = db->GetReference("UnreadMessages/me");
   std::vector<std::string> events;
@@ -128,7 +128,7 @@ TEST_F(FaultTest, ListenersCanFailHangOrFindTheServiceOffline) {
   EXPECT_EQ(events, std::vector<std::string>{R"(value {"a":1})"});
 }
 
-TEST_F(FaultTest, KeyValidationTable) {
+TEST_P(FaultTest, KeyValidationTable) {
   struct Row {
     const char* key;
     bool valid;
@@ -153,7 +153,7 @@ TEST_F(FaultTest, KeyValidationTable) {
   }
 }
 
-TEST_F(FaultTest, RefusedPathSegmentsFailEveryCallAndWriteNowhere) {
+TEST_P(FaultTest, RefusedPathSegmentsFailEveryCallAndWriteNowhere) {
   auto db = Open();
   auto matches = db->GetReference("ChallengeMatch");
   const std::vector<cloud::DatabaseReference> refs = {
@@ -192,7 +192,7 @@ TEST_F(FaultTest, RefusedPathSegmentsFailEveryCallAndWriteNowhere) {
   EXPECT_FALSE(Read(db->RootReference()).exists());  // nothing landed anywhere
 }
 
-TEST_F(FaultTest, BadValuesAndUpdateKeysAreRefused) {
+TEST_P(FaultTest, BadValuesAndUpdateKeysAreRefused) {
   auto db = Open();
   auto ref = db->GetReference("Users/me");
   EXPECT_EQ(Wait(ref.SetValueAsync(Variant::FromMap({{"a.b", 1}}))).errorCode(),
@@ -202,3 +202,35 @@ TEST_F(FaultTest, BadValuesAndUpdateKeysAreRefused) {
             int(cloud::DatabaseErrorCode::InvalidPath));
   EXPECT_FALSE(Read(db->RootReference()).exists());
 }
+
+TEST_P(FaultTest, ValuesAndPathsDeeperThanTheLimitAreRefused) {
+  auto nested = [](std::size_t levels) {
+    std::string json = "1";
+    for (std::size_t i = 0; i < levels; ++i) json = R"({"k":)" + json + "}";
+    return json;
+  };
+  auto path = [](std::size_t segments) {
+    std::string p = "s";
+    for (std::size_t i = 1; i < segments; ++i) p += "/s";
+    return p;
+  };
+  const int invalidValue = int(cloud::DatabaseErrorCode::InvalidValue);
+  const int invalidPath = int(cloud::DatabaseErrorCode::InvalidPath);
+  auto db = Open();
+  auto ref = db->GetReference("Users/me");
+  EXPECT_EQ(Wait(ref.SetRawJsonValueAsync(nested(25000))).errorCode(), invalidValue);
+  EXPECT_EQ(Wait(ref.SetRawJsonValueAsync(nested(cloud::kMaxDepth + 1))).errorCode(), invalidValue);
+  Variant deep = 1;
+  for (std::size_t i = 0; i <= cloud::kMaxDepth; ++i) deep = Variant::FromMap({{"k", deep}});
+  EXPECT_EQ(Wait(ref.SetValueAsync(deep)).errorCode(), invalidValue);
+  EXPECT_EQ(Wait(ref.UpdateChildrenAsync({{"a", deep}})).errorCode(), invalidValue);
+  EXPECT_EQ(Wait(ref.OnDisconnect().SetValue(deep)).errorCode(), invalidValue);
+  EXPECT_EQ(Wait(db->GetReference(path(cloud::kMaxDepth + 1)).SetValueAsync(1)).errorCode(), invalidPath);
+  EXPECT_EQ(Wait(db->GetReference(path(cloud::kMaxDepth - 1)).UpdateChildrenAsync({{"a/b", 1}})).errorCode(),
+            invalidPath);
+  EXPECT_FALSE(Read(db->RootReference()).exists()) << "nothing landed anywhere";
+  EXPECT_TRUE(Wait(ref.SetRawJsonValueAsync(nested(cloud::kMaxDepth))).isCompletedSuccessfully());
+  EXPECT_TRUE(Wait(db->GetReference(path(cloud::kMaxDepth)).SetValueAsync(1)).isCompletedSuccessfully());
+}
+
+CLOUD_BACKENDS(FaultTest);

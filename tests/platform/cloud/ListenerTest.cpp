@@ -44,7 +44,7 @@ struct Watcher : engine::Object {
 
 class ListenerTest : public CloudTest {};
 
-TEST_F(ListenerTest, ValueListenerFiresAtAttachAndForOwnWritesBeforeTheWriteCompletes) {
+TEST_P(ListenerTest, ValueListenerFiresAtAttachAndForOwnWritesBeforeTheWriteCompletes) {
   auto db = Open();
   auto ref = db->GetReference("ChallengeMatch/m1/TotalPlayer");
   Recorder r;
@@ -54,7 +54,7 @@ TEST_F(ListenerTest, ValueListenerFiresAtAttachAndForOwnWritesBeforeTheWriteComp
 
   auto task = ref.SetValueAsync(1);
   task->ContinueWith([&](const cloud::Task&) { r.lines.push_back("done"); });
-  engine::MainThread::Drain();  // one frame is enough for both
+  Frame();  // one frame is enough for both (embedded); the event still comes first (network)
   EXPECT_EQ(r.Take(), (Lines{"value 1", "done"}));
 
   ref.SetValueAsync(1);                             // same value: no event
@@ -66,7 +66,7 @@ TEST_F(ListenerTest, ValueListenerFiresAtAttachAndForOwnWritesBeforeTheWriteComp
   EXPECT_EQ(r.Take(), Lines{"value 2"});
 }
 
-TEST_F(ListenerTest, ChildListenersReportExistingChildrenThenAddChangeRemove) {
+TEST_P(ListenerTest, ChildListenersReportExistingChildrenThenAddChangeRemove) {
   auto db = Open();
   auto ref = db->GetReference("UserFriends/me");
   SetJson(ref, R"({"b":0,"a":0,"c":0})");
@@ -87,7 +87,7 @@ TEST_F(ListenerTest, ChildListenersReportExistingChildrenThenAddChangeRemove) {
   EXPECT_EQ(r.Take(), (Lines{"removed b 1", "removed c 0", "removed d 0"}));
 }
 
-TEST_F(ListenerTest, LimitToLastTwentyOverTwentyOneEntriesMovesTheWindow) {
+TEST_P(ListenerTest, LimitToLastTwentyOverTwentyOneEntriesMovesTheWindow) {
   auto db = Open();
   auto ref = db->GetReference("MatchData/m1");
   for (int i = 1; i <= 20; ++i) {
@@ -130,7 +130,7 @@ TEST_F(ListenerTest, LimitToLastTwentyOverTwentyOneEntriesMovesTheWindow) {
   EXPECT_EQ(Keys(Read(top)).back(), "p05");
 }
 
-TEST_F(ListenerTest, StartAtListenerAddsOnlyEntriesEnteringTheRange) {
+TEST_P(ListenerTest, StartAtListenerAddsOnlyEntriesEnteringTheRange) {
   auto db = Open();
   auto board = db->GetReference("Leaderboard/total_level/GLOBAL");
   SetJson(board, R"({"u1":3,"u2":8,"u3":12})");
@@ -145,7 +145,7 @@ TEST_F(ListenerTest, StartAtListenerAddsOnlyEntriesEnteringTheRange) {
   EXPECT_EQ(r.Take(), (Lines{"added u1 9", "removed u3 12"}));
 }
 
-TEST_F(ListenerTest, ValueListenerOnALimitedQueryGetsTheWindowAscending) {
+TEST_P(ListenerTest, ValueListenerOnALimitedQueryGetsTheWindowAscending) {
   auto db = Open();
   auto group = db->GetReference("GroupMessages/g1");
   for (int i = 0; i < 12; ++i) group.Push().SetValueAsync(i);
@@ -165,7 +165,7 @@ TEST_F(ListenerTest, ValueListenerOnALimitedQueryGetsTheWindowAscending) {
   EXPECT_EQ(seen[1], (std::vector<int64_t>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 }
 
-TEST_F(ListenerTest, HandlersAreRemovedByTheSameHandlerEvenWithEventsQueued) {
+TEST_P(ListenerTest, HandlersAreRemovedByTheSameHandlerEvenWithEventsQueued) {
   auto db = Open();
   auto ref = db->GetReference("UnreadMessages/me");
   Recorder a, b;
@@ -190,7 +190,7 @@ TEST_F(ListenerTest, HandlersAreRemovedByTheSameHandlerEvenWithEventsQueued) {
   EXPECT_EQ(b.Take(), Lines{R"(value {"x":2})"});
 }
 
-TEST_F(ListenerTest, AHandlerOfADestroyedObjectIsNeverCalled) {
+TEST_P(ListenerTest, AHandlerOfADestroyedObjectIsNeverCalled) {
   auto db = Open();
   auto ref = db->GetReference("Users/u1/Profile");
   Watcher w;
@@ -203,7 +203,7 @@ TEST_F(ListenerTest, AHandlerOfADestroyedObjectIsNeverCalled) {
   EXPECT_EQ(w.calls, 1);
 }
 
-TEST_F(ListenerTest, TwoClientsOnOneStoreSeeEachOthersWrites) {
+TEST_P(ListenerTest, TwoClientsOnOneStoreSeeEachOthersWrites) {
   auto me = Open();
   auto other = Open();
   Recorder r;
@@ -215,7 +215,7 @@ TEST_F(ListenerTest, TwoClientsOnOneStoreSeeEachOthersWrites) {
   EXPECT_EQ(Read(me->GetReference("UserFriends/me/friend1")).value(), Variant(0));
 }
 
-TEST_F(ListenerTest, SnapshotsLeadBackToParentKeys) {
+TEST_P(ListenerTest, SnapshotsLeadBackToParentKeys) {
   auto db = Open();
   auto ref = db->GetReference("Leaderboard/total_level/GLOBAL");
   std::string boardKey;
@@ -227,3 +227,5 @@ TEST_F(ListenerTest, SnapshotsLeadBackToParentKeys) {
   Pump();
   EXPECT_EQ(boardKey, "total_levelGLOBAL");
 }
+
+CLOUD_BACKENDS(ListenerTest);

@@ -20,7 +20,7 @@ const Query& Plain(const Query& q) { return q; }
 
 class OrderingTest : public CloudTest {};
 
-TEST_F(OrderingTest, TableOfOrderingRules) {
+TEST_P(OrderingTest, TableOfOrderingRules) {
   const std::vector<OrderCase> cases = {
       {"unordered read comes in key order: integer keys numerically, then text",
        R"({"b":1,"a":1,"10":1,"9":1,"-1":1,"007":1,"x1":1,"2147483648":1})",
@@ -84,7 +84,7 @@ TEST_F(OrderingTest, TableOfOrderingRules) {
   }
 }
 
-TEST_F(OrderingTest, KeyComparisonTable) {
+TEST_P(OrderingTest, KeyComparisonTable) {
   struct Row {
     const char* a;
     const char* b;
@@ -102,7 +102,7 @@ TEST_F(OrderingTest, KeyComparisonTable) {
   }
 }
 
-TEST_F(OrderingTest, QuerySnapshotHoldsOnlyTheSelection) {
+TEST_P(OrderingTest, QuerySnapshotHoldsOnlyTheSelection) {
   auto db = Open();
   auto ref = db->GetReference("Board");
   SetJson(ref, R"({"a":3,"b":1,"c":2})");
@@ -113,7 +113,7 @@ TEST_F(OrderingTest, QuerySnapshotHoldsOnlyTheSelection) {
   EXPECT_EQ(snap.key(), "Board");
 }
 
-TEST_F(OrderingTest, PushKeysSortInCreationOrderEvenWithinOneMillisecond) {
+TEST_P(OrderingTest, PushKeysSortInCreationOrderEvenWithinOneMillisecond) {
   auto db = Open();
   auto list = db->GetReference("Messages");
   std::vector<std::string> pushed;
@@ -127,3 +127,5 @@ TEST_F(OrderingTest, PushKeysSortInCreationOrderEvenWithinOneMillisecond) {
   EXPECT_EQ(Keys(Read(list)), pushed);
   EXPECT_EQ(Keys(Read(list.LimitToLast(1))), std::vector<std::string>{pushed.back()});
 }
+
+CLOUD_BACKENDS(OrderingTest);

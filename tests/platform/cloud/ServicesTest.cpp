@@ -21,10 +21,13 @@ namespace {
 }
 }  // namespace
 
-class ServicesTest : public CloudTest {
+class ServicesTest : public CloudTestBase {
+ protected:
+  Backend backend() const override { return Backend::Embedded; }
+
  protected:
   void SetUp() override {
-    CloudTest::SetUp();
+    CloudTestBase::SetUp();
     oldDataPath_ = engine::Application::persistentDataPath();
     engine::Application::SetPersistentDataPath(dir_);
     cloud::Auth::DefaultInstance().Reset();
@@ -35,7 +38,7 @@ class ServicesTest : public CloudTest {
   void TearDown() override {
     cloud::RemoteConfig::DefaultInstance().Reset();
     engine::Application::SetPersistentDataPath(oldDataPath_);
-    CloudTest::TearDown();
+    CloudTestBase::TearDown();
   }
   std::string oldDataPath_;
 };

@@ -16,11 +16,14 @@ TransactionResult Increment(MutableData& data, int* runs) {
 }
 }  // namespace
 
-class TransactionTest : public CloudTest, public ::testing::WithParamInterface<int> {};
+class TransactionTest : public CloudTestBase, public ::testing::WithParamInterface<std::tuple<Backend, int>> {
+ protected:
+  Backend backend() const override { return std::get<0>(GetParam()); }
+};
 
 // Two devices raise one counter 50 times each, interleaved; every increment must land once.
 TEST_P(TransactionTest, TwoClientsInterleavingOneHundredIncrementsReachExactlyOneHundred) {
-  const int drainEvery = GetParam();  // 0: start everything before any answer arrives
+  const int drainEvery = std::get<1>(GetParam());  // 0: start everything before any answer arrives
   auto a = Open();
   auto b = Open();
   int runs = 0;
@@ -43,11 +46,17 @@ TEST_P(TransactionTest, TwoClientsInterleavingOneHundredIncrementsReachExactlyOn
   EXPECT_GT(runs, 100);  // stale first runs were rejected and run again
 }
 
-INSTANTIATE_TEST_SUITE_P(Interleavings, TransactionTest, ::testing::Values(0, 1, 3));
+INSTANTIATE_TEST_SUITE_P(Interleavings, TransactionTest,
+                         ::testing::Combine(::testing::Values(Backend::Embedded, Backend::Rest),
+                                            ::testing::Values(0, 1, 3)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == Backend::Embedded ? "Embedded" : "Rest") +
+                                  "_DrainEvery" + std::to_string(std::get<1>(info.param));
+                         });
 
 class TransactionRulesTest : public CloudTest {};
 
-TEST_F(TransactionRulesTest, FirstRunMaySeeNothingThenRunsOnTheStoredValue) {
+TEST_P(TransactionRulesTest, FirstRunMaySeeNothingThenRunsOnTheStoredValue) {
   auto db = Open();
   auto ref = db->GetReference("Leaderboard/total_level/GLOBAL/dev1");
   ASSERT_TRUE(Wait(ref.SetValueAsync(15)).isCompletedSuccessfully());
@@ -65,7 +74,7 @@ TEST_F(TransactionRulesTest, FirstRunMaySeeNothingThenRunsOnTheStoredValue) {
   EXPECT_EQ(Read(ref).value(), Variant(15));
 }
 
-TEST_F(TransactionRulesTest, AbortWritesNothingAndIsNotASuccess) {
+TEST_P(TransactionRulesTest, AbortWritesNothingAndIsNotASuccess) {
   auto db = Open();
   auto ref = db->GetReference("UnreadMessages/me/you");
   ASSERT_TRUE(Wait(ref.SetValueAsync(3)).isCompletedSuccessfully());
@@ -77,7 +86,7 @@ TEST_F(TransactionRulesTest, AbortWritesNothingAndIsNotASuccess) {
   EXPECT_EQ(Read(ref).value(), Variant(3));
 }
 
-TEST_F(TransactionRulesTest, ListenersSeeTheCommittedValueOnce) {
+TEST_P(TransactionRulesTest, ListenersSeeTheCommittedValueOnce) {
   auto db = Open();
   auto ref = db->GetReference("ChallengeMatch/m1/TotalBet");
   std::vector<std::string> values;
@@ -90,7 +99,7 @@ TEST_F(TransactionRulesTest, ListenersSeeTheCommittedValueOnce) {
   EXPECT_EQ(values, (std::vector<std::string>{"", "1", "2"}));
 }
 
-TEST_F(TransactionRulesTest, AThrowingHandlerFailsTheTransactionAndWritesNothing) {
+TEST_P(TransactionRulesTest, AThrowingHandlerFailsTheTransactionAndWritesNothing) {
   auto db = Open();
   auto ref = db->GetReference("ChallengeMatch/m1/TotalBet");
   ASSERT_TRUE(Wait(ref.SetValueAsync(10)).isCompletedSuccessfully());
@@ -103,3 +112,5 @@ TEST_F(TransactionRulesTest, AThrowingHandlerFailsTheTransactionAndWritesNothing
   EXPECT_NE(t->errorMessage().find("not a number"), std::string::npos);
   EXPECT_EQ(Read(ref).value(), Variant(10));
 }
+
+CLOUD_BACKENDS(TransactionRulesTest);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -51,6 +53,46 @@ TEST(Prefs, DamagedFileIsKeptAsideNotLost) {
   EXPECT_TRUE(files::Exists(Prefs::FilePath() + ".damaged"));
 }
 
+TEST(Prefs, DamagedValuesReadAsDefaultsAndTheOthersSurvive) {
+  engine::testing::Harness h;
+  files::WriteFile(Prefs::FilePath(), R"({"version":1,"values":{
+      "Coins":{"i":20}, "Volume":{"f":0.5}, "Name":{"s":"Ann"},
+      "Huge":{"i":1e10}, "Beyond":{"i":4294967296}, "Half":{"i":2.5}, "Wide":{"f":1e39},
+      "Typed":{"s":3}, "Bare":7, "Empty":{}}})");
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("Coins"), 20);
+  EXPECT_EQ(Prefs::GetFloat("Volume"), 0.5f);
+  EXPECT_EQ(Prefs::GetString("Name"), "Ann");
+  for (const char* damaged : {"Huge", "Beyond", "Half", "Wide", "Typed", "Bare", "Empty"}) {
+    EXPECT_FALSE(Prefs::HasKey(damaged)) << damaged;
+    EXPECT_EQ(Prefs::GetInt(damaged, -1), -1) << damaged;
+  }
+  EXPECT_FALSE(files::Exists(Prefs::FilePath() + ".damaged")) << "the file as a whole was readable";
+}
+
+TEST(Prefs, ValuesAFileCannotHoldAreRefusedAndNothingElseIsLost) {
+  engine::testing::Harness h;
+  Prefs::SetInt("Coins", 20);
+  Prefs::SetFloat("Volume", 0.5f);
+  Prefs::SetString("Name", "Zoë 李");
+  h.Step();
+  Prefs::SetFloat("Volume", std::nanf(""));
+  Prefs::SetFloat("Sensitivity", std::numeric_limits<float>::infinity());
+  Prefs::SetString("Name", "bad \xff byte");
+  Prefs::SetString("\xc0\xaf", "overlong key");
+  Prefs::SetInt("\xed\xa0\x80", 1);  // a surrogate
+  EXPECT_EQ(Prefs::GetFloat("Volume"), 0.5f) << "the old value stays";
+  EXPECT_FALSE(Prefs::HasKey("Sensitivity"));
+  EXPECT_EQ(Prefs::GetString("Name"), "Zoë 李");
+  EXPECT_NO_THROW(h.Step());
+  EXPECT_TRUE(Prefs::Save());
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("Coins"), 20);
+  EXPECT_EQ(Prefs::GetFloat("Volume"), 0.5f);
+  EXPECT_EQ(Prefs::GetString("Name"), "Zoë 李");
+  EXPECT_FALSE(files::Exists(Prefs::FilePath() + ".damaged"));
+}
+
 TEST(Prefs, KilledWriterLeavesOldOrNewFileNeverTorn) {
   engine::testing::Harness h;
   const std::string file = Prefs::FilePath();
@@ -87,6 +129,32 @@ TEST(Prefs, KilledWriterLeavesOldOrNewFileNeverTorn) {
   for (auto& e : std::filesystem::directory_iterator(h.dataDir()))
     if (e.path().filename().string().find(".tmp.") != std::string::npos) ++leftovers;
   EXPECT_LE(leftovers, 40) << "at most one per kill";
+  // The next start clears them.
+  Application::SetPersistentDataPath(h.dataDir());
+  for (auto& e : std::filesystem::recursive_directory_iterator(h.dataDir()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
+}
+
+TEST(Prefs, StartKeepsTemporaryFilesOfRunningProcessesAndOthersNames) {
+  engine::testing::Harness h;
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string dir = h.dataDir();
+  files::CreateDirectories(dir + "/cloud");
+  const std::string dead = ".tmp." + std::to_string(gone) + ".3";
+  const std::string mine = ".tmp." + std::to_string(getpid()) + ".0";
+  const std::string parent = ".tmp." + std::to_string(getppid()) + ".1";
+  for (const std::string& name : {"/prefs.json" + dead, "/cloud/database.json" + dead, "/prefs.json" + mine,
+                                  "/prefs.json" + parent, std::string("/notes.tmp.txt"), std::string("/a.tmp.12")})
+    files::WriteFile(dir + name, "x");
+  Application::SetPersistentDataPath(dir);
+  EXPECT_FALSE(files::Exists(dir + "/prefs.json" + dead));
+  EXPECT_FALSE(files::Exists(dir + "/cloud/database.json" + dead));
+  EXPECT_TRUE(files::Exists(dir + "/prefs.json" + mine)) << "this process may still rename it";
+  EXPECT_TRUE(files::Exists(dir + "/prefs.json" + parent)) << "a running process may still rename it";
+  EXPECT_TRUE(files::Exists(dir + "/notes.tmp.txt"));
+  EXPECT_TRUE(files::Exists(dir + "/a.tmp.12"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/TextAsset.h"
 
 using namespace engine;
 using enginetest::Calls;
@@ -112,9 +113,13 @@ TEST_F(ResourcesTest, NestedTemplatesOverridesAndBindings) {
 
 TEST_F(ResourcesTest, BadFilesNameTheFileAndThePlace) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* expected;
   };
+  // Children nested far deeper than any template, as damaged or hostile files may be.
+  std::string deep;
+  for (int i = 0; i < 100; ++i) deep += R"({"name": "K", "children": [)";
+  for (int i = 0; i < 100; ++i) deep += "]}";
   const Case cases[] = {
       {R"({"name": "R", "components": [{"type": "NoSuchType"}]})", "unknown component type 'NoSuchType'"},
       {R"({"name": "R", "children": [{"name": "K", "components": [{"type": "Recorder", "speed": 1}]}]})",
@@ -127,17 +132,106 @@ TEST_F(ResourcesTest, BadFilesNameTheFileAndThePlace) {
       {R"({"name": "R", "components": [{"type": "Clicker", "onClick": [{"component": "Recorder", "method": "Nope"}]}]})",
        "Recorder has no bindable method 'Nope'"},
       {R"({"name": "R", )", "not valid JSON"},
+      {R"({"name": "R", "layer": 1e300})", "R: layer: expected an integer, found 1e+300"},
+      {R"({"name": "R", "layer": 2.5})", "R: layer: expected an integer"},
+      {R"({"name": "R", "components": [{"type": "Recorder", "value": 1e300}]})", "field 'value': expected an integer"},
+      {R"({"name": "R", "components": [{"type": "Recorder", "value": 4294967296}]})", "field 'value': expected an integer"},
+      {R"({"name": "R", "transform": {"position": [1e300, 0, 0]}})", "number 1e+300 is out of range"},
+      {deep, "nested deeper than 128 levels"},
+      // Values of the wrong kind name the place like every other fault.
+      {R"({"name": "R", "active": "yes"})", "R: 'active' must be a boolean, found a string"},
+      {R"({"name": "R", "tag": 5})", "R: 'tag' must be a string"},
+      {R"({"name": 5})", "'name' must be a string"},
+      {R"({"name": "R", "layer": "8"})", "R: layer: expected an integer, found a string"},
+      {R"({"name": "R", "children": [{"template": 7}]})", "'template' must be a resource path"},
+      {R"({"name": "R", "children": [{"template": "Things/a", "overrides": {".": {"active": 1}}}]})",
+       "override '.': 'active' must be a boolean"},
+      {R"({"name": "R", "components": [{"type": "Clicker", "onClick": [{"singleton": 3, "method": "Poke"}]}]})",
+       "R: component Clicker: field 'onClick'[0]: 'singleton' must be a type name"},
+      {R"({"name": "R", "components": [{"type": "Kitchen", "curve": [{"time": 0, "value": 1, "weight": 2}]}]})",
+       "field 'curve': unknown curve key field 'weight'"},
+      {R"({"name": "R", "components": [{"type": "Kitchen", "curve": [{"time": "soon", "value": 1}]}]})",
+       "field 'curve': expected a number, found a string"},
   };
   for (const Case& c : cases) {
     try {
       LoadObjectText(c.text, "bad.json", false);
-      ADD_FAILURE() << "loaded: " << c.text;
+      ADD_FAILURE() << "loaded: " << c.text.substr(0, 200);
     } catch (const LoadError& e) {
       std::string what = e.what();
       EXPECT_EQ(what.rfind("bad.json: ", 0), 0u) << what;
       EXPECT_NE(what.find(c.expected), std::string::npos) << what;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Leaves something behind when it goes: an object made in its OnDestroy.
+class Spawner : public Behaviour {
+ public:
+  static Ref<GameObject>& made() {
+    static Ref<GameObject> r;
+    return r;
+  }
+  void OnDestroy() override {
+    GameObject* go = GameObject::Create("Orphan");
+    go->AddComponent<Recorder>()->noteUpdates = true;
+    made() = go;
+  }
+};
+
+TEST_F(ResourcesTest, AnObjectMadeWhileASceneUnloadsGoesWithIt) {
+  ASSERT_TRUE(h.LoadScene("First"));
+  GameObject::Find("Manager")->AddComponent<Spawner>();
+  h.Step();
+  SceneManager::LoadScene("Second");
+  h.Step();
+  Calls().clear();
+  h.Step(3);
+  EXPECT_FALSE(Spawner::made()) << "the orphan outlives every scene";
+  EXPECT_EQ(GameObject::Find("Orphan"), nullptr);
+  EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "Orphan.Update"), 0);
+}
+
+TEST_F(ResourcesTest, LoadingAMissingSceneAsynchronouslyReportsTheFailureOnce) {
+  ASSERT_TRUE(h.LoadScene("First"));
+  Log::SetEnabled(true);
+  Log::StartCapture();
+  auto op = SceneManager::LoadSceneAsync("Nowhere");
+  h.Step(2);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_TRUE(op->failed());
+  EXPECT_NE(op->error().find("Nowhere"), std::string::npos) << op->error();
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "First");
+  int lines = 0;
+  for (const auto& entry : Log::Captured())
+    if (entry.text.find("Nowhere") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1);
+  Log::StopCapture();
+  Log::SetEnabled(false);
+  auto good = SceneManager::LoadSceneAsync("Second");
+  h.Step(2);
+  EXPECT_TRUE(good->isDone());
+  EXPECT_FALSE(good->failed());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResourcesTest, TextFilesLoadWholeAsTextAssets) {
+  auto* notes = Resources::Load<TextAsset>("Texts/Notes");
+  ASSERT_TRUE(notes);
+  EXPECT_EQ(notes->text(), "first line\nsecond line, \xE4\xB8\xAD\n");
+  EXPECT_EQ(notes->name(), "Notes");
+  // A JSON file is text too, beside its use as a template.
+  auto* data = Resources::Load<TextAsset>("Texts/Table");
+  ASSERT_TRUE(data);
+  EXPECT_EQ(nlohmann::json::parse(data->text())["rows"], 3);
+  EXPECT_EQ(Resources::Load<TextAsset>("Texts/Nothing"), nullptr);
 }
 
 }  // namespace

@@ -183,3 +183,55 @@ TEST_F(Scheduling, AnExceptionInARoutineEndsOnlyThatRoutine) {
 }
 
 }  // namespace
+
+namespace {
+
+Routine CountFrames(int* n) {
+  for (;;) {
+    ++*n;
+    co_await NextFrame();
+  }
+}
+Routine AwaitCounter(int* n) { co_await CountFrames(n); }
+
+TEST_F(Scheduling, StoppingARoutineStopsTheChildItAwaits) {
+  struct Case {
+    const char* how;
+    bool byHandle;
+  };
+  for (const Case& c : {Case{"by name", false}, Case{"by handle", true}}) {
+    SCOPED_TRACE(c.how);
+    auto* b = GameObject::Create("P")->AddComponent<Behaviour>();
+    int counted = 0;
+    RoutineHandle handle = b->StartRoutine("P", AwaitCounter(&counted));
+    h.Step(3);
+    ASSERT_GT(counted, 1);
+    if (c.byHandle) b->StopRoutine(handle);
+    else b->StopRoutine("P");
+    int at = counted;
+    h.Step(3);
+    EXPECT_EQ(counted, at) << "the awaited child keeps counting";
+  }
+}
+
+TEST_F(Scheduling, RepeatingInvokesKeepTimeWithoutDrift) {
+  struct Case {
+    double frame;
+    float delay, rate;
+    double run;
+    int calls;
+  };
+  for (const Case& c : {Case{0.1, 0.1f, 0.1f, 1.0, 10}, Case{1.0 / 60, 0.05f, 0.05f, 3.0, 60},
+                        Case{0.02, 0.3f, 0.3f, 3.0, 10}, Case{1.0 / 60, 0.1f, 0.1f, 10.0, 100}}) {
+    SCOPED_TRACE(std::to_string(c.frame) + " s frames, every " + std::to_string(c.rate) + " s");
+    engine::testing::Harness local;
+    Engine::Get().SetFrameLength(c.frame);
+    auto* b = GameObject::Create("T")->AddComponent<Behaviour>();
+    int calls = 0;
+    b->InvokeRepeating("Tick", c.delay, c.rate, [&] { ++calls; });
+    h.Advance(c.run);
+    EXPECT_EQ(calls, c.calls);
+  }
+}
+
+}  // namespace

@@ -5,13 +5,47 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/engine/audio/AudioClip.h"
 
 namespace engine {
 
+SoundProbe SoundProbe::FromEnvironment() {
+  SoundProbe p;
+  auto env = [](const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(v ? v : "");
+  };
+  p.runtimeDir = env("XDG_RUNTIME_DIR");
+  p.pulseServer = env("PULSE_SERVER");
+  p.driver = env("SDL_AUDIODRIVER");
+  return p;
+}
+
+bool SoundProbe::AnyDevice() const {
+  if (!driver.empty() || !pulseServer.empty()) return true;
+  std::error_code ec;
+  if (!runtimeDir.empty())
+    for (const char* socket : {"pulse/native", "pipewire-0"})
+      if (std::filesystem::exists(std::filesystem::path(runtimeDir) / socket, ec)) return true;
+  // ALSA lists its cards here; without a card it says "--- no soundcards ---" or has no file.
+  std::ifstream cards(alsaCards);
+  std::string line;
+  while (std::getline(cards, line))
+    if (line.find_first_not_of(' ') != std::string::npos && line.find("no soundcards") == std::string::npos)
+      return true;
+  return false;
+}
+
 std::unique_ptr<MixerAudioOutput> MixerAudioOutput::Open(std::string& error) {
+  if (!SoundProbe::FromEnvironment().AnyDevice()) {
+    error = "no sound device";
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no audio: ") + SDL_GetError();
     return nullptr;

@@ -14,9 +14,24 @@ struct Mix_Chunk;
 
 namespace engine {
 
+/// Where sound could be heard on this machine: a sound server or an ALSA card.
+struct SoundProbe {
+  std::string alsaCards = "/proc/asound/cards";
+  /// The session's runtime folder ($XDG_RUNTIME_DIR), where sound servers put their sockets.
+  std::string runtimeDir;
+  /// $PULSE_SERVER: a server named outright.
+  std::string pulseServer;
+  /// $SDL_AUDIODRIVER: a driver chosen outright (the disk writer of the tests, say).
+  std::string driver;
+  static SoundProbe FromEnvironment();
+  /// False only when nothing could play sound, so opening a device would fail noisily.
+  bool AnyDevice() const;
+};
+
 class MixerAudioOutput : public AudioOutput {
  public:
-  /// Opens the audio device; nullptr (and `error`) when there is none.
+  /// Opens the audio device; nullptr (and `error`) when there is none. A machine without any
+  /// sound device is told apart first, so the sound libraries print nothing on the terminal.
   static std::unique_ptr<MixerAudioOutput> Open(std::string& error);
   ~MixerAudioOutput() override;
 

@@ -68,14 +68,35 @@ uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uGloss;
+uniform float uMetal;
+uniform int uFog;
+uniform vec4 uFogColor;
+uniform vec3 uFogParams;  // density, start, end
+uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
   vec4 c = uColor * vColor;
   if (uTextured == 1) c *= texture(uTex, vUV);
   if (uLit == 1) {
     float len = length(vNormal);
-    float d = len > 0.0 ? max(dot(vNormal / len, -uLightDir), 0.0) : 1.0;
+    vec3 n = len > 0.0 ? vNormal / len : vec3(0.0);
+    float d = len > 0.0 ? max(dot(n, -uLightDir), 0.0) : 1.0;
+    vec3 base = c.rgb;
     c.rgb *= uAmbient + uLightColor * d;
+    // Glossy materials (_Glossiness, _Metallic) add a highlight, tinted by the colour on metals.
+    if (uGloss > 0.0 && d > 0.0) {
+      vec3 h = normalize(-uLightDir + normalize(uEye - vWorld));
+      float s = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * uGloss;
+      c.rgb += uLightColor * s * mix(vec3(0.35), base, uMetal);
+    }
+  }
+  if (uFog > 0) {
+    float z = length(vWorld - uEye);
+    float f = uFog == 1 ? clamp((uFogParams.z - z) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0)
+            : uFog == 2 ? exp(-uFogParams.x * z)
+                        : exp(-(uFogParams.x * z) * (uFogParams.x * z));
+    c.rgb = mix(uFogColor.rgb, c.rgb, f);
   }
   fragColor = c;
 }
@@ -278,6 +299,16 @@ void SceneRenderer::BindMaterial(const Material* material, const View& view, uns
   mesh_.Set("uTex", 0);
   mesh_.Set("uTextured", tex == res_->White() ? 0 : 1);
   mesh_.Set("uST", st);
+  mesh_.Set("uEye", view.eye);
+  mesh_.Set("uGloss", std::clamp(material->GetFloat("_Glossiness"), 0.f, 1.f));
+  mesh_.Set("uMetal", std::clamp(material->GetFloat("_Metallic"), 0.f, 1.f));
+  const bool fog = RenderSettings::fog() && !view.shadowCaster;
+  mesh_.Set("uFog", fog ? int(RenderSettings::fogMode()) : 0);
+  if (fog) {
+    mesh_.Set("uFogColor", RenderSettings::fogColor());
+    mesh_.Set("uFogParams", Vector3(RenderSettings::fogDensity(), RenderSettings::fogStartDistance(),
+                                    RenderSettings::fogEndDistance()));
+  }
   bool useLight = lit && shader->lit() && !view.shadowCaster;
   mesh_.Set("uLit", useLight ? 1 : 0);
   if (useLight) {
@@ -400,30 +431,13 @@ void SceneRenderer::DrawItem(const Item& item, const View& view) {
       auto* sk = static_cast<SkinnedMeshRenderer*>(r);
       Mesh* m = sk->sharedMesh();
       const auto& vs = m->vertices();
-      const auto& ns = m->normals();
       const auto& uv = m->uv();
       const auto& cs = m->colors();
-      const auto& bones = sk->bones();
-      std::vector<Matrix4x4> skin(bones.size(), Matrix4x4(1.f));
-      for (std::size_t b = 0; b < bones.size(); ++b) {
-        Matrix4x4 bind = b < sk->bindposes.size() ? sk->bindposes[b] : Matrix4x4(1.f);
-        skin[b] = bones[b] ? bones[b]->localToWorldMatrix() * bind : t->localToWorldMatrix();
-      }
-      Transform* root = sk->rootBone() ? sk->rootBone() : t;
-      Matrix4x4 rigid = root->localToWorldMatrix();
+      sk->Skin(skinned_, skinnedNormals_);
       vertices_.clear();
-      for (std::size_t i = 0; i < vs.size(); ++i) {
-        Matrix4x4 mtx = rigid;
-        if (i < sk->boneWeights.size() && !skin.empty()) {
-          const BoneWeight& w = sk->boneWeights[i];
-          auto bone = [&](int idx) { return skin[std::size_t(std::clamp(idx, 0, int(skin.size()) - 1))]; };
-          mtx = bone(w.boneIndex0) * w.weight0 + bone(w.boneIndex1) * w.weight1 + bone(w.boneIndex2) * w.weight2 +
-                bone(w.boneIndex3) * w.weight3;
-        }
-        Vector3 p = Vector3(mtx * Vector4(vs[i], 1));
-        Vector3 n = i < ns.size() ? Vector3(NormalMatrix(mtx) * Vector4(ns[i], 0)) : Vector3(0);
-        vertices_.push_back(MakeVertex(p, i < uv.size() ? uv[i] : Vector2(0), i < cs.size() ? cs[i] : Color::white(), n));
-      }
+      for (std::size_t i = 0; i < vs.size(); ++i)
+        vertices_.push_back(MakeVertex(skinned_[i], i < uv.size() ? uv[i] : Vector2(0),
+                                       i < cs.size() ? cs[i] : Color::white(), skinnedNormals_[i]));
       indices_.clear();
       for (int idx : m->GetTriangles(item.submesh))
         if (idx >= 0 && std::size_t(idx) < vs.size()) indices_.push_back(uint32_t(idx));
@@ -589,9 +603,9 @@ void SceneRenderer::DrawSky(const Camera& camera) {
   sky_.Set("uForward", t->forward());
   sky_.Set("uRight", t->right() * halfW);
   sky_.Set("uUp", t->up() * halfH);
-  sky_.Set("uZenith", skyZenith);
-  sky_.Set("uHorizon", skyHorizon);
-  sky_.Set("uGround", skyGround);
+  sky_.Set("uZenith", RenderSettings::skyZenith());
+  sky_.Set("uHorizon", RenderSettings::skyHorizon());
+  sky_.Set("uGround", RenderSettings::skyGround());
   sky_.Set("uRows", float(kSkyRows));
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

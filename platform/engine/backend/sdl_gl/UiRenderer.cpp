@@ -135,8 +135,7 @@ void UiRenderer::Render(int width, int height) {
   std::vector<ui::Canvas*> canvases;
   for (ui::Canvas* c : ui::Canvas::All())
     if (c->isActiveAndEnabled() && c->sortingCanvas() == c) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const ui::Canvas* a, const ui::Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+  std::stable_sort(canvases.begin(), canvases.end(), ui::Canvas::DrawsBefore);
   for (ui::Canvas* c : canvases) DrawCanvas(*c);
   Flush();
 

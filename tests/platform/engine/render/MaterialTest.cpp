@@ -183,6 +183,45 @@ TEST(TextureRecipes, LabelsAreDrawnCentredAndBadRecipesSayWhy) {
   }
 }
 
+// Layers paint in their own boxes, in order, each over what is below; a turned layer turns about
+// its box's centre; polygons fill by the even-odd rule with their border inside the outline.
+TEST(TextureRecipes, LayersAndPolygonsCompose) {
+  std::string error;
+  auto tex = TextureRecipe::Paint(nlohmann::json::parse(R"({"shape": "layers", "size": 64, "background": "#0000ff",
+      "layers": [
+        {"shape": "rect", "offset": [0, 0], "size": [32, 32], "color": "#ff0000"},
+        {"shape": "polygon", "offset": [32, 32], "size": 32, "points": [[0, 0], [32, 0], [0, 32]], "color": "#00ff00"},
+        {"shape": "rect", "offset": [0, 28], "size": [32, 8], "color": "#ffffff", "rotation": 90, "opacity": 0.5}
+      ]})"), error);
+  ASSERT_NE(tex, nullptr) << error;
+  struct Probe {
+    int x, y;
+    Color want;
+    const char* what;
+  } probes[] = {{4, 4, Color::red(), "first layer"},
+                {60, 60, Color::blue(), "background outside the triangle"},
+                {36, 36, Color::green(), "inside the triangle"},
+                {16, 40, Color(0.5f, 0.5f, 1, 1), "turned bar, half over the background"},
+                {4, 32, Color::blue(), "the bar no longer lies across"}};
+  for (const Probe& p : probes) {
+    Color c = tex->GetPixel(p.x, p.y);
+    EXPECT_NEAR(c.r, p.want.r, 0.03f) << p.what;
+    EXPECT_NEAR(c.g, p.want.g, 0.03f) << p.what;
+    EXPECT_NEAR(c.b, p.want.b, 0.03f) << p.what;
+  }
+  struct Bad {
+    const char* recipe;
+    const char* says;
+  } bad[] = {{R"({"shape": "polygon", "points": [[0, 0], [1, 1]]})", "three"},
+             {R"({"shape": "layers"})", "layers"},
+             {R"({"shape": "layers", "layers": [{"shape": "rect", "offset": 3}]})", "offset"}};
+  for (auto& b : bad) {
+    error.clear();
+    EXPECT_EQ(TextureRecipe::Paint(nlohmann::json::parse(b.recipe), error), nullptr) << b.recipe;
+    EXPECT_NE(error.find(b.says), std::string::npos) << error;
+  }
+}
+
 TEST_F(RenderResources, SpriteTemplateGivesItsSpriteAtHundredPixelsPerUnit) {
   Sprite* dot = Resources::Load<Sprite>("Sprites/Dot");
   ASSERT_NE(dot, nullptr);

@@ -77,6 +77,46 @@ TEST_F(CanvasScaling, NestedCanvasesShareTheRootsScaleAndOrder) {
   EXPECT_EQ(nested->rootCanvas(), canvas->GetComponent<Canvas>());
 }
 
+// Canvases of one order draw in hierarchy order, whichever was enabled first, as touches go.
+TEST_F(CanvasScaling, CanvasesOfOneOrderDrawInHierarchyOrder) {
+  GameObject* early = Element("Early", canvas, {0, 0}, {10, 10});
+  GameObject* late = Element("Late", canvas, {0, 0}, {10, 10});
+  auto* lateCanvas = late->AddComponent<Canvas>();
+  auto* earlyCanvas = early->AddComponent<Canvas>();  // enabled second
+  for (Canvas* c : {earlyCanvas, lateCanvas}) {
+    c->SetOverrideSorting(true);
+    c->SetSortingOrder(15);
+  }
+  EXPECT_TRUE(Canvas::DrawsBefore(earlyCanvas, lateCanvas));
+  EXPECT_FALSE(Canvas::DrawsBefore(lateCanvas, earlyCanvas));
+  lateCanvas->SetSortingOrder(14);
+  EXPECT_TRUE(Canvas::DrawsBefore(lateCanvas, earlyCanvas));
+}
+
+// A template made at the top of the scene and then placed under a canvas (as a window goes into
+// its screen layer) had its inner canvas fitted to the screen as a root meanwhile; once nested,
+// that canvas has the rectangle the template gave it again.
+TEST_F(CanvasScaling, ACanvasPlacedUnderAnotherGetsItsOwnRectangleBack) {
+  GameObject* window = GameObject::Create("Window", "RectTransform");
+  GameObject* block = GameObject::Create("Block", "RectTransform");
+  block->transform()->SetParent(window->transform(), false);
+  Rect(block)->SetAnchorMin({0.5f, 0});
+  Rect(block)->SetAnchorMax({0.5f, 0});
+  Rect(block)->SetSizeDelta({300, 900});
+  Rect(block)->SetAnchoredPosition({10, 20});
+  auto* inner = block->AddComponent<Canvas>();
+  ASSERT_TRUE(inner->isRootCanvas());
+  h.Step();
+  EXPECT_FLOAT_EQ(Rect(block)->rect().height, 1334) << "a root fills the screen";
+  window->transform()->SetParent(canvas->transform(), false);
+  h.Step();
+  EXPECT_FALSE(inner->isRootCanvas());
+  EXPECT_EQ(Rect(block)->sizeDelta(), Vector2(300, 900));
+  EXPECT_EQ(Rect(block)->anchoredPosition(), Vector2(10, 20));
+  EXPECT_EQ(Rect(block)->anchorMin(), Vector2(0.5f, 0));
+  EXPECT_EQ(block->transform()->localScale(), Vector3(1, 1, 1));
+}
+
 TEST_F(CanvasScaling, RenderModeSwitchesAtRunTime) {
   auto* cv = canvas->GetComponent<Canvas>();
   cv->SetRenderMode(RenderMode::WorldSpace);

@@ -72,6 +72,22 @@ TEST_F(Layout, VerticalGroupStacksFixedChildrenWithPaddingAndSpacing) {
   EXPECT_FLOAT_EQ(group->preferredWidth(), 105);
 }
 
+TEST_F(Layout, ReversedVerticalGroupPutsTheLastChildFirst) {
+  GameObject* list = Panel("List", {300, 400});
+  auto* group = list->AddComponent<VerticalLayoutGroup>();
+  group->SetSpacing(8);
+  group->SetChildForceExpandHeight(false);
+  group->SetChildAlignment(TextAnchor::LowerLeft);  // a chat column: the newest line at the bottom
+  group->SetReverseArrangement(true);
+  std::vector<GameObject*> rows;
+  for (int i = 0; i < 3; ++i) rows.push_back(Child(list, "Row" + std::to_string(i), {100, 50}));
+  h.Step();
+  // From the top: Row2, Row1, Row0 packed against the bottom edge.
+  EXPECT_EQ(TopLeft(rows[2]), Vector2(0, 400 - 3 * 50 - 2 * 8));
+  EXPECT_EQ(TopLeft(rows[1]), Vector2(0, 400 - 2 * 50 - 8));
+  EXPECT_EQ(TopLeft(rows[0]), Vector2(0, 400 - 50));
+}
+
 TEST_F(Layout, VerticalGroupExpandsAndAlignsChildren) {
   GameObject* list = Panel("List", {300, 400});
   auto* group = list->AddComponent<VerticalLayoutGroup>();
@@ -85,6 +101,26 @@ TEST_F(Layout, VerticalGroupExpandsAndAlignsChildren) {
   // 100 high in all, aligned to the bottom of 400.
   EXPECT_EQ(TopLeft(a), Vector2(0, 300));
   EXPECT_EQ(TopLeft(b), Vector2(0, 350));
+}
+
+// Reversed, the first child sits at the lower end and each later one above it, so a column
+// grows upwards in child order; the group's own sizes do not change.
+TEST_F(Layout, ReversedVerticalGroupStacksFromTheBottom) {
+  GameObject* list = Panel("List", {300, 400});
+  auto* group = list->AddComponent<VerticalLayoutGroup>();
+  group->SetChildForceExpandWidth(false);
+  group->SetChildForceExpandHeight(false);
+  group->SetSpacing(10);
+  group->SetChildAlignment(TextAnchor::LowerCenter);
+  group->SetReverseArrangement(true);
+  GameObject* a = Child(list, "A", {100, 50});
+  GameObject* b = Child(list, "B", {100, 70});
+  GameObject* c = Child(list, "C", {100, 50});
+  h.Step();
+  EXPECT_EQ(TopLeft(a), Vector2(100, 350));
+  EXPECT_EQ(TopLeft(b), Vector2(100, 270));
+  EXPECT_EQ(TopLeft(c), Vector2(100, 210));
+  EXPECT_FLOAT_EQ(group->preferredHeight(), 190);
 }
 
 // A row of labels in Latin, Chinese and Arabic, each as wide as its text, and the row fitted.

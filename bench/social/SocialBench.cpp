@@ -1,0 +1,149 @@
+// Budgets: sign-in to the own profile ready within 10 ms (frames run back to back; the sign-in
+// flow has no waits of its own), a lookup of a cached profile within 1 us, and a lobby frame with
+// the profile module signed in and watching presence within 0.05 ms.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/events/EventDispatcher.h"
+#include "app/events/EventStringEnum.h"
+#include "app/windows/UIMainController.h"
+#include "platform/cloud/App.h"
+#include "platform/cloud/Auth.h"
+#include "platform/cloud/Database.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Harness.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/MainThread.h"
+#include "platform/engine/Objects.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/SceneManager.h"
+#include "social/PersonaLoomManager.h"
+#include "social/PersonaLoomSolution.h"
+#include "social/ProfileCacheManager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void ResetServices() {
+  cloud::Database::ResetDefaultInstance();
+  cloud::Auth::DefaultInstance().Reset();
+  cloud::App::Reset();
+  engine::MainThread::Clear();
+}
+
+template <class Done>
+bool StepUntil(engine::testing::Harness& h, Done done, int frames = 2000) {
+  for (int i = 0; i < frames && !done(); ++i) {
+    h.Step();
+    if (!done() && engine::MainThread::Pending() == 0) std::this_thread::yield();
+  }
+  return done();
+}
+
+struct Device {
+  engine::testing::Harness harness;
+  PersonaLoomManager* module = nullptr;
+  ProfileCacheManager* cache = nullptr;
+  int profileEvents = 0;
+
+  Device() {
+    auto* services = engine::GameObject::Create("Services");
+    engine::DontDestroyOnLoad(services);
+    module = services->AddComponent<PersonaLoomManager>();
+    cache = services->AddComponent<ProfileCacheManager>();
+    static int key;
+    EventDispatcher::GetInstance().GetEventManagerInstance().AddEventListener(
+        EventStringEnum::OnUserProfileUpdated, Listener<Profile>(&key, [this](const Profile&) { ++profileEvents; }));
+    StepUntil(harness, [&] { return module->IsInitReported(); });
+  }
+  bool SignIn() {
+    int before = profileEvents;
+    module->PROFILE_SOLUTION()->CheckLogin();
+    frames = 0;
+    return StepUntil(harness, [&] { ++frames; return profileEvents > before; });
+  }
+  int frames = 0;
+};
+
+void SignInToProfileReady(benchmark::State& state, bool returning) {
+  double total = 0;
+  for (auto _ : state) {
+    ResetServices();
+    auto device = std::make_unique<Device>();
+    // A new device's one-time costs (its id made and forced to disk, the store's first write)
+    // come before the sign-in in a real run: paid here.
+    engine::Application::deviceUniqueIdentifier();
+    auto db = cloud::Database::DefaultInstance();
+    db->GetReference("Warm").SetValueAsync(1);
+    if (returning) {
+      Profile p{engine::Application::deviceUniqueIdentifier(), "Returning", "https://pics.example/r.png", "FR"};
+      db->GetReference("Users/" + p.UserID + "/Profile").SetRawJsonValueAsync(p.ToJson());
+    }
+    StepUntil(device->harness, [] { return engine::MainThread::Pending() == 0; });
+    auto start = Clock::now();
+    bool ready = device->SignIn();
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!ready) state.SkipWithError("no profile");
+    state.counters["frames"] = device->frames;  // the answers come one frame after another
+    state.SetIterationTime(ms / 1000);
+    total += ms;
+    device.reset();
+  }
+  state.counters["ms"] = total / double(state.iterations());
+  state.counters["budget_ms"] = 10;
+}
+void BM_SignInToProfileReady_FirstProfile(benchmark::State& state) { SignInToProfileReady(state, false); }
+void BM_SignInToProfileReady_Returning(benchmark::State& state) { SignInToProfileReady(state, true); }
+BENCHMARK(BM_SignInToProfileReady_FirstProfile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SignInToProfileReady_Returning)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_GetUserProfileCached(benchmark::State& state) {
+  ResetServices();
+  Device device;
+  device.SignIn();
+  for (int i = 0; i < 200; ++i) {
+    std::string id = "player" + std::to_string(i);
+    device.cache->Profiles[id] = Profile{id, "Name" + std::to_string(i), "https://pics.example/a.png", "FR"};
+  }
+  const std::string id = "player123";
+  int answers = 0;
+  for (auto _ : state) {
+    device.cache->GetUserProfile(id, [&answers](const Profile* p) { answers += p != nullptr; });
+    benchmark::DoNotOptimize(answers);
+  }
+  if (answers != int(state.iterations())) state.SkipWithError("not answered from the cache");
+  state.counters["budget_us"] = 1;
+}
+BENCHMARK(BM_GetUserProfileCached)->Unit(benchmark::kMicrosecond);
+
+bool InLobby() {
+  return engine::SceneManager::GetActiveScene().name == "Lobby" && UIMainController::instance &&
+         UIMainController::instance->GetCurrentUIType() == UIType::GameLobby;
+}
+
+// The whole game from the first scene, signed in: the lobby's idle frame with the profile module,
+// its cache and the presence watch on the persistent object.
+void BM_LobbyFrameWithProfileModule(benchmark::State& state) {
+  ResetServices();
+  engine::testing::Harness h;
+  engine::Input::SetScreenSize(750, 1334);
+  engine::Prefs::SetInt("DeservedOnline", 1);
+  h.LoadScene("Splash");
+  if (!StepUntil(h, InLobby, 5000)) state.SkipWithError("the lobby was not reached");
+  PersonaLoomManager* m = PersonaLoomManager::Instance();
+  if (!m || !m->IsUserLogined()) state.SkipWithError("not signed in");
+  h.Step(120);
+  for (auto _ : state) h.Step();
+  state.counters["budget_ms"] = 0.05;
+}
+BENCHMARK(BM_LobbyFrameWithProfileModule)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,97 @@
+// The lobby and the level map as a player sees them, drawn by the desktop renderer under Xvfb;
+// the pictures are kept in the build folder's test-output/ for people to look at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/windows/UIMainController.h"
+#include "data/GamePlayData.h"
+#include "lobby/SingleLevelButton.h"
+#include "lobby/SingleLevelChoose.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "tests/lobby/LobbyFixture.h"
+#include "tests/render/XvfbDisplay.h"
+
+namespace {
+
+rendertest::XvfbDisplay& Display() {
+  static rendertest::XvfbDisplay d;
+  return d;
+}
+
+class LobbyScreenshotTest : public LobbyTest {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    ASSERT_TRUE(Display().Start(error)) << error;
+  }
+  static void TearDownTestSuite() { Display().Stop(); }
+
+  void SetUp() override {
+    LobbyTest::SetUp();
+    engine::SdlGlBackend::Options o;
+    o.width = std::getenv("LOBBY_SHOT_BIG") ? 750 : 450;
+    o.height = std::getenv("LOBBY_SHOT_BIG") ? 1334 : 800;
+    o.audio = false;
+    std::string error;
+    auto window = engine::SdlGlBackend::Create(o, error);
+    ASSERT_TRUE(window) << error;
+    window_ = window.get();
+    engine::Engine::Get().SetBackend(std::move(window));
+  }
+  void TearDown() override {
+    engine::Engine::Get().SetBackend(nullptr);
+    LobbyTest::TearDown();
+  }
+  std::string Shot(const std::string& name) {
+    std::filesystem::create_directories(LONGSHOT_BINARY_DIR "/test-output");
+    std::string file = LONGSHOT_BINARY_DIR "/test-output/" + name;
+    EXPECT_TRUE(window_->Screenshot(file));
+    pixels_ = window_->CaptureFrame();
+    return file;
+  }
+  /// The colour at a screen point (pixels from the lower-left corner) of the last shot.
+  engine::Color At(float x, float y) const {
+    const int w = window_->pixelWidth(), h = window_->pixelHeight();
+    const int px = std::clamp(int(x), 0, w - 1), py = std::clamp(int(y), 0, h - 1);
+    const unsigned char* p = &pixels_[(std::size_t(py) * std::size_t(w) + std::size_t(px)) * 4];
+    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1};
+  }
+  /// A point inside a level button's frame, below its number.
+  engine::Color FrameOf(int level) {
+    auto* rt = dynamic_cast<engine::ui::RectTransform*>(LevelButton(level)->transform());
+    auto c = rt->GetWorldCorners();
+    return At((c[0].x + c[2].x) / 2, c[0].y + (c[2].y - c[0].y) * 0.22f);
+  }
+  engine::SdlGlBackend* window_ = nullptr;
+  std::vector<unsigned char> pixels_;
+};
+
+TEST_F(LobbyScreenshotTest, LevelMapAtLevel25) {
+  engine::Prefs::SetInt("LocalLevelIndex", 25);
+  engine::Prefs::SetString("SingleLevelStarState", "1_2_3_1_1_2_1_3_2_1_1_1_2_3_1_2_1_1_2_1_3_1_2_1");
+  ASSERT_TRUE(StartInLobby());
+  UIMainController::instance->Push(UIType::SingeGameLevel);
+  harness->Advance(2.3);
+  Shot("level-map.png");
+  const engine::Color current = FrameOf(25), locked = FrameOf(26), passed = FrameOf(24);
+  EXPECT_GT(current.b, current.r + 0.3f) << "the current level's frame is blue";
+  EXPECT_GT(std::fabs(current.b - locked.b) + std::fabs(current.r - locked.r), 0.3f) << "and differs from a locked one";
+  EXPECT_LT(std::fabs(locked.r - locked.b), 0.1f) << "a locked frame is grey";
+  EXPECT_GT(passed.r, passed.b + 0.3f) << "a passed frame is gold";
+  UIMainController::instance->HttpPush(UIType::SingleLevelChoose);
+  Window<SingleLevelChoose>(UIType::SingleLevelChoose)->Init(GamePlayData::Instance().level2LevelInfo.at(25), false);
+  harness->Advance(0.6);
+  Shot("level-card.png");
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// The avatar window as a player sees it: drawn by the desktop renderer at the reference size,
+// written to test-output/avatar-window.png, and probed where the chosen cell's ring should be.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/windows/UIMainController.h"
+#include "app/windows/UIWindowManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "social/windows/ChangeHeadIcon.h"
+#include "social/windows/HeadIconItem.h"
+#include "tests/render/XvfbDisplay.h"
+#include "tests/social/SocialFixture.h"
+
+namespace {
+
+rendertest::XvfbDisplay& Display() {
+  static rendertest::XvfbDisplay d;
+  return d;
+}
+
+class ProfileWindowsRenderTest : public SocialTest {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    ASSERT_TRUE(Display().Start(error)) << error;
+  }
+  static void TearDownTestSuite() { Display().Stop(); }
+
+  void SetUp() override {
+    SocialTest::SetUp();
+    engine::SdlGlBackend::Options o;
+    o.width = 750;
+    o.height = 1334;
+    o.audio = false;
+    std::string error;
+    auto window = engine::SdlGlBackend::Create(o, error);
+    ASSERT_TRUE(window) << error;
+    window_ = window.get();
+    engine::Engine::Get().SetBackend(std::move(window));
+    LoadTables();
+    SignIn();
+    ASSERT_TRUE(harness->LoadScene("Lobby"));
+    harness->Step(2);
+  }
+  void TearDown() override {
+    engine::Engine::Get().SetBackend(nullptr);
+    SocialTest::TearDown();
+  }
+  std::string Picture(const std::string& name) {
+    std::string folder = std::string(LONGSHOT_BINARY_DIR) + "/test-output";
+    std::filesystem::create_directories(folder);
+    return folder + "/" + name;
+  }
+  /// The colour at the centre of an element, moved by `offset` screen pixels.
+  std::array<int, 3> At(engine::Component* element, float dx = 0, float dy = 0) {
+    auto* rt = dynamic_cast<engine::ui::RectTransform*>(element->transform());
+    auto c = rt->GetWorldCorners();
+    int x = int((c[0].x + c[2].x) / 2 + dx), y = int((c[0].y + c[2].y) / 2 + dy);
+    x = std::clamp(x, 0, window_->pixelWidth() - 1);
+    y = std::clamp(y, 0, window_->pixelHeight() - 1);
+    const unsigned char* p = &pixels_[(std::size_t(y) * std::size_t(window_->pixelWidth()) + std::size_t(x)) * 4];
+    return {p[0], p[1], p[2]};
+  }
+
+  engine::SdlGlBackend* window_ = nullptr;
+  std::vector<unsigned char> pixels_;
+};
+
+TEST_F(ProfileWindowsRenderTest, TheAvatarWindowShowsTheGridWithTheChosenAvatarRingedFirst) {
+  UIMainController::instance->HttpPush(UIType::ChangeHeadIcon);
+  harness->Step(10);
+  auto* w = dynamic_cast<ChangeHeadIcon*>(UIWindowManager::GetInstance().GetWindow(UIType::ChangeHeadIcon));
+  ASSERT_NE(w, nullptr);
+  pixels_ = window_->CaptureFrame();
+  ASSERT_TRUE(window_->Screenshot(Picture("avatar-window.png")));
+
+  engine::Transform* grid = w->_contentTrans->transform();
+  auto* chosen = grid->GetChild(0)->gameObject()->GetComponent<HeadIconItem>();
+  auto* next = grid->GetChild(1)->gameObject()->GetComponent<HeadIconItem>();
+  ASSERT_EQ(chosen->_chooseIndex, w->_currentHeadIconIndex);
+  // On the ring, 3 px in from the cell's edge: gold around the chosen avatar only.
+  float half = 124.f * window_->pixelWidth() / 750.f / 2.f - 3.f;
+  auto ring = At(chosen->_chooseBtn.get(), 0, half);
+  auto plain = At(next->_chooseBtn.get(), 0, half);
+  EXPECT_GT(ring[0], 200) << "gold: " << ring[0] << "," << ring[1] << "," << ring[2];
+  EXPECT_GT(ring[1], 160);
+  EXPECT_LT(ring[2], 140);
+  EXPECT_LT(plain[0], 120) << "no ring on the next cell";
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// Writes every model of the game as a .glb file under the folder given (the build's generated
+// resources): modelgen OUT_DIR. Files whose bytes would not change are left alone.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tools/modelgen/Catalogue.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: modelgen OUT_DIR\n");
+    return 2;
+  }
+  namespace fs = std::filesystem;
+  const fs::path out = argv[1];
+  for (const auto& entry : modelgen::Catalogue()) {
+    const fs::path file = out / (entry.path + ".glb");
+    std::vector<uint8_t> bytes = entry.make().Glb();
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    {
+      std::ifstream old(file, std::ios::binary);
+      std::vector<uint8_t> have((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+      if (have == bytes) continue;
+    }
+    const fs::path tmp = file.string() + ".tmp";
+    std::ofstream f(tmp, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    f.close();
+    if (!f) {
+      std::fprintf(stderr, "modelgen: cannot write %s\n", file.c_str());
+      return 1;
+    }
+    fs::rename(tmp, file, ec);
+    if (ec) {
+      std::fprintf(stderr, "modelgen: cannot write %s\n", file.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
