@@ -333,11 +333,16 @@ int HttpFront::Bind(int port) {
 void HttpFront::Run() { impl_->listen_after_bind(); }
 
 void HttpFront::Stop() {
+  // Held throughout: the server's owner may go on to destroy it as soon as Run() returns, which the
+  // stop below lets it do, while a signal's thread is still in here.
+  std::lock_guard stopping(stopMutex_);
   if (impl_->stopping.exchange(true)) return;
   impl_->service.Shutdown();
+  {
+    std::lock_guard lock(impl_->connectionsMutex);
+    for (int fd : impl_->open) ::shutdown(fd, SHUT_RDWR);
+  }
   impl_->stop();
-  std::lock_guard lock(impl_->connectionsMutex);
-  for (int fd : impl_->open) ::shutdown(fd, SHUT_RDWR);
 }
 
 std::size_t HttpFront::connections() const { return impl_->active.load(); }

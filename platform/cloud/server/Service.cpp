@@ -530,7 +530,7 @@ void Service::StreamEnded(EventStream* stream) {
     }
 }
 
-void Service::EndSessionLocked(const std::string& id) {
+void Service::EndSessionLocked(std::string id) {
   auto it = sessions_.find(id);
   if (it == sessions_.end()) return;
   Session s = std::move(it->second);

@@ -116,7 +116,7 @@ class Service {
   void NotifyLocked(const NodePtr& root, const std::vector<Path>& paths, uint64_t version);
   std::pair<const char*, std::string> StreamEventLocked(const Listen& l, const NodePtr& root,
                                                         const std::vector<Path>& paths);
-  void EndSessionLocked(const std::string& id);
+  void EndSessionLocked(std::string id);  // by value: callers pass a key of the map it erases from
   void StreamEnded(EventStream* stream);
   bool CanReadLocked(const NodePtr& root, const Path& path, const Caller& caller) const;
   /// The query's selection of `root` (the current tree), through an index for a value or child order.

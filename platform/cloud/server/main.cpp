@@ -138,7 +138,7 @@ int Seed(const Options& o, cloud::server::Service& service, const std::string& b
     std::fprintf(stderr, "longshot-cloud: seeding failed: %s\n", res.body.c_str());
     return 1;
   }
-  std::fprintf(stderr, "longshot-cloud: seeded %s from %s\n", o.dir.c_str(), o.seed.c_str());
+  if (::isatty(2)) std::fprintf(stderr, "longshot-cloud: seeded %s from %s\n", o.dir.c_str(), o.seed.c_str());
   return 0;
 }
 
@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
       }
     });
 
-  std::fprintf(stderr, "longshot-cloud: serving %s on 127.0.0.1:%d\n", o.dir.c_str(), port);
+  if (::isatty(2) || o.detach) std::fprintf(stderr, "longshot-cloud: serving %s on 127.0.0.1:%d\n", o.dir.c_str(), port);
   Ready(0);
   front.Run();
   done = true;

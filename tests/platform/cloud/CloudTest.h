@@ -47,7 +47,9 @@ class CloudTestBase : public ::testing::Test {
   }
   void TearDown() override {
     engine::MainThread::Clear();
-    server_.Stop();
+    if (server_.running()) {
+      EXPECT_TRUE(server_.Stop()) << "the server ended badly";
+    }
     engine::Clock::UseSystem();
     std::filesystem::remove_all(dir_);
   }

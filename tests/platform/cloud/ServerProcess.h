@@ -38,12 +38,8 @@ class ServerProcess {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (std::getenv("LONGSHOT_QUIET"))
-      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // Its standard error stays the test's: a sanitizer's report of the server shows there.
+    int rc = posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ);
     if (rc != 0) return false;
     for (int i = 0; i < 10000; ++i) {
       if (auto text = engine::files::ReadFile(folder + "/port")) {
@@ -54,14 +50,17 @@ class ServerProcess {
     }
     return false;
   }
-  /// SIGTERM (a clean stop) or SIGKILL; waits for the process.
-  void Stop(int signal = SIGTERM) {
-    if (pid_ <= 0) return;
+  /// SIGTERM (a clean stop) or SIGKILL; waits for the process. True when it was running and, for
+  /// a clean stop, ended with status 0 (a sanitizer's finding ends it otherwise).
+  bool Stop(int signal = SIGTERM) {
+    if (pid_ <= 0) return false;
     ::kill(pid_, signal);
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
+    return signal != SIGTERM || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
+  bool running() const { return pid_ > 0; }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
   pid_t pid() const { return pid_; }
   int port() const { return port_; }

@@ -79,7 +79,7 @@ class AbuseTest : public ::testing::Test {
     ASSERT_TRUE(server_.Start(dir_ + "/server", {"--max-connections", "32", "--request-deadline", "1"}));
   }
   void TearDown() override {
-    server_.Stop();
+    EXPECT_TRUE(server_.Stop()) << "the server ended badly";
     std::filesystem::remove_all(dir_);
   }
   /// A well-formed request still gets its answer.
