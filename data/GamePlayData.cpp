@@ -362,6 +362,20 @@ int GamePlayData::GetAvatarIndex(const std::string& url) const {
 
 // ===================== balances, props, counters =====================
 
+void GamePlayData::SaveChanged() {
+  ++saveChanges_;
+  if (readingSave_ == 0) GamePlayDataManager::AddDataVersion();
+}
+
+namespace {
+// While the save is read into the model its values arrive through the setters; that is no change.
+struct ReadingSave {
+  explicit ReadingSave(int& depth) : depth_(depth) { ++depth_; }
+  ~ReadingSave() { --depth_; }
+  int& depth_;
+};
+}  // namespace
+
 void GamePlayData::SetCurrentCoinNum(int value) {
   int old = _curremtCoinNum;
   _curremtCoinNum = std::max(value, 0);
@@ -369,11 +383,13 @@ void GamePlayData::SetCurrentCoinNum(int value) {
   ArchiveData::GetInstance().SetCurrentCoinNum(_curremtCoinNum);
   Bus().TriggerEvent(EventStringEnum::OnAssetNumChanged);
   cloudSaveDataClass.CoinNum = _curremtCoinNum;
+  SaveChanged();
 }
 
 void GamePlayData::AddCoinNum(int amount, int /*source*/) {
+  const int changes = saveChanges_;
   SetCurrentCoinNum(Saturated(int64_t(_curremtCoinNum) + amount));
-  GamePlayDataManager::AddDataVersion();
+  if (saveChanges_ == changes) SaveChanged();  // an amount added or spent counts even when nothing moved
 }
 
 void GamePlayData::SetCurrentDiamondNum(int value) {
@@ -383,11 +399,13 @@ void GamePlayData::SetCurrentDiamondNum(int value) {
   ArchiveData::GetInstance().SetCurrentDiamonNum(_currentDiamondNum);
   Bus().TriggerEvent(EventStringEnum::OnAssetNumChanged);
   cloudSaveDataClass.DiamondNum = _currentDiamondNum;
+  SaveChanged();
 }
 
 void GamePlayData::AddDiamondNum(int amount, int /*source*/) {
+  const int changes = saveChanges_;
   SetCurrentDiamondNum(Saturated(int64_t(_currentDiamondNum) + amount));
-  GamePlayDataManager::AddDataVersion();
+  if (saveChanges_ == changes) SaveChanged();
 }
 
 void GamePlayData::SetNoWindPropNum(int value) {
@@ -397,6 +415,7 @@ void GamePlayData::SetNoWindPropNum(int value) {
   ArchiveData::GetInstance().SetCurrentNoWindPropNum(_noWindPropNum);
   Bus().TriggerEvent(EventStringEnum::OnPropNumBeChanged);
   cloudSaveDataClass.NoWindPropNum = _noWindPropNum;
+  SaveChanged();
 }
 
 void GamePlayData::SetAddBulletPropNum(int value) {
@@ -406,6 +425,7 @@ void GamePlayData::SetAddBulletPropNum(int value) {
   ArchiveData::GetInstance().SetCurrentAddbulletPropNum(_addBulletPropNum);
   Bus().TriggerEvent(EventStringEnum::OnPropNumBeChanged);
   cloudSaveDataClass.AddBulletPropNum = _addBulletPropNum;
+  SaveChanged();
 }
 
 void GamePlayData::SetNetworkWinNum(int value) {
@@ -414,6 +434,7 @@ void GamePlayData::SetNetworkWinNum(int value) {
   if (value == old) return;
   ArchiveData::GetInstance().SetNetworkWinNum(value);
   cloudSaveDataClass.networkWinTimes = value;
+  SaveChanged();
 }
 
 void GamePlayData::SetNetworkPlayNum(int value) {
@@ -422,6 +443,7 @@ void GamePlayData::SetNetworkPlayNum(int value) {
   if (value == old) return;
   ArchiveData::GetInstance().SetNetworkPlayNum(value);
   cloudSaveDataClass.networkPlayTimes = value;
+  SaveChanged();
 }
 
 void GamePlayData::AddNetWorkPlayTime(int isWin) {
@@ -447,6 +469,7 @@ void GamePlayData::SetIsBuyGiftBox(bool bought) {
   cloudSaveDataClass.IsBuyGiftBox = bought ? 1 : 0;
   ArchiveData::GetInstance().SetIsBuyGiftBox(bought ? 1 : 0);
   Bus().TriggerEvent(EventStringEnum::IsBuyGiftBox);
+  SaveChanged();
 }
 
 bool GamePlayData::IsCanShowGiftBoxToday() {
@@ -462,7 +485,7 @@ bool GamePlayData::IsCanShowSignIn() {
 
 void GamePlayData::NoAdsInGame() {
   SetIsNoAds(true);
-  if (cloudSaveDataClass.IsNoAdsInGame == 0) GamePlayDataManager::AddDataVersion();
+  if (cloudSaveDataClass.IsNoAdsInGame == 0) SaveChanged();
   cloudSaveDataClass.IsNoAdsInGame = 1;
   ArchiveData::GetInstance().SetIsNoAdsInGame(1);
 }
@@ -507,6 +530,15 @@ std::shared_ptr<NetworkMatchPlayerInfo> GamePlayData::GetNetworkMatchEnemyPlayer
     matchNetworkPlayerInfo = std::make_shared<NetworkMatchPlayerInfo>();
   }
   return matchNetworkPlayerInfo;
+}
+
+void GamePlayData::ClearSettlement() {
+  roundScoreDict.clear();
+  roundNum = 0;
+}
+
+void GamePlayData::UpdateNetworkMatchPlayerHeadSprite(engine::Sprite* sprite) {
+  if (matchNetworkPlayerInfo) matchNetworkPlayerInfo->headSprite = sprite;
 }
 
 void GamePlayData::AddSelfScore(int score) {
@@ -655,7 +687,7 @@ void GamePlayData::AddOwnedId(PackageItemType kind, int id) {
   }
   if (list->size() > before) {
     SaveIdList(kind, *list);
-    GamePlayDataManager::AddDataVersion();
+    SaveChanged();
   }
 }
 
@@ -693,6 +725,7 @@ void GamePlayData::SetEquip(PackageItemType kind, int id) {
   (kind == PackageItemType::Weapon   ? cloudSaveDataClass.WeaponId
    : kind == PackageItemType::Bullet ? cloudSaveDataClass.BulletId
                                      : cloudSaveDataClass.ScopeId) = newId;
+  SaveChanged();
 }
 
 void GamePlayData::SetCurrentEquipWeaponId(int id) { SetEquip(PackageItemType::Weapon, id); }
@@ -759,9 +792,11 @@ ComputerPlayerInfo GamePlayData::GetComputerInfo() const {
 
 void GamePlayData::SetCurrentSingleLevel(int level) {
   int count = int(level2LevelInfo.size());
+  const int old = _currentSingleLevel;
   _currentSingleLevel = level > count ? count : level;
   ArchiveData::GetInstance().SetLocalLevelIndex(_currentSingleLevel);
   cloudSaveDataClass.SingleLevelNum = _currentSingleLevel;
+  if (_currentSingleLevel != old) SaveChanged();
 }
 
 int GamePlayData::NextTargetLevelIndex() const {
@@ -770,9 +805,11 @@ int GamePlayData::NextTargetLevelIndex() const {
 }
 
 void GamePlayData::SetSingleLevelStarState(const std::string& text) {
+  const bool changed = text != _singleLevelStarState;
   _singleLevelStarState = text;
   ArchiveData::GetInstance().SetSingleLevelStarState(text);
   cloudSaveDataClass.SingleLevelStarString = text;
+  if (changed) SaveChanged();
 }
 
 void GamePlayData::CheckOutLevelStar() {
@@ -797,6 +834,10 @@ const char* MedalName(SingleLevelRecordType type) {
 
 void GamePlayData::UpdateSingleLevelStarState(int level, SingleLevelRecordType type) {
   engine::Log::Info("levelInde     " + std::to_string(level) + "       " + MedalName(type));
+  if (level < 1) {
+    engine::Log::Error("UpdateSingleLevelStarState: there is no level " + std::to_string(level));
+    return;
+  }
   CheckOutLevelStar();
   engine::Log::Info("levelInde     " + std::to_string(SingleLevelStarTypeList.size()) + "       " + MedalName(type));
   bool changed = false;
@@ -804,7 +845,7 @@ void GamePlayData::UpdateSingleLevelStarState(int level, SingleLevelRecordType t
     SingleLevelStarTypeList.push_back(int(type));
     changed = true;
   } else {
-    int& medal = SingleLevelStarTypeList[std::size_t(std::max(level - 1, 0))];
+    int& medal = SingleLevelStarTypeList[std::size_t(level - 1)];
     if (int(type) < medal) {
       medal = int(type);
       changed = true;
@@ -845,8 +886,10 @@ void GamePlayData::ReadOwnedPackageIDList() {
 
 void GamePlayData::ReadDataFromLocalOrCloud(bool isCloud) {
   if (isCloud) {
+    ReadingSave reading(readingSave_);
     ApplyCloudSave();
   } else {
+    ReadingSave reading(readingSave_);
     ReadCurrentPlayerInfo();
     ReadOwnedPackageIDList();
     CheckOutLevelStar();
@@ -870,6 +913,32 @@ void GamePlayData::ReadDataFromLocalOrCloud(bool isCloud) {
     record.IsNoAdsInGame = archive.GetIsNoAdsInGame();
   }
   StartupLink::DataReadFinished();
+}
+
+bool GamePlayData::KeepPurchases(const CloudSavedData& local, const CloudSavedData& applied) {
+  {
+    ReadingSave reading(readingSave_);
+    ReadIdList(local.OwnWeaponIdList, ownedWeaponIDList, PackageItemType::Weapon);
+    ReadIdList(local.OwnBulletIdList, ownedBulletIDList, PackageItemType::Bullet);
+    SaveIdList(PackageItemType::Weapon, ownedWeaponIDList);
+    SaveIdList(PackageItemType::Bullet, ownedBulletIDList);
+    if (local.IsNoAdsInGame == 1) NoAdsInGame();
+    if (local.IsBuyGiftBox != 0) SetIsBuyGiftBox(true);
+  }
+  auto ids = [](const std::string& text) {
+    std::vector<int> list;
+    for (auto piece : Split(text, ','))
+      if (auto id = ParseNumber<int>(piece)) list.push_back(*id);
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    return list;
+  };
+  const CloudSavedData& now = cloudSaveDataClass;
+  bool added = ids(now.OwnWeaponIdList) != ids(applied.OwnWeaponIdList) ||
+               ids(now.OwnBulletIdList) != ids(applied.OwnBulletIdList) ||
+               now.IsNoAdsInGame != applied.IsNoAdsInGame || now.IsBuyGiftBox != applied.IsBuyGiftBox;
+  if (added) SaveChanged();
+  return added;
 }
 
 void GamePlayData::ApplyCloudSave() {

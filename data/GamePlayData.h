@@ -24,6 +24,7 @@
 #include "data/ShopItemInfo.h"
 #include "data/SingleLevelRecordType.h"
 #include "data/StringTranslate.h"
+#include "platform/engine/Object.h"
 #include "social/Profile.h"
 
 class DbConnection;
@@ -31,6 +32,10 @@ class MatchSummary;
 class ChallengeData;
 class MatchPlayerInfo;
 class NetworkMatchPlayerInfo;
+class LocalPlayer;
+namespace engine {
+class Sprite;
+}
 
 using PackageItemList = std::vector<std::shared_ptr<PackageItemInfo>>;
 
@@ -209,6 +214,10 @@ class GamePlayData {
   void ReadDataFromLocalOrCloud(bool isCloud);
   void ReadCurrentPlayerInfo();
   void ReadOwnedPackageIDList();
+  /// After a cloud save was applied over `local` (this device's save as it was): what this device
+  /// had paid for stays, the owned items, the ad removal and the gift box. True, with the save
+  /// version raised, when the model now holds more than `applied` did.
+  bool KeepPurchases(const CloudSavedData& local, const CloudSavedData& applied);
   void SetCloudSaveData(const CloudSavedData& data) { cloudSaveDataClass = data; }
   const CloudSavedData& GetCloudSaveData() const { return cloudSaveDataClass; }
 
@@ -242,6 +251,17 @@ class GamePlayData {
   int roundNum = 0;
   std::shared_ptr<NetworkMatchPlayerInfo> matchNetworkPlayerInfo;
   std::shared_ptr<MatchPlayerInfo> matchSelfPlayerInfo;
+
+  // ---- the round's pieces (level scene) ----
+  /// The rigs of the running level scene; cleared when its round controller goes.
+  engine::Ref<LocalPlayer> selfLocalPlayer;
+  engine::Ref<LocalPlayer> networkPlayer;
+  /// Empties the duel's round table and its round counter (a new round controller).
+  void ClearSettlement();
+  /// The entry cost of the current classic level.
+  int netCurrentLevelCostNum() const { return currentClassicLevelInfo.costNum; }
+  /// Stores the opponent's avatar when there is an opponent record.
+  void UpdateNetworkMatchPlayerHeadSprite(engine::Sprite* sprite);
 
   int ballonAddScore = 5;
   int sacuerAddScore_Circle = 3;
@@ -284,6 +304,11 @@ class GamePlayData {
   const std::vector<int>* OwnedList(PackageItemType kind) const;
   void SetEquip(PackageItemType kind, int id);
   void ApplyCloudSave();
+  /// Every change of a value kept in the cloud save raises the save version, unless the save
+  /// itself is being read into the model.
+  void SaveChanged();
+  int readingSave_ = 0;
+  int saveChanges_ = 0;
 
   static std::unique_ptr<GamePlayData> _instance;
 

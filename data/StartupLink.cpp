@@ -1,6 +1,7 @@
 #include "data/StartupLink.h"
 
 #include "data/DbManager.h"
+#include "data/GamePlayData.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -9,6 +10,7 @@ namespace {
 struct Links {
   std::function<void()> addLoadingStep;
   std::function<void()> dataReadFinished;
+  std::function<void()> syncTimedOut;
   engine::Ref<DbManager> dbManager;
   std::function<void(const DbLoadResult&)> loadingDataWrong;
 };
@@ -42,6 +44,17 @@ void StartupLink::DataReadFinished() {
 }
 
 void StartupLink::SetDataReadFinished(std::function<void()> handler) { links().dataReadFinished = std::move(handler); }
+
+void StartupLink::ReportSyncTimedOut() {
+  if (links().syncTimedOut) {
+    auto handler = links().syncTimedOut;
+    handler();
+  } else {
+    GamePlayData::Instance().ReadDataFromLocalOrCloud(false);
+  }
+}
+
+void StartupLink::SetSyncTimedOutHandler(std::function<void()> handler) { links().syncTimedOut = std::move(handler); }
 
 DbManager* StartupLink::dbManager() { return links().dbManager.get(); }
 

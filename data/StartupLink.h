@@ -19,6 +19,12 @@ class StartupLink {
   static void DataReadFinished();
   static void SetDataReadFinished(std::function<void()> handler);
 
+  /// The cloud-save sync got no answer within the sign-in's time limit: the loader offers the
+  /// offline prompt (play offline on this device's save, or try again). Without a handler the
+  /// model is filled from this device's save at once.
+  static void ReportSyncTimedOut();
+  static void SetSyncTimedOutHandler(std::function<void()> handler);
+
   /// LoadingOnces.dbManager: the database component, registered when it is created.
   static DbManager* dbManager();
   static void SetDbManager(DbManager* manager);

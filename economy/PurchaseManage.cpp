@@ -25,7 +25,7 @@ void PurchaseManage::AddProduct(std::function<void()> callBback) {
       for (const auto& item : it->second)
         if (item && !item->productId.empty()) builder_.AddProduct(item->productId, store::ProductType::Consumable);
     }
-    builder_.AddProduct(LuckDrawProductId, store::ProductType::Consumable);
+    builder_.AddProduct(LittleSpentLuckDrawProductID, store::ProductType::Consumable);
     builder_.AddProduct(SpecialGiftBoxProductId, store::ProductType::Consumable);
     builder_.AddProduct(NoAdsProductId, store::ProductType::NonConsumable);
   }
@@ -42,7 +42,30 @@ void PurchaseManage::OnInitializeFailed(store::InitializationFailureReason) {
   engine::Log::Warning("Purchasing is not initialized");
 }
 
+void PurchaseManage::BuyProduct(const std::string& productID) {
+  if (productID.empty()) {
+    engine::Log::Info("productID Is Null");
+    return;
+  }
+  if (_purchaseInProgress) {
+    engine::Log::Info("Please wait, purchase in progress");
+    return;
+  }
+  if (!controller_) {
+    engine::Log::Error("Purchasing is not initialized");
+    return;
+  }
+  if (!controller_->WithID(productID)) {
+    engine::Log::Error("No product has id " + productID);
+    return;
+  }
+  engine::Log::Error("_purchaseInProgress " + productID);
+  _purchaseInProgress = true;
+  controller_->InitiatePurchase(productID);
+}
+
 store::PurchaseProcessingResult PurchaseManage::ProcessPurchase(const store::PurchaseEventArgs& purchase) {
+  _purchaseInProgress = false;
   // Every purchase switches the ads off first.
   GamePlayData::Instance().NoAdsInGame();
   EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent("On_GooglePlay_Purchase_Successed", purchase.purchasedProduct.definition.id);
@@ -50,6 +73,7 @@ store::PurchaseProcessingResult PurchaseManage::ProcessPurchase(const store::Pur
 }
 
 void PurchaseManage::OnPurchaseFailed(const store::Product& product, store::PurchaseFailureReason) {
+  _purchaseInProgress = false;
   EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent("On_GooglePlay_Purchase_Failed", product.definition.id);
 }
 

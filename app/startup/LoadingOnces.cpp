@@ -55,6 +55,9 @@ void LoadingOnces::Awake() {
   StartupLink::SetDataReadFinished([] {
     if (Instance) Instance->DataReadFinished();
   });
+  StartupLink::SetSyncTimedOutHandler([] {
+    if (Instance) Instance->LoadDataFromLocal();
+  });
   StartupLink::SetLoadingDataWrongHandler([](const DbLoadResult& result) {
     if (!Instance) return;
     Instance->_loadingDataWrong = 1;
@@ -69,6 +72,7 @@ void LoadingOnces::OnDestroy() {
   Instance = nullptr;
   StartupLink::SetAddLoadingStep(nullptr);
   StartupLink::SetDataReadFinished(nullptr);
+  StartupLink::SetSyncTimedOutHandler(nullptr);
   StartupLink::SetLoadingDataWrongHandler(nullptr);
 }
 

@@ -62,6 +62,10 @@ class Component : public Object {
   virtual void OnTransformChildrenChanged() {}
   virtual void OnTransformParentChanged() {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  /// The pointer went down on this object's collider (a press the UI did not take).
+  virtual void OnMouseDown() {}
+  /// The pointer that went down on this object's collider came up, wherever it is now.
+  virtual void OnMouseUp() {}
   /// The object went inactive in the hierarchy (after OnDisable). Routines stop here.
   virtual void OnDeactivated() {}
 

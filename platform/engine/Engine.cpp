@@ -13,6 +13,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Scheduler.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 
@@ -56,7 +57,10 @@ bool Engine::AddQuitHook(std::function<void()> fn) {
   return true;
 }
 
-void Engine::SetBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
+void Engine::SetBackend(std::unique_ptr<Backend> backend) {
+  backend_ = std::move(backend);
+  if (backend_) Screen::ApplyTo(*backend_);
+}
 
 bool Engine::Start(const std::string& firstScene) { return SceneManager::LoadNow(firstScene); }
 

@@ -33,6 +33,8 @@ class Backend {
   virtual bool SetClipboardText(const std::string& /*text*/) { return false; }
   /// Lets the screen saver (and display sleep) come on, or holds it off.
   virtual void SetScreenSaverEnabled(bool /*enabled*/) {}
+  /// Resizes the window's drawable area (and makes it full screen or not); false when it cannot.
+  virtual bool SetResolution(int /*width*/, int /*height*/, bool /*fullscreen*/) { return false; }
 };
 
 class Engine {

@@ -560,4 +560,15 @@ std::string FormatArgs(std::string_view pattern, std::initializer_list<Arg> args
   return FormatArgs(pattern, args, Culture::Current());
 }
 
+namespace {
+constexpr std::string_view kInvariantDate = "yyyy-MM-dd'T'HH:mm:ss";
+}  // namespace
+
+std::string InvariantDate(DateTime value) { return Date(value, kInvariantDate, Culture::Get("en-US")); }
+
+std::optional<DateTime> ParseInvariantDate(std::string_view text, DateTimeKind kind) {
+  if (text.size() != 19) return std::nullopt;
+  return ParseDate(text, kInvariantDate, kind, Culture::Get("en-US"));
+}
+
 }  // namespace engine::format

@@ -118,6 +118,12 @@ std::string GeneralDate(DateTime value, const Culture& culture = Culture::Curren
 std::optional<DateTime> ParseGeneralDate(std::string_view text, DateTimeKind kind = DateTimeKind::Unspecified,
                                          const Culture& culture = Culture::Current());
 
+/// The one date-time text for data shared between devices (cloud records, links): always
+/// "yyyy-MM-ddTHH:mm:ss" with ASCII digits, whatever the device culture (LANG) is.
+std::string InvariantDate(DateTime value);
+/// Reads that text back; nullopt for anything else.
+std::optional<DateTime> ParseInvariantDate(std::string_view text, DateTimeKind kind = DateTimeKind::Unspecified);
+
 /// A span with a custom pattern: d..dddddddd (whole days), hh h, mm m, ss s, fff ff f, quoted
 /// text and \x escapes. Any other character is a FormatError, as ":" must be escaped ("hh\:mm").
 /// Components are shown without sign, so "hh\:mm\:ss" of 1 day 2 h gives "02:00:00".

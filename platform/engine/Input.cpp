@@ -118,4 +118,16 @@ void Input::SetScreenSize(int width, int height) {
   S().height = height;
 }
 
+namespace {
+std::function<void(const InputEvent&)>& Unclaimed() {
+  static std::function<void(const InputEvent&)> handler;
+  return handler;
+}
+}  // namespace
+
+void Input::SetUnclaimedPointerHandler(std::function<void(const InputEvent&)> handler) { Unclaimed() = std::move(handler); }
+void Input::DispatchUnclaimedPointer(const InputEvent& event) {
+  if (Unclaimed()) Unclaimed()(event);
+}
+
 }  // namespace engine

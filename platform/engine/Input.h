@@ -1,6 +1,7 @@
 #pragma once
 // Keys and pointers as the game polls them. Backends (and tests) feed events in; the frame loop
 // turns them into this frame's state at its first step.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,12 @@ class Input {
   /// Frame loop: applies queued events as this frame's state.
   static void BeginFrame();
   static void Reset();
+
+  /// Pointer events the UI did not take go on to `handler` (the physics library sets it, to send
+  /// presses to the collider under the pointer). Releases and moves always go on.
+  static void SetUnclaimedPointerHandler(std::function<void(const InputEvent&)> handler);
+  /// The UI event system: hands on an event it did not take.
+  static void DispatchUnclaimedPointer(const InputEvent& event);
 
   /// Screen size in pixels.
   static int screenWidth();

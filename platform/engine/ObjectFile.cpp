@@ -15,15 +15,19 @@ using nlohmann::json;
 
 // ---------------------------------------------------------------- context
 
+std::string LoadContext::Place() const { return field ? place + ": field '" + *field + "'" : place; }
+
 void LoadContext::Fail(const std::string& message) const {
-  throw LoadError(file_ + ": " + (place.empty() ? std::string() : place + ": ") + message);
+  std::string where = Place();
+  throw LoadError(file_ + ": " + (where.empty() ? std::string() : where + ": ") + message);
 }
 
-void LoadContext::Defer(std::function<void()> fn) { deferred_.emplace_back(place, std::move(fn)); }
+void LoadContext::Defer(std::function<void()> fn) { deferred_.emplace_back(Place(), std::move(fn)); }
 
 void LoadContext::RunDeferred() {
   for (std::size_t i = 0; i < deferred_.size(); ++i) {
     place = deferred_[i].first;
+    field = nullptr;
     deferred_[i].second();
   }
   deferred_.clear();
@@ -157,14 +161,13 @@ void ReadRecord(std::type_index type, void* record, const json& j, LoadContext& 
   const RecordInfo* info = TypeRegistry::Get().FindRecord(type);
   if (!info) ctx.Fail("record type not registered");
   if (!j.is_object()) ctx.Fail("expected a record (an object), found " + JsonTypeName(j));
-  std::string base = ctx.place;
+  NestedPlace nested(ctx);
   for (auto& [k, v] : j.items()) {
     auto it = std::find_if(info->fields.begin(), info->fields.end(), [&key = k](const FieldInfo& f) { return f.name == key; });
     if (it == info->fields.end()) ctx.Fail("unknown field '" + k + "' of " + info->name);
-    ctx.place = base + "." + k;
+    ctx.place = nested.base() + "." + k;
     it->read(record, v, ctx);
   }
-  ctx.place = base;
 }
 
 void CopyRecord(std::type_index type, void* dst, const void* src, CloneContext& ctx) {
@@ -188,9 +191,9 @@ void ReadEvent(PersistentEvent& e, const json& j, LoadContext& ctx) {
   if (!j.is_array()) ctx.Fail("expected a list of bindings, found " + JsonTypeName(j));
   e.bindings().clear();
   e.bindings().resize(j.size());
-  std::string base = ctx.place;
+  NestedPlace nested(ctx);
   for (std::size_t i = 0; i < j.size(); ++i) {
-    ctx.place = base + "[" + std::to_string(i) + "]";
+    ctx.place = nested.base() + "[" + std::to_string(i) + "]";
     const json& b = j[i];
     if (!b.is_object()) ctx.Fail("a binding must be an object");
     PersistentBinding& pb = e.bindings()[i];
@@ -202,13 +205,15 @@ void ReadEvent(PersistentEvent& e, const json& j, LoadContext& ctx) {
     pb.argument = b.contains("arg") ? ReadArgument(b["arg"], ctx) : BindingArgument{};
     std::string typeName;
     if (b.contains("singleton")) {
+      if (!b["singleton"].is_string()) ctx.Fail("'singleton' must be a type name, found " + detail::JsonTypeName(b["singleton"]));
       pb.singletonType = b["singleton"].get<std::string>();
       typeName = pb.singletonType;
     } else {
       if (!b.contains("component") || !b["component"].is_string()) ctx.Fail("a binding needs a component");
       pb.component = b["component"].get<std::string>();
       typeName = pb.component;
-      std::string path = b.contains("target") && b["target"].is_string() ? b["target"].get<std::string>() : ".";
+      if (b.contains("target") && !b["target"].is_string()) ctx.Fail("a binding's 'target' must be an object path");
+      std::string path = b.contains("target") ? b["target"].get<std::string>() : ".";
       GameObject* holder = ctx.holder;
       PersistentBinding* target = &pb;
       ctx.Defer([target, holder, path, &ctx] {
@@ -221,7 +226,6 @@ void ReadEvent(PersistentEvent& e, const json& j, LoadContext& ctx) {
     if (!t) ctx.Fail("unknown component type '" + typeName + "' in binding");
     if (!t->FindMethod(pb.method)) ctx.Fail(typeName + " has no bindable method '" + pb.method + "'");
   }
-  ctx.place = base;
 }
 
 void CopyEvent(PersistentEvent& dst, const PersistentEvent& src, CloneContext& ctx) {
@@ -246,11 +250,13 @@ AnimationCurve ReadCurve(const json& j, LoadContext& ctx) {
         tangents = true;
       }
     } else if (k.is_object()) {
-      f.time = k.value("time", 0.f);
-      f.value = k.value("value", 0.f);
-      tangents = k.contains("inTangent") || k.contains("outTangent");
-      f.inTangent = k.value("inTangent", 0.f);
-      f.outTangent = k.value("outTangent", 0.f);
+      for (auto& [name, v] : k.items()) {
+        if (name == "time") f.time = ReadFloat(v, ctx);
+        else if (name == "value") f.value = ReadFloat(v, ctx);
+        else if (name == "inTangent") f.inTangent = ReadFloat(v, ctx), tangents = true;
+        else if (name == "outTangent") f.outTangent = ReadFloat(v, ctx), tangents = true;
+        else ctx.Fail("unknown curve key field '" + name + "'");
+      }
     } else {
       ctx.Fail("a curve key is [time, value] or [time, value, in, out]");
     }
@@ -307,7 +313,6 @@ std::string PathOf(GameObject* go) {
 
 void ReadComponentFields(Component* c, const json& fields, LoadContext& ctx, bool skipMeta) {
   const TypeInfo* t = c->typeInfo();
-  std::string base = ctx.place;
   for (auto& [k, v] : fields.items()) {
     if (skipMeta && (k == "type" || k == "fields")) continue;
     if (k == "enabled") {
@@ -317,11 +322,11 @@ void ReadComponentFields(Component* c, const json& fields, LoadContext& ctx, boo
     }
     const TypeInfo* owner = nullptr;
     const FieldInfo* f = t ? t->FindField(k, &owner) : nullptr;
-    ctx.place = base + ": field '" + k + "'";
+    ctx.field = &k;
     if (!f) ctx.Fail("unknown field of " + (t ? t->name : c->typeName()));
     f->read(owner->cast(c), v, ctx);
+    ctx.field = nullptr;
   }
-  ctx.place = base;
 }
 
 void ReadTransform(GameObject* go, const json& j, LoadContext& ctx, const char* what) {
@@ -336,8 +341,14 @@ void ReadTransform(GameObject* go, const json& j, LoadContext& ctx, const char* 
 }
 
 void ReadObjectCommon(GameObject* go, const json& j, LoadContext& ctx) {
-  if (j.contains("name")) go->SetName(j["name"].get<std::string>());
-  if (j.contains("tag")) go->SetTag(j["tag"].get<std::string>());
+  if (j.contains("name")) {
+    if (!j["name"].is_string()) ctx.Fail("'name' must be a string, found " + detail::JsonTypeName(j["name"]));
+    go->SetName(j["name"].get<std::string>());
+  }
+  if (j.contains("tag")) {
+    if (!j["tag"].is_string()) ctx.Fail("'tag' must be a string, found " + detail::JsonTypeName(j["tag"]));
+    go->SetTag(j["tag"].get<std::string>());
+  }
   if (j.contains("layer")) {
     std::string base = ctx.place;
     ctx.place = base + ": layer";
@@ -346,7 +357,10 @@ void ReadObjectCommon(GameObject* go, const json& j, LoadContext& ctx) {
     ctx.place = base;
     go->SetLayer(layer);
   }
-  if (j.contains("active")) go->SetActive(j["active"].get<bool>());
+  if (j.contains("active")) {
+    if (!j["active"].is_boolean()) ctx.Fail("'active' must be a boolean, found " + detail::JsonTypeName(j["active"]));
+    go->SetActive(j["active"].get<bool>());
+  }
 }
 
 GameObject* BuildObject(const json& j, Transform* parent, LoadContext& ctx);
@@ -356,9 +370,11 @@ void AddComponents(GameObject* go, const json& list, LoadContext& ctx) {
   std::string base = ctx.place;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const json& cj = list[i];
-    ctx.place = base + ": component #" + std::to_string(i);
-    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) ctx.Fail("a component needs a \"type\"");
-    std::string type = cj["type"].get<std::string>();
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+      ctx.place = base + ": component #" + std::to_string(i);
+      ctx.Fail("a component needs a \"type\"");
+    }
+    const std::string& type = cj["type"].get_ref<const std::string&>();
     ctx.place = base + ": component " + type;
     const TypeInfo* t = TypeRegistry::Get().Find(type);
     if (!t) ctx.Fail("unknown component type '" + type + "'");
@@ -429,7 +445,10 @@ GameObject* BuildObject(const json& j, Transform* parent, LoadContext& ctx) {
   for (auto& [k, v] : j.items())
     if (!keys.count(k)) ctx.Fail("unknown key '" + k + "'");
   GameObject* go = nullptr;
+  if (j.contains("name") && !j["name"].is_string()) ctx.Fail("'name' must be a string, found " + detail::JsonTypeName(j["name"]));
   if (j.contains("template")) {
+    if (!j["template"].is_string())
+      ctx.Fail("'template' must be a resource path, found " + detail::JsonTypeName(j["template"]));
     std::string path = j["template"].get<std::string>();
     auto* tmpl = Resources::Load<GameObject>(path);
     if (!tmpl) ctx.Fail("unresolved template '" + path + "'");
@@ -459,7 +478,20 @@ void DestroyAssets(const std::vector<GameObject*>& tops) {
 }
 }  // namespace
 
-std::vector<GameObject*> LoadObjectText(const std::string& text, const std::string& file, bool isScene) {
+namespace {
+std::vector<std::pair<std::string, SceneSectionReader>>& Sections() {
+  static std::vector<std::pair<std::string, SceneSectionReader>> sections;
+  return sections;
+}
+}  // namespace
+
+bool RegisterSceneSection(std::string key, SceneSectionReader reader) {
+  Sections().emplace_back(std::move(key), std::move(reader));
+  return true;
+}
+
+std::vector<GameObject*> LoadObjectText(const std::string& text, const std::string& file, bool isScene,
+                                        std::vector<std::function<void()>>* sceneSetup) {
   if (std::find(g_loading.begin(), g_loading.end(), file) != g_loading.end())
     throw LoadError(file + ": the template includes itself");
   g_loading.push_back(file);
@@ -474,14 +506,26 @@ std::vector<GameObject*> LoadObjectText(const std::string& text, const std::stri
     if (isScene) {
       if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         ctx.Fail("a scene is an object with an \"objects\" list");
-      for (auto& [k, v] : doc.items())
-        if (k != "objects" && k != "name") ctx.Fail("unknown scene key '" + k + "'");
+      for (auto& item : doc.items()) {
+        const std::string& k = item.key();
+        bool section = std::any_of(Sections().begin(), Sections().end(), [&](auto& s) { return s.first == k; });
+        if (k != "objects" && k != "name" && !section) ctx.Fail("unknown scene key '" + k + "'");
+      }
       for (const json& o : doc["objects"]) BuildObject(o, nullptr, ctx);
+      for (auto& [key, reader] : Sections()) {
+        ctx.place.clear();
+        auto setup = reader(doc.contains(key) ? &doc[key] : nullptr, ctx);
+        if (sceneSetup && setup) sceneSetup->push_back(std::move(setup));
+      }
     } else {
       BuildObject(doc, nullptr, ctx);
     }
     ctx.place.clear();
     ctx.RunDeferred();
+  } catch (const json::exception& e) {
+    // A value of the wrong kind that no check above caught still names the file and the place.
+    DestroyAssets(ctx.tops);
+    throw LoadError(file + ": " + (ctx.place.empty() ? std::string() : ctx.place + ": ") + e.what());
   } catch (...) {
     DestroyAssets(ctx.tops);
     throw;
@@ -489,10 +533,11 @@ std::vector<GameObject*> LoadObjectText(const std::string& text, const std::stri
   return ctx.tops;
 }
 
-std::vector<GameObject*> LoadObjectFile(const std::string& file, bool isScene) {
+std::vector<GameObject*> LoadObjectFile(const std::string& file, bool isScene,
+                                        std::vector<std::function<void()>>* sceneSetup) {
   auto text = files::ReadFile(file);
   if (!text) throw LoadError(file + ": cannot be read");
-  return LoadObjectText(*text, file, isScene);
+  return LoadObjectText(*text, file, isScene, sceneSetup);
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@ struct State {
   std::string requested;
   std::vector<std::pair<int64_t, std::shared_ptr<SceneLoadOperation>>> async;  // with request frame
   std::map<std::string, std::vector<Ref<GameObject>>> parsed;
+  std::map<std::string, std::vector<std::function<void()>>> setup;  // per scene, run on each load
   std::vector<std::function<void(const Scene&)>> listeners;
 };
 State& S() {
@@ -61,13 +62,15 @@ bool SceneManager::LoadNow(const std::string& name) {
     if (!r) fresh = true;
   if (fresh) {
     cached.clear();
+    std::vector<std::function<void()>> setup;
     try {
-      for (GameObject* go : LoadObjectFile(FileFor(name), true)) cached.emplace_back(go);
+      for (GameObject* go : LoadObjectFile(FileFor(name), true, &setup)) cached.emplace_back(go);
     } catch (const std::exception& e) {
       Log::Error(e.what());
       s.parsed.erase(name);
       return false;
     }
+    s.setup[name] = std::move(setup);
   }
   World& w = World::Get();
   int old = w.activeScene();
@@ -75,6 +78,8 @@ bool SceneManager::LoadNow(const std::string& name) {
   int handle = w.NewSceneHandle();
   w.SetActiveScene(handle);
   s.active = {name, handle};
+  // The scene's own settings (render settings...) before its objects wake.
+  for (auto& fn : s.setup[name]) GuardCall("scene settings", fn);
   std::vector<const GameObject*> originals;
   for (auto& r : cached) originals.push_back(r.get());
   auto roots = w.CloneMany(originals, handle);
@@ -113,6 +118,7 @@ void SceneManager::Reset() {
   s.requested.clear();
   s.async.clear();
   s.parsed.clear();
+  s.setup.clear();
   s.listeners.clear();
 }
 

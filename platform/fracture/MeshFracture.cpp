@@ -123,7 +123,7 @@ std::vector<GameObject*> MeshFracture::Explode(GameObject* target) {
 
   for (const Bounds& box : Split(local, count)) {
     GameObject* go = GameObject::Create(target->name() + " Fragment");
-    go->SetLayer(target->layer());
+    go->SetLayer(fragmentLayer >= 0 && fragmentLayer <= 31 ? fragmentLayer : target->layer());
     Transform* t = go->transform();
     t->SetPosition(src.transform->TransformPoint(box.center));
     t->SetRotation(rotation);
@@ -174,7 +174,8 @@ ENGINE_REGISTER_COMPONENT_AS(MeshFracture, "MeshFracture", [](auto& t) {
       .Field("force", &MeshFracture::force)
       .Field("outward", &MeshFracture::outward)
       .Field("fragmentCount", &MeshFracture::fragmentCount)
-      .Field("fragmentLifetime", &MeshFracture::fragmentLifetime);
+      .Field("fragmentLifetime", &MeshFracture::fragmentLifetime)
+      .Field("fragmentLayer", &MeshFracture::fragmentLayer);
 });
 
 }  // namespace fracture

@@ -24,6 +24,9 @@ class MeshFracture : public engine::Component {
   int fragmentCount = 5;
   /// Seconds of scaled time before the pieces are destroyed.
   float fragmentLifetime = 3;
+  /// The layer the pieces go on: 2 ("Ignore Raycast") by default, so a quick next shot passes
+  /// through them; -1 keeps the broken object's layer.
+  int fragmentLayer = 2;
 
   /// Breaks `target` (nothing for none, or an object already hidden). Returns the pieces.
   std::vector<engine::GameObject*> Explode(engine::GameObject* target);

@@ -3,6 +3,8 @@
 // the loader exactly once.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/events/EventStringEnum.h"
 #include "data/GamePlayData.h"
 #include "data/GamePlayDataManager.h"
@@ -50,9 +52,11 @@ class CloudSyncTest : public DataFixture {
     EXPECT_TRUE(StepUntil([&] { return task->isDone(); }));
     return task->result();
   }
-  /// A local save: version, balance and owned weapons in the stored settings.
-  void SetLocal(int version, int coins, const std::string& weapons = "1") {
+  /// A local save: version, balance and owned weapons in the stored settings; `synced` when it has
+  /// met the cloud before.
+  void SetLocal(int version, int coins, const std::string& weapons = "1", bool synced = true) {
     if (version > 0) Prefs::SetInt("PlayDataVersion", version);
+    Prefs::SetInt("CloudSaveSynced", synced ? 1 : 0);
     Prefs::SetInt("CurrentCoinNum", coins);
     Prefs::SetString("OwnWeaponIdList", weapons);
     Prefs::SetInt("LocalLevelIndex", 4);
@@ -199,17 +203,37 @@ TEST_F(CloudSyncTest, AFailedVersionReadKeepsTheLocalSave) {
   }
 }
 
-TEST_F(CloudSyncTest, AVersionReadThatHangsAdvancesOnceWhenItAnswers) {
-  SetLocal(7, 300);
-  cloud().faults().Set(cloud::DatabaseOperation::Get, cloud::Fault::Hang(1));
-  persona->ReportLogin(Profile{});
-  harness->Step(30);
-  EXPECT_TRUE(steps.empty()) << "waiting for the answer";
-  cloud().ReleaseHeld();
-  ASSERT_TRUE(StepUntil([&] { return !steps.empty(); }));
-  harness->Step(30);
-  EXPECT_EQ(steps.size(), 1u);
-  EXPECT_EQ(ReadCloud(DataPath()).Child("Version").value().int64Value(), 7) << "no cloud save: uploaded";
+TEST_F(CloudSyncTest, ASyncWithoutAnAnswerGivesUpAtTheLimitAndFillsTheModelOnce) {
+  struct Case {
+    const char* label;
+    int heldRead;   // 1 the version read, 2 the node read; 0: the connection is lost instead
+  };
+  const Case cases[] = {{"version read never answers", 1}, {"node read never answers", 2}, {"connection lost", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    steps.clear();
+    SetLocal(7, 300);
+    SetCloud(DataPath(), CloudSave(9, 5));
+    if (c.heldRead == 1) cloud().faults().Set(cloud::DatabaseOperation::Get, cloud::Fault::Hang(1));
+    if (c.heldRead == 0) cloud().GoOffline();
+    persona->ReportLogin(Profile{});
+    if (c.heldRead == 2) cloud().faults().Set(cloud::DatabaseOperation::Get, cloud::Fault::Hang(1));
+    harness->Advance(14.5);
+    EXPECT_TRUE(steps.empty()) << "still within the limit";
+    harness->Advance(1.0);
+    ASSERT_EQ(steps.size(), 1u) << "given up at 15 s";
+    EXPECT_TRUE(engine::Log::CapturedContains("no answer in time", engine::LogLevel::Warning));
+    EXPECT_EQ(m().CurrentCoinNum(), 300);
+
+    // The answers that come late change nothing.
+    cloud().ReleaseHeld();
+    cloud().GoOnline();
+    harness->Step(30);
+    StepUntil([] { return false; }, 30);
+    EXPECT_EQ(steps.size(), 1u);
+    EXPECT_EQ(m().CurrentCoinNum(), 300);
+    EXPECT_EQ(Prefs::GetInt("PlayDataVersion", 0), 7);
+  }
 }
 
 TEST_F(CloudSyncTest, ASignOutBeforeAReadAnswersStillFillsTheModelOnce) {
@@ -244,24 +268,45 @@ TEST_F(CloudSyncTest, ASignOutBeforeAReadAnswersStillFillsTheModelOnce) {
   }
 }
 
-TEST_F(CloudSyncTest, ADamagedCloudSaveIsNotAppliedAtAll) {
-  SetLocal(7, 300);
-  std::string save = CloudSave(9, 5);
-  save.replace(save.find("\"DiamondNum\":40"), 15, "\"DiamondNum\":\"lots\"");
-  SetCloud(DataPath(), save);
-  SignInAndSync();
-  EXPECT_EQ(steps.size(), 1u);
-  EXPECT_EQ(m().CurrentCoinNum(), 300) << "the local save, untouched";
-  EXPECT_EQ(m().CurrentSingleLevel(), 4);
-  EXPECT_EQ(Prefs::GetInt("PlayDataVersion", 0), 7) << "the version is not taken from a save that was not applied";
-  EXPECT_EQ(ReadCloud(DataPath()).Child("CoinNum").value().int64Value(), 5);
-  EXPECT_TRUE(engine::Log::CapturedContains("Cloud save could not be read", engine::LogLevel::Error));
+TEST_F(CloudSyncTest, ADamagedCloudSaveIsKeptAsideAndTheLocalSaveTakesItsPlace) {
+  struct Case {
+    const char* label;
+    std::string from, to;
+    int newVersion;
+  };
+  const Case cases[] = {{"a value that is no number", "\"DiamondNum\":40", "\"DiamondNum\":\"lots\"", 10},
+                        {"a version that is no number", "\"Version\":9", "\"Version\":\"nine\"", 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    steps.clear();
+    SetLocal(7, 300);
+    std::string save = CloudSave(9, 5);
+    save.replace(save.find(c.from), c.from.size(), c.to);
+    SetCloud(DataPath(), save);
+    SetCloud("Users/" + engine::Application::deviceUniqueIdentifier() + "/Damaged", "null");
+    SignInAndSync();
+    EXPECT_EQ(steps.size(), 1u);
+    EXPECT_EQ(m().CurrentCoinNum(), 300) << "the local save, untouched";
+    EXPECT_EQ(m().CurrentSingleLevel(), 4);
+    EXPECT_TRUE(engine::Log::CapturedContains("Cloud save could not be read", engine::LogLevel::Error));
+
+    // Nothing silently destroyed: the damaged node is kept aside, whole.
+    auto damaged = ReadCloud("Users/" + engine::Application::deviceUniqueIdentifier() + "/Damaged");
+    ASSERT_EQ(damaged.childrenCount(), 1u);
+    EXPECT_EQ(damaged.children().front().Child("CoinNum").value().int64Value(), 5);
+    // The backup goes on: the node holds this device's save, above the damaged version.
+    auto node = ReadCloud(DataPath());
+    EXPECT_EQ(node.Child("Version").value().int64Value(), c.newVersion);
+    EXPECT_EQ(node.Child("CoinNum").value().int64Value(), 300);
+    EXPECT_EQ(node.Child("DiamondNum").value().int64Value(), m().CurrentDiamondNum());
+    EXPECT_EQ(Prefs::GetInt("PlayDataVersion", 0), c.newVersion);
+  }
 }
 
 TEST_F(CloudSyncTest, AFailedUploadLosesNothingAndTheNextSyncUploads) {
   SetLocal(7, 300);
   SetCloud(DataPath(), CloudSave(3, 5));
-  cloud().faults().Set(cloud::DatabaseOperation::Update, cloud::Fault::Fail("quota", 1));
+  cloud().faults().Set(cloud::DatabaseOperation::Transaction, cloud::Fault::Fail("quota", 1));
   SignInAndSync();
   EXPECT_EQ(steps.size(), 1u);
   EXPECT_EQ(m().CurrentCoinNum(), 300);
@@ -275,6 +320,130 @@ TEST_F(CloudSyncTest, AFailedUploadLosesNothingAndTheNextSyncUploads) {
   EXPECT_EQ(steps.size(), 1u);
   EXPECT_EQ(ReadCloud(DataPath()).Child("Version").value().int64Value(), 7);
   EXPECT_EQ(ReadCloud(DataPath()).Child("CoinNum").value().int64Value(), 300);
+}
+
+TEST_F(CloudSyncTest, ASaveThatNeverMetTheCloudTakesTheCloudCareerAndKeepsItsPurchases) {
+  // A fresh install that played before signing in: many small changes, so a high count.
+  SetLocal(30, 1410, "1,3", /*synced=*/false);
+  Prefs::SetInt("LocalLevelIndex", 1);
+  Prefs::SetString("SingleLevelStarState", "");
+  Prefs::SetInt("IsNoAdsInGame", 1);
+  std::string career = CloudSave(5, 90000);
+  career.replace(career.find("\"IsNoAdsInGame\":1"), 17, "\"IsNoAdsInGame\":0");
+  SetCloud(DataPath(), career);
+  SignInAndSync();
+  EXPECT_EQ(steps.size(), 1u);
+  EXPECT_EQ(m().CurrentCoinNum(), 90000) << "the cloud career";
+  EXPECT_EQ(m().CurrentSingleLevel(), 9);
+  EXPECT_EQ(m().ownedWeaponIDList, (std::vector<int>{1, 2, 4, 3})) << "the bought weapon stays";
+  EXPECT_TRUE(m().IsNoAds()) << "the bought ad removal stays";
+  EXPECT_EQ(Prefs::GetInt("CloudSaveSynced", 0), 1);
+  // The cloud gets what was kept, with a version above its own.
+  auto node = ReadCloud(DataPath());
+  EXPECT_EQ(node.Child("Version").value().int64Value(), 6);
+  EXPECT_EQ(node.Child("CoinNum").value().int64Value(), 90000);
+  EXPECT_EQ(node.Child("OwnWeaponIdList").ToString(), "1,2,4,3");
+  EXPECT_EQ(node.Child("IsNoAdsInGame").value().int64Value(), 1);
+  EXPECT_EQ(Prefs::GetInt("PlayDataVersion", 0), 6);
+}
+
+TEST_F(CloudSyncTest, ASaveThatNeverMetTheCloudWithNothingBoughtLeavesTheCloudAsItIs) {
+  SetLocal(30, 1410, "1", /*synced=*/false);
+  SetCloud(DataPath(), CloudSave(5, 90000));
+  SignInAndSync();
+  EXPECT_EQ(m().CurrentCoinNum(), 90000);
+  EXPECT_EQ(Prefs::GetInt("PlayDataVersion", 0), 5);
+  auto node = ReadCloud(DataPath());
+  EXPECT_EQ(node.Child("Version").value().int64Value(), 5);
+  EXPECT_EQ(node.Child("CoinNum").value().int64Value(), 90000);
+
+  // From now on the versions decide: progress here goes up at the next sign-in.
+  m().AddCoinNum(100, 0);
+  steps.clear();
+  SignInAndSync();
+  EXPECT_EQ(ReadCloud(DataPath()).Child("CoinNum").value().int64Value(), 90100);
+  EXPECT_EQ(ReadCloud(DataPath()).Child("Version").value().int64Value(), 6);
+}
+
+TEST_F(CloudSyncTest, ACloudCopyThatFallsBehindWhileItIsReadIsNotAppliedButOverwritten) {
+  // Signed in later in the run: the model holds the local save, the cloud looks ahead.
+  SetLocal(8, 1000);
+  m().ReadDataFromLocalOrCloud(false);
+  steps.clear();
+  SetCloud(DataPath(), CloudSave(9, 777));
+  persona->ReportLogin(Profile{});
+  cloud().faults().Set(cloud::DatabaseOperation::Get, cloud::Fault::Hang(1));  // the node read
+  harness->Step(5);
+  ASSERT_EQ(cloud().heldCount(), 1u);
+  for (int i = 0; i < 3; ++i) m().AddCoinNum(200, 0);  // earned meanwhile: version 11
+  cloud().ReleaseHeld();
+  ASSERT_TRUE(StepUntil([&] { return !steps.empty(); }));
+  harness->Step(30);
+  EXPECT_EQ(steps.size(), 1u);
+  EXPECT_EQ(m().CurrentCoinNum(), 1600) << "what was earned stays";
+  EXPECT_EQ(Prefs::GetInt("PlayDataVersion", 0), 11) << "the version never goes down";
+  auto node = ReadCloud(DataPath());
+  EXPECT_EQ(node.Child("Version").value().int64Value(), 11);
+  EXPECT_EQ(node.Child("CoinNum").value().int64Value(), 1600);
+}
+
+TEST_F(CloudSyncTest, EveryKindOfProgressReachesTheCloudAtTheNextSignIn) {
+  struct Case {
+    const char* label;
+    std::function<void(GamePlayData&)> play;
+    const char* key;
+    std::string value;
+  };
+  const Case cases[] = {
+      {"a medal won", [](GamePlayData& d) { d.UpdateSingleLevelStarState(4, SingleLevelRecordType::Gold); },
+       "SingleLevelStarString", "1_2_3_1"},
+      {"a level reached", [](GamePlayData& d) { d.UpdateSingleLevelStarState(4, SingleLevelRecordType::Bronze); },
+       "SingleLevelNum", "5"},
+      {"a prop used", [](GamePlayData& d) { d.SetAddBulletPropNum(d.AddBulletPropNum() - 1); }, "AddBulletPropNum", "1"},
+      {"a duel played", [](GamePlayData& d) { d.AddNetWorkPlayTime(0); }, "networkPlayTimes", "1"},
+      {"the gift box", [](GamePlayData& d) { d.SetIsBuyGiftBox(true); }, "IsBuyGiftBox", "1"},
+      {"a weapon equipped", [](GamePlayData& d) { d.SetCurrentEquipWeaponId(1); d.SetCurrentEquipWeaponId(2); },
+       "WeaponId", "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    steps.clear();
+    SetLocal(7, 300);
+    Prefs::SetInt("CurrentAddBulletPropNum", 2);
+    Prefs::SetInt("NetworkPlayNum", 0);
+    Prefs::SetInt("IsBuyGiftBox", 0);
+    Prefs::SetInt("LoaclWeaponId", 1);
+    SetCloud(DataPath(), "null");
+    SignInAndSync();  // uploads version 7: both copies alike
+    ASSERT_EQ(ReadCloud(DataPath()).Child("Version").value().int64Value(), 7);
+    c.play(m());
+    steps.clear();
+    SignInAndSync();
+    auto node = ReadCloud(DataPath());
+    EXPECT_GT(node.Child("Version").value().int64Value(), 7);
+    EXPECT_EQ(node.Child(c.key).ToString(), c.value);
+  }
+}
+
+TEST_F(CloudSyncTest, AStaleUploadReleasedLateCannotPutAnOlderSaveBack) {
+  SetLocal(7, 300);
+  SetCloud(DataPath(), CloudSave(3, 5));
+  // The upload of version 7 is held (and the leaderboard commit after it).
+  cloud().faults().Set(cloud::DatabaseOperation::Update, cloud::Fault::Hang(1));
+  cloud().faults().Set(cloud::DatabaseOperation::Transaction, cloud::Fault::Hang(2));
+  SignInAndSync();
+  ASSERT_EQ(cloud().heldCount(), 2u);
+  cloud().faults().ClearAll();
+  m().AddCoinNum(50, 0);
+  steps.clear();
+  SignInAndSync();  // version 8 goes through
+  ASSERT_EQ(ReadCloud(DataPath()).Child("Version").value().int64Value(), 8);
+  cloud().ReleaseHeld();
+  harness->Step(30);
+  StepUntil([] { return false; }, 30);
+  auto node = ReadCloud(DataPath());
+  EXPECT_EQ(node.Child("Version").value().int64Value(), 8) << "the version only rises";
+  EXPECT_EQ(node.Child("CoinNum").value().int64Value(), 350);
 }
 
 TEST_F(CloudSyncTest, TheLeaderboardOnlyEverGrows) {

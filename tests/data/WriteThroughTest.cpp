@@ -1,5 +1,5 @@
 // The data model's setters: limit, stored setting, change event only on a change, cloud-save
-// mirror, and the save version raised only by the adding operations.
+// mirror, and the save version raised by every change (and by every amount added or spent).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +8,7 @@
 #include "data/ArchiveData.h"
 #include "data/GamePlayData.h"
 #include "data/GamePlayDataManager.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "tests/data/DataFixture.h"
 #include "tests/data/EventCounter.h"
@@ -66,6 +67,7 @@ TEST_F(WriteThroughTest, SettersWriteThroughOnlyOnAChange) {
     SCOPED_TRACE(s.label);
     events.Clear();
     int before = s.record(m().cloudSaveDataClass);
+    const int version = Version();
 
     s.set(m(), s.get(m()));  // the value it already has
     EXPECT_FALSE(Prefs::HasKey(s.key)) << "nothing written";
@@ -82,11 +84,12 @@ TEST_F(WriteThroughTest, SettersWriteThroughOnlyOnAChange) {
       EXPECT_EQ(events.count(s.event), 1);
     }
 
+    EXPECT_EQ(Version(), version + 1) << "a change raises the save version";
     s.set(m(), 7);
     if (s.event) {
       EXPECT_EQ(events.count(s.event), 1) << "no event for the same value";
     }
-    EXPECT_EQ(Version(), 0) << "setters never raise the save version";
+    EXPECT_EQ(Version(), version + 1) << "no change, no new version";
   }
 }
 
@@ -110,18 +113,21 @@ TEST_F(WriteThroughTest, LimitsApplyAndTheChangeTestSeesTheValuePassedIn) {
 
 TEST_F(WriteThroughTest, AddingCoinsOrDiamondsNeverGoesBelowZeroAndRaisesTheVersion) {
   m().SetCurrentCoinNum(200);
+  const int version = Version();
   events.Clear();
   m().AddCoinNum(-300, 0);
   EXPECT_EQ(m().CurrentCoinNum(), 0);
   EXPECT_EQ(Prefs::GetInt("CurrentCoinNum", -1), 0);
   EXPECT_EQ(events.count(EventStringEnum::OnAssetNumChanged), 1);
-  EXPECT_EQ(Version(), 1);
+  EXPECT_EQ(Version(), version + 1) << "one new version per amount";
   m().AddDiamondNum(15, 0);
   m().AddWatchAdsReward();
   EXPECT_EQ(m().CurrentDiamondNum(), 15);
   EXPECT_EQ(m().cloudSaveDataClass.DiamondNum, 15);
   EXPECT_EQ(m().CurrentCoinNum(), 500);
-  EXPECT_EQ(Version(), 3);
+  EXPECT_EQ(Version(), version + 3);
+  m().AddCoinNum(0, 0);
+  EXPECT_EQ(Version(), version + 4) << "an amount counts even when the balance stays";
   m().AddCoinNum(std::numeric_limits<int>::max(), 0);
   EXPECT_EQ(m().CurrentCoinNum(), std::numeric_limits<int>::max()) << "saturates instead of wrapping to 0";
 }
@@ -142,7 +148,7 @@ TEST_F(WriteThroughTest, DuelCountersAndTheGiftBox) {
   EXPECT_EQ(Prefs::GetInt("IsBuyGiftBox", 0), 1);
   EXPECT_EQ(m().cloudSaveDataClass.IsBuyGiftBox, 1);
   EXPECT_FALSE(m().IsCanShowGiftBoxToday()) << "bought: never offered again";
-  EXPECT_EQ(Version(), 0);
+  EXPECT_EQ(Version(), 2 + 2 + 1) << "each counter's change and the gift box";
 }
 
 TEST_F(WriteThroughTest, TheAdRemovalRaisesTheVersionOnce) {
@@ -192,7 +198,7 @@ TEST_F(WriteThroughWithTablesTest, EquipmentSettersRaiseTheNewIdAndFalse) {
     EXPECT_EQ(events.args(c.event), (std::vector<std::pair<int, bool>>{{2, false}, {1, false}}));
     EXPECT_EQ(Prefs::GetInt(c.key, 0), 1);
   }
-  EXPECT_EQ(Version(), 0);
+  EXPECT_EQ(Version(), 3 * 2) << "two changes of each";
 }
 
 TEST_F(WriteThroughWithTablesTest, LevelAndMedalSettersWriteEveryTimeWithoutEvents) {
@@ -208,7 +214,39 @@ TEST_F(WriteThroughWithTablesTest, LevelAndMedalSettersWriteEveryTimeWithoutEven
   EXPECT_EQ(Prefs::GetString("SingleLevelStarState", ""), "1_2");
   EXPECT_EQ(m().cloudSaveDataClass.SingleLevelStarString, "1_2");
   EXPECT_EQ(events.count(EventStringEnum::OnAssetNumChanged) + events.count(EventStringEnum::OnPropNumBeChanged), 0);
+  EXPECT_EQ(Version(), 3) << "level 4, level 60 and the medals; writing 4 again is no change";
+}
+
+TEST_F(WriteThroughWithTablesTest, ReadingTheSaveIntoTheModelIsNoChange) {
+  Prefs::SetInt("CurrentCoinNum", 900);
+  Prefs::SetInt("CurrentNoWindPropNum", 5);
+  Prefs::SetInt("NetworkPlayNum", 3);
+  Prefs::SetString("SingleLevelStarState", "1_2_3");
+  Prefs::SetString("OwnWeaponIdList", "1,2");
+  Prefs::SetInt("IsBuyGiftBox", 1);
+  m().ReadDataFromLocalOrCloud(false);
+  EXPECT_EQ(m().CurrentCoinNum(), 900);
+  EXPECT_EQ(m().CurrentSingleLevel(), 4);
   EXPECT_EQ(Version(), 0);
+  CloudSavedData cloud = m().cloudSaveDataClass;
+  cloud.CoinNum = 50;
+  cloud.SingleLevelStarString = "1_1";
+  m().SetCloudSaveData(cloud);
+  m().ReadDataFromLocalOrCloud(true);
+  EXPECT_EQ(m().CurrentCoinNum(), 50);
+  EXPECT_EQ(Version(), 0);
+}
+
+TEST_F(WriteThroughWithTablesTest, AMedalForALevelBelowOneIsRefused) {
+  for (int level : {0, -3}) {
+    SCOPED_TRACE(level);
+    m().UpdateSingleLevelStarState(level, SingleLevelRecordType::Gold);  // the medal list is empty
+    EXPECT_TRUE(m().SingleLevelStarTypeList.empty());
+    EXPECT_EQ(m().SingleLevelStarState(), "");
+    EXPECT_TRUE(engine::Log::CapturedContains("there is no level " + std::to_string(level), engine::LogLevel::Error));
+  }
+  m().UpdateSingleLevelStarState(1, SingleLevelRecordType::Gold);
+  EXPECT_EQ(m().SingleLevelStarState(), "1");
 }
 
 TEST_F(WriteThroughWithTablesTest, OwnedItemsRaiseTheVersionOnlyWhenTheListGrows) {

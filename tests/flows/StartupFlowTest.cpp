@@ -8,6 +8,7 @@
 #include "app/windows/UIMainController.h"
 #include "data/GameConfig.h"
 #include "data/GamePlayData.h"
+#include "data/GamePlayDataManager.h"
 #include "platform/cloud/App.h"
 #include "platform/cloud/Auth.h"
 #include "platform/cloud/Database.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Files.h"
 #include "platform/os/System.h"
+#include "social/PersonaLoomManager.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -222,6 +224,38 @@ TEST_F(FlowTest, ACloudInitialisationThatNeverAnswersEndsInThePromptAfterTheLimi
   ASSERT_TRUE(StepUntil([&] { return InLobby(); }));
   EXPECT_TRUE(GamePlayData::Instance().IsOffline());
   EXPECT_EQ(LinesAmong(kStepLines), kStepLines);
+}
+
+TEST_F(FlowTest, ASaveSyncWithoutAnAnswerEndsInThePromptAndTryingAgainGoesOnline) {
+  engine::Prefs::SetInt("DeservedOnline", 1);
+  engine::Prefs::SetInt("PlayDataVersion", 4);
+  engine::Prefs::SetInt("CloudSaveSynced", 1);
+  StartGame();
+  // The save sync gets a client of the same store whose reads never answer; sign-in and profile
+  // go on as usual.
+  ASSERT_TRUE(StepUntil([&] { return GamePlayDataManager::Instance() && GamePlayDataManager::Instance()->Database; }));
+  ASSERT_FALSE(PersonaLoomManager::Instance()->IsUserLogined()) << "before the sign-in";
+  auto db = cloud::Database::OpenEmbedded(engine::files::Join(engine::Application::persistentDataPath(), "cloud"));
+  db->faults().Set(cloud::DatabaseOperation::Get, cloud::Fault::Hang());
+  GamePlayDataManager::Instance()->Database = db;
+  ASSERT_TRUE(StepUntil([&] { return db->heldCount() > 0; }, 120)) << "signed in, the sync waits";
+  double askedAt = engine::Time::time();
+  ASSERT_TRUE(StepUntil([&] { return PromptShown(); }, 60 * 20)) << "a sync that never answers is a failure";
+  EXPECT_NEAR(engine::Time::time() - askedAt, 15.0, 0.2);
+  EXPECT_EQ(LoadingOnces::Instance->LoadingStep(), 3) << "the loader waits for the player";
+
+  // The late answer changes nothing; trying again syncs and goes on to the lobby, online.
+  db->faults().ClearAll();
+  db->ReleaseHeld();
+  harness->Step(5);
+  ASSERT_TRUE(engine::ui::TestPointer::Click("Button_Reconnect"));
+  ASSERT_TRUE(StepUntil([&] { return InLobby(); }));
+  EXPECT_FALSE(GamePlayData::Instance().IsOffline());
+  harness->Advance(1.0);
+  EXPECT_EQ(LinesAmong(kStepLines), kStepLines);
+  auto read = db->GetReference("Users/" + engine::Application::deviceUniqueIdentifier() + "/Data/Version").GetValueAsync();
+  ASSERT_TRUE(StepUntil([&] { return read->isDone(); }));
+  EXPECT_EQ(read->result().value().int64Value(), 4) << "the save went up at the second try";
 }
 
 TEST_F(FlowTest, BackgroundTimeIsStoredMeasuredAndAnnounced) {

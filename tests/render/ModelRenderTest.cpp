@@ -52,7 +52,6 @@ class ModelRenderTest : public ::testing::Test {
     window_ = window.get();
     engine::Engine::Get().SetBackend(std::move(window));
     ASSERT_TRUE(harness_->LoadScene("ModelTest"));
-    engine::RenderSettings::SetAmbientLight({0.42f, 0.44f, 0.48f, 1});
   }
   void TearDown() override {
     engine::Engine::Get().SetBackend(nullptr);
@@ -133,6 +132,29 @@ TEST_F(ModelRenderTest, EveryGeneratedModelDrawsWhereItStands) {
     engine::Destroy(go);
     harness_->Step(1);
   }
+}
+
+TEST_F(ModelRenderTest, SceneRenderSettingsGiveTheAmbientAndTheFog) {
+  EXPECT_FLOAT_EQ(engine::RenderSettings::ambientLight().r, 0.42f) << "read from the scene file";
+  auto* cam = engine::Camera::main();
+  cam->transform()->SetPosition({0, 3, -6});
+  cam->transform()->SetRotation(engine::quat::LookRotation({0, -0.3f, 1}));
+  harness_->Step(1);
+  pixels_ = window_->CaptureFrame();
+  Rgb clear = AtWorld({0, 0, 8});
+  engine::RenderSettings::SetFog(true);
+  engine::RenderSettings::SetFogColor({1, 1, 1, 1});
+  engine::RenderSettings::SetFogMode(engine::FogMode::Linear);
+  engine::RenderSettings::SetFogDistances(2, 12);
+  harness_->Step(1);
+  pixels_ = window_->CaptureFrame();
+  Save("Fog");
+  Rgb near = AtWorld({0, 0, -3.5f}), far = AtWorld({0, 0, 8});
+  EXPECT_GT(far.r + far.g + far.b, clear.r + clear.g + clear.b + 150) << "the far floor fades to white";
+  EXPECT_LT(near.r + near.g + near.b, far.r + far.g + far.b - 100) << "the near floor much less";
+  // The next load of the scene starts from its own settings again.
+  ASSERT_TRUE(harness_->LoadScene("ModelTest"));
+  EXPECT_FALSE(engine::RenderSettings::fog());
 }
 
 TEST_F(ModelRenderTest, SkinnedPersonRaisesItsHandWhereTheClipPutsIt) {

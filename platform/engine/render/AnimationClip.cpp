@@ -118,6 +118,9 @@ void AnimationClip::AddEvent(AnimationEvent e) {
 std::unique_ptr<AnimationClip> AnimationClip::Read(const json& j, LoadContext& ctx) {
   if (!j.is_object()) ctx.Fail("a clip is an object");
   auto clip = std::make_unique<AnimationClip>();
+  for (auto& [k, v] : j.items())
+    if (k != "length" && k != "loop" && k != "curves" && k != "events" && k != "name") ctx.Fail("unknown clip key '" + k + "'");
+  if (j.contains("loop") && !j["loop"].is_boolean()) ctx.Fail("'loop' must be a boolean");
   clip->loop_ = j.value("loop", false);
   float last = 0;
   if (j.contains("curves")) {
@@ -127,6 +130,11 @@ std::unique_ptr<AnimationClip> AnimationClip::Read(const json& j, LoadContext& c
       ctx.place = "curves[" + std::to_string(index++) + "]";
       if (!c.is_object() || !c.contains("property") || !c["property"].is_string())
         ctx.Fail("a curve needs a 'property'");
+      for (auto& [k, v] : c.items()) {
+        if (k != "path" && k != "component" && k != "property" && k != "keys" && k != "colors")
+          ctx.Fail("unknown curve key '" + k + "'");
+        if ((k == "path" || k == "component") && !v.is_string()) ctx.Fail("'" + k + "' must be a string");
+      }
       Track t;
       t.path = c.value("path", "");
       t.component = c.value("component", "");

@@ -48,7 +48,7 @@ Resources::Loaded LoadJson(const std::string& file, std::string& error, F&& make
   } catch (const LoadError& e) {
     error = e.what();
   } catch (const json::exception& e) {
-    error = file + ": " + e.what();
+    error = file + ": " + (ctx.place.empty() ? std::string() : ctx.place + ": ") + e.what();
   }
   return out;
 }

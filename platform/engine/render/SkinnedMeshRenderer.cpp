@@ -1,5 +1,6 @@
 #include "platform/engine/render/SkinnedMeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Reflection.h"
@@ -15,9 +16,11 @@ Bounds SkinnedMeshRenderer::bounds() const {
 }
 
 void SkinnedMeshRenderer::Skin(std::vector<Vector3>& positions, std::vector<Vector3>& normals) const {
-  positions.clear();
-  normals.clear();
-  if (!mesh_) return;
+  if (!mesh_) {
+    positions.clear();
+    normals.clear();
+    return;
+  }
   const Mesh& m = *mesh_;
   const auto& vs = m.vertices();
   const auto& ns = m.normals();
@@ -26,8 +29,9 @@ void SkinnedMeshRenderer::Skin(std::vector<Vector3>& positions, std::vector<Vect
   Transform* root = rootBone_ ? rootBone_.get() : transform();
   const Matrix4x4 rigid = root->localToWorldMatrix();
   positions.resize(vs.size());
-  normals.resize(vs.size(), Vector3(0));
+  normals.resize(vs.size());
   const bool hasNormals = ns.size() == vs.size();
+  if (!hasNormals) std::fill(normals.begin(), normals.end(), Vector3(0));
   if (weights.size() != vs.size() || bones_.empty()) {
     const glm::mat3 nm = glm::mat3(rigid);
     for (std::size_t i = 0; i < vs.size(); ++i) {
@@ -36,28 +40,47 @@ void SkinnedMeshRenderer::Skin(std::vector<Vector3>& positions, std::vector<Vect
     }
     return;
   }
-  // Bone matrices once a frame; a missing bone holds still with the renderer.
-  std::vector<Matrix4x4> skin(bones_.size());
+  // Bone matrices once a frame (a missing bone holds still with the renderer), kept as the three
+  // axis columns and the translation of an affine matrix: 12 floats blend fast.
+  struct Affine {
+    float m[12];
+  };
+  std::vector<Affine> skin(bones_.size());
   for (std::size_t b = 0; b < bones_.size(); ++b) {
     Matrix4x4 bind = b < binds.size() ? binds[b] : Matrix4x4(1.f);
-    skin[b] = bones_[b] ? bones_[b]->localToWorldMatrix() * bind : rigid;
+    Matrix4x4 full = bones_[b] ? bones_[b]->localToWorldMatrix() * bind : rigid;
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 3; ++r) skin[b].m[c * 3 + r] = full[c][r];
   }
   const int last = int(skin.size()) - 1;
-  auto bone = [&](int idx) -> const Matrix4x4& { return skin[std::size_t(idx < 0 ? 0 : idx > last ? last : idx)]; };
+  auto bone = [&](int idx) -> const float* { return skin[std::size_t(idx < 0 ? 0 : idx > last ? last : idx)].m; };
   for (std::size_t i = 0; i < vs.size(); ++i) {
     const BoneWeight& w = weights[i];
     // Most vertices follow one or two bones: skip the empty influences.
-    Matrix4x4 mtx = bone(w.boneIndex0) * w.weight0;
-    if (w.weight1 != 0) mtx += bone(w.boneIndex1) * w.weight1;
-    if (w.weight2 != 0) mtx += bone(w.boneIndex2) * w.weight2;
-    if (w.weight3 != 0) mtx += bone(w.boneIndex3) * w.weight3;
+    float m[12];
+    const float* a = bone(w.boneIndex0);
+    for (int k = 0; k < 12; ++k) m[k] = a[k] * w.weight0;
+    if (w.weight1 != 0) {
+      const float* b = bone(w.boneIndex1);
+      for (int k = 0; k < 12; ++k) m[k] += b[k] * w.weight1;
+    }
+    if (w.weight2 != 0) {
+      const float* b = bone(w.boneIndex2);
+      for (int k = 0; k < 12; ++k) m[k] += b[k] * w.weight2;
+    }
+    if (w.weight3 != 0) {
+      const float* b = bone(w.boneIndex3);
+      for (int k = 0; k < 12; ++k) m[k] += b[k] * w.weight3;
+    }
     const Vector3& v = vs[i];
-    positions[i] = Vector3(mtx[0]) * v.x + Vector3(mtx[1]) * v.y + Vector3(mtx[2]) * v.z + Vector3(mtx[3]);
+    positions[i] = {m[0] * v.x + m[3] * v.y + m[6] * v.z + m[9], m[1] * v.x + m[4] * v.y + m[7] * v.z + m[10],
+                    m[2] * v.x + m[5] * v.y + m[8] * v.z + m[11]};
     if (hasNormals) {
       const Vector3& n = ns[i];
-      Vector3 d = Vector3(mtx[0]) * n.x + Vector3(mtx[1]) * n.y + Vector3(mtx[2]) * n.z;
-      float len2 = glm::dot(d, d);
-      normals[i] = len2 > 0 ? d / std::sqrt(len2) : d;
+      Vector3 d{m[0] * n.x + m[3] * n.y + m[6] * n.z, m[1] * n.x + m[4] * n.y + m[7] * n.z,
+                m[2] * n.x + m[5] * n.y + m[8] * n.z};
+      float len2 = d.x * d.x + d.y * d.y + d.z * d.z;
+      normals[i] = len2 > 0 ? d * (1.f / std::sqrt(len2)) : d;
     }
   }
 }

@@ -206,6 +206,8 @@ void EventSystem::Handle(const InputEvent& event) {
   GameObject* hit = data.pointerCurrentRaycast.gameObject.get();
 
   UpdateHover(data, hit);
+  // What the UI declines goes on to the 3D world (presses on colliders).
+  if (event.kind != Kind::PointerDown || !hit) Input::DispatchUnclaimedPointer(event);
   switch (event.kind) {
     case Kind::PointerDown:
       if (state.pressed) Release(data, hit);  // a lost release: end the old press first

@@ -216,12 +216,36 @@ RichText RichText::Parse(std::string_view s, bool richText) {
         continue;
       }
     }
+    // The literal forms Escape writes: "&lt;" and "&amp;" stand for '<' and '&'.
+    if (richText && s[i] == '&') {
+      if (s.substr(i, 4) == "&lt;") {
+        out.Append(U'<', current());
+        i += 4;
+        continue;
+      }
+      if (s.substr(i, 5) == "&amp;") {
+        out.Append(U'&', current());
+        i += 5;
+        continue;
+      }
+    }
     if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
       ++i;
       continue;
     }
     char32_t c = DecodeOne(s, i);
     out.Append(c, current());
+  }
+  return out;
+}
+
+std::string RichText::Escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '<') out += "&lt;";
+    else if (c == '&') out += "&amp;";
+    else out += c;
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Rich-text markup: <size=N>, <color=#rrggbb[aa]> and <#rrggbb[aa]>, <b>, <i>, <u>, <link="id">
 // and their closing tags. Anything else that looks like a tag stays in the text as written.
+// "&lt;" and "&amp;" are a literal '<' and '&' (what Escape writes).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ class RichText {
   /// Parses `utf8`; with `richText` false the text is taken verbatim. Invalid UTF-8 bytes become
   /// U+FFFD; "\r\n" counts as one line break.
   static RichText Parse(std::string_view utf8, bool richText);
+  /// Makes outside text (a player's name, a chat line) literal inside rich text: no tag of it
+  /// is ever applied, and it shows exactly as given.
+  static std::string Escape(std::string_view text);
 
   const std::u32string& text() const { return text_; }
   /// Distinct styles; styleOf()[i] indexes this for character i.

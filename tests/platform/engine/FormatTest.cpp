@@ -208,6 +208,11 @@ TEST(FormatTest, CurrentCultureFollowsTheEnvironment) {
     engine::Application::ReloadLocale();
     EXPECT_EQ(f::Culture::Current().name, c.culture);
     EXPECT_EQ(f::Format("{0}", DateTime(2024, 2, 9, 15, 4, 5)), c.date);
+    // Text shared between devices is the same under every LANG, and reads back under every LANG.
+    EXPECT_EQ(f::InvariantDate(DateTime(2024, 2, 9, 15, 4, 5)), "2024-02-09T15:04:05");
+    EXPECT_EQ(f::ParseInvariantDate("2024-02-09T15:04:05"), DateTime(2024, 2, 9, 15, 4, 5));
+    for (const char* bad : {"2024/02/09 15:04:05", "2024-2-9T15:04:05", "2024-02-09T15:04:05Z", "2024-02-30T00:00:00", c.date})
+      EXPECT_FALSE(f::ParseInvariantDate(bad)) << bad;
   }
   if (old) setenv("LANG", saved.c_str(), 1);
   else unsetenv("LANG");

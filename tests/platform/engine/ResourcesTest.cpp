@@ -14,6 +14,7 @@
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/TextAsset.h"
 
 using namespace engine;
 using enginetest::Calls;
@@ -137,6 +138,20 @@ TEST_F(ResourcesTest, BadFilesNameTheFileAndThePlace) {
       {R"({"name": "R", "components": [{"type": "Recorder", "value": 4294967296}]})", "field 'value': expected an integer"},
       {R"({"name": "R", "transform": {"position": [1e300, 0, 0]}})", "number 1e+300 is out of range"},
       {deep, "nested deeper than 128 levels"},
+      // Values of the wrong kind name the place like every other fault.
+      {R"({"name": "R", "active": "yes"})", "R: 'active' must be a boolean, found a string"},
+      {R"({"name": "R", "tag": 5})", "R: 'tag' must be a string"},
+      {R"({"name": 5})", "'name' must be a string"},
+      {R"({"name": "R", "layer": "8"})", "R: layer: expected an integer, found a string"},
+      {R"({"name": "R", "children": [{"template": 7}]})", "'template' must be a resource path"},
+      {R"({"name": "R", "children": [{"template": "Things/a", "overrides": {".": {"active": 1}}}]})",
+       "override '.': 'active' must be a boolean"},
+      {R"({"name": "R", "components": [{"type": "Clicker", "onClick": [{"singleton": 3, "method": "Poke"}]}]})",
+       "R: component Clicker: field 'onClick'[0]: 'singleton' must be a type name"},
+      {R"({"name": "R", "components": [{"type": "Kitchen", "curve": [{"time": 0, "value": 1, "weight": 2}]}]})",
+       "field 'curve': unknown curve key field 'weight'"},
+      {R"({"name": "R", "components": [{"type": "Kitchen", "curve": [{"time": "soon", "value": 1}]}]})",
+       "field 'curve': expected a number, found a string"},
   };
   for (const Case& c : cases) {
     try {
@@ -201,6 +216,22 @@ TEST_F(ResourcesTest, LoadingAMissingSceneAsynchronouslyReportsTheFailureOnce) {
   h.Step(2);
   EXPECT_TRUE(good->isDone());
   EXPECT_FALSE(good->failed());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResourcesTest, TextFilesLoadWholeAsTextAssets) {
+  auto* notes = Resources::Load<TextAsset>("Texts/Notes");
+  ASSERT_TRUE(notes);
+  EXPECT_EQ(notes->text(), "first line\nsecond line, \xE4\xB8\xAD\n");
+  EXPECT_EQ(notes->name(), "Notes");
+  // A JSON file is text too, beside its use as a template.
+  auto* data = Resources::Load<TextAsset>("Texts/Table");
+  ASSERT_TRUE(data);
+  EXPECT_EQ(nlohmann::json::parse(data->text())["rows"], 3);
+  EXPECT_EQ(Resources::Load<TextAsset>("Texts/Nothing"), nullptr);
 }
 
 }  // namespace

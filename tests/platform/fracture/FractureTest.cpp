@@ -71,6 +71,20 @@ TEST_F(FractureTest, PiecesReplaceTheHiddenOriginal) {
   EXPECT_TRUE(kit->Explode(nullptr).empty());
 }
 
+TEST_F(FractureTest, PiecesGoOnTheirOwnLayerSoShotsPassThem) {
+  struct Case {
+    int setting, expected;
+  };
+  for (const Case& c : {Case{2, 2}, Case{9, 9}, Case{-1, 5}}) {
+    SCOPED_TRACE(c.setting);
+    GameObject* bottle = Bottle({0, 0, 0});
+    bottle->SetLayer(5);
+    kit->fragmentLayer = c.setting;
+    for (GameObject* p : kit->Explode(bottle)) EXPECT_EQ(p->layer(), c.expected);
+  }
+  EXPECT_EQ(MeshFracture().fragmentLayer, 2) << "by default, the layer default ray casts skip";
+}
+
 TEST_F(FractureTest, DirectedBlastPushesEveryPieceAlongTheForceVector) {
   kit->forceVector = {0.6f, 0.6f, 0.8f};  // a normalised direction with y replaced by 0.6
   kit->force = 10;

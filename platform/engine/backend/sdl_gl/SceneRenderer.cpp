@@ -68,14 +68,35 @@ uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uGloss;
+uniform float uMetal;
+uniform int uFog;
+uniform vec4 uFogColor;
+uniform vec3 uFogParams;  // density, start, end
+uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
   vec4 c = uColor * vColor;
   if (uTextured == 1) c *= texture(uTex, vUV);
   if (uLit == 1) {
     float len = length(vNormal);
-    float d = len > 0.0 ? max(dot(vNormal / len, -uLightDir), 0.0) : 1.0;
+    vec3 n = len > 0.0 ? vNormal / len : vec3(0.0);
+    float d = len > 0.0 ? max(dot(n, -uLightDir), 0.0) : 1.0;
+    vec3 base = c.rgb;
     c.rgb *= uAmbient + uLightColor * d;
+    // Glossy materials (_Glossiness, _Metallic) add a highlight, tinted by the colour on metals.
+    if (uGloss > 0.0 && d > 0.0) {
+      vec3 h = normalize(-uLightDir + normalize(uEye - vWorld));
+      float s = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * uGloss;
+      c.rgb += uLightColor * s * mix(vec3(0.35), base, uMetal);
+    }
+  }
+  if (uFog > 0) {
+    float z = length(vWorld - uEye);
+    float f = uFog == 1 ? clamp((uFogParams.z - z) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0)
+            : uFog == 2 ? exp(-uFogParams.x * z)
+                        : exp(-(uFogParams.x * z) * (uFogParams.x * z));
+    c.rgb = mix(uFogColor.rgb, c.rgb, f);
   }
   fragColor = c;
 }
@@ -278,6 +299,16 @@ void SceneRenderer::BindMaterial(const Material* material, const View& view, uns
   mesh_.Set("uTex", 0);
   mesh_.Set("uTextured", tex == res_->White() ? 0 : 1);
   mesh_.Set("uST", st);
+  mesh_.Set("uEye", view.eye);
+  mesh_.Set("uGloss", std::clamp(material->GetFloat("_Glossiness"), 0.f, 1.f));
+  mesh_.Set("uMetal", std::clamp(material->GetFloat("_Metallic"), 0.f, 1.f));
+  const bool fog = RenderSettings::fog() && !view.shadowCaster;
+  mesh_.Set("uFog", fog ? int(RenderSettings::fogMode()) : 0);
+  if (fog) {
+    mesh_.Set("uFogColor", RenderSettings::fogColor());
+    mesh_.Set("uFogParams", Vector3(RenderSettings::fogDensity(), RenderSettings::fogStartDistance(),
+                                    RenderSettings::fogEndDistance()));
+  }
   bool useLight = lit && shader->lit() && !view.shadowCaster;
   mesh_.Set("uLit", useLight ? 1 : 0);
   if (useLight) {
@@ -572,9 +603,9 @@ void SceneRenderer::DrawSky(const Camera& camera) {
   sky_.Set("uForward", t->forward());
   sky_.Set("uRight", t->right() * halfW);
   sky_.Set("uUp", t->up() * halfH);
-  sky_.Set("uZenith", skyZenith);
-  sky_.Set("uHorizon", skyHorizon);
-  sky_.Set("uGround", skyGround);
+  sky_.Set("uZenith", RenderSettings::skyZenith());
+  sky_.Set("uHorizon", RenderSettings::skyHorizon());
+  sky_.Set("uGround", RenderSettings::skyGround());
   sky_.Set("uRows", float(kSkyRows));
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

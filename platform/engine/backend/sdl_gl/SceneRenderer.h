@@ -30,7 +30,6 @@ class SceneRenderer {
   long camerasDrawn() const { return camerasDrawn_; }
 
   /// Sky colours for cameras that clear to the skybox.
-  Color skyZenith{0.25f, 0.47f, 0.80f, 1}, skyHorizon{0.75f, 0.85f, 0.95f, 1}, skyGround{0.42f, 0.40f, 0.37f, 1};
 
  private:
   struct Item;

@@ -265,6 +265,13 @@ void SdlGlBackend::SetScreenSaverEnabled(bool enabled) {
   else SDL_DisableScreenSaver();
 }
 
+bool SdlGlBackend::SetResolution(int width, int height, bool fullscreen) {
+  if (!window_) return false;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+  if (!fullscreen) SDL_SetWindowSize(window_, width, height);
+  return true;
+}
+
 void SdlGlBackend::WaitUntil(double seconds) {
   double wait = seconds - Now();
   if (wait > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(wait - 0.001));

@@ -36,6 +36,7 @@ class SdlGlBackend : public Backend {
   void Shutdown() override;
   bool SetClipboardText(const std::string& text) override;
   void SetScreenSaverEnabled(bool enabled) override;
+  bool SetResolution(int width, int height, bool fullscreen) override;
 
   /// Renderers run in the order added, each frame.
   static bool AddRenderer(std::string name, Renderer renderer);

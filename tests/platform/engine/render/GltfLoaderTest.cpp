@@ -9,7 +9,9 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Harness.h"
+#include "platform/engine/ObjectFile.h"
 #include "platform/engine/Objects.h"
+#include "platform/engine/Reflection.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
@@ -18,6 +20,7 @@
 #include "platform/engine/render/GltfLoader.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
+#include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/SkinnedMeshRenderer.h"
 
 namespace {
@@ -153,6 +156,36 @@ TEST_F(GltfLoaderTest, BrokenOrOversizedModelsAreRefusedWholeWithTheFileAndTheFa
   std::string error;
   EXPECT_FALSE(ReadGltf(huge, "Huge.glb", "", model, error));
   EXPECT_NE(error.find("larger than the limit"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// Scenes carry their render settings; a bad one names the file and the key like any other fault.
+TEST(SceneRenderSettings, AreAppliedOnLoadAndCheckedWhenRead) {
+  engine::testing::Harness h;
+  std::vector<std::function<void()>> setup;
+  auto tops = engine::LoadObjectText(
+      R"({"renderSettings": {"ambientLight": "#336699", "fog": true, "fogMode": "Exponential", "fogDensity": 0.05,
+                             "skyZenith": [0, 0, 1, 1]}, "objects": []})",
+      "Range.json", true, &setup);
+  ASSERT_EQ(setup.size(), 1u);
+  EXPECT_FALSE(engine::RenderSettings::fog()) << "read, not yet applied";
+  setup[0]();
+  EXPECT_TRUE(engine::RenderSettings::fog());
+  EXPECT_EQ(engine::RenderSettings::fogMode(), engine::FogMode::Exponential);
+  EXPECT_NEAR(engine::RenderSettings::ambientLight().b, 0.6f, 0.01f);
+  EXPECT_EQ(engine::RenderSettings::skyZenith(), engine::Color(0, 0, 1, 1));
+  for (const char* bad : {R"({"renderSettings": {"fgo": 1}, "objects": []})", R"({"renderSettings": {"fog": 1}, "objects": []})",
+                          R"({"renderSettings": {"fogMode": "Thick"}, "objects": []})"}) {
+    try {
+      engine::LoadObjectText(bad, "Range.json", true);
+      ADD_FAILURE() << bad;
+    } catch (const engine::LoadError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Range.json: renderSettings.", 0), 0u) << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -72,6 +72,22 @@ TEST_F(Layout, VerticalGroupStacksFixedChildrenWithPaddingAndSpacing) {
   EXPECT_FLOAT_EQ(group->preferredWidth(), 105);
 }
 
+TEST_F(Layout, ReversedVerticalGroupPutsTheLastChildFirst) {
+  GameObject* list = Panel("List", {300, 400});
+  auto* group = list->AddComponent<VerticalLayoutGroup>();
+  group->SetSpacing(8);
+  group->SetChildForceExpandHeight(false);
+  group->SetChildAlignment(TextAnchor::LowerLeft);  // a chat column: the newest line at the bottom
+  group->SetReverseArrangement(true);
+  std::vector<GameObject*> rows;
+  for (int i = 0; i < 3; ++i) rows.push_back(Child(list, "Row" + std::to_string(i), {100, 50}));
+  h.Step();
+  // From the top: Row2, Row1, Row0 packed against the bottom edge.
+  EXPECT_EQ(TopLeft(rows[2]), Vector2(0, 400 - 3 * 50 - 2 * 8));
+  EXPECT_EQ(TopLeft(rows[1]), Vector2(0, 400 - 2 * 50 - 8));
+  EXPECT_EQ(TopLeft(rows[0]), Vector2(0, 400 - 50));
+}
+
 TEST_F(Layout, VerticalGroupExpandsAndAlignsChildren) {
   GameObject* list = Panel("List", {300, 400});
   auto* group = list->AddComponent<VerticalLayoutGroup>();

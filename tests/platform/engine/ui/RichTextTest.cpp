@@ -57,6 +57,25 @@ TEST(RichText, ChatLinkMarkup) {
   EXPECT_FALSE(r.StyleAt(16).underline);
 }
 
+TEST(RichText, EscapedOutsideTextShowsAsWrittenAndAppliesNoTag) {
+  // A name from another player, inside the game's own markup.
+  for (const char* name : {"<b>Boss</b>", "<color=#ff0000>red", "</color></u>x", "<link=\"http://evil\">a</link>",
+                           "a &lt; b & c", "&amp;lt;"}) {
+    SCOPED_TRACE(name);
+    RichText r = RichText::Parse("<u>" + RichText::Escape(name) + "</u> joined", true);
+    std::string shown;
+    for (char32_t c : r.text()) shown += char(c);
+    EXPECT_EQ(shown, std::string(name) + " joined");
+    EXPECT_TRUE(r.links().empty());
+    for (std::size_t i = 0; i < std::string_view(name).size(); ++i) {
+      EXPECT_TRUE(r.StyleAt(i).underline);
+      EXPECT_FALSE(r.StyleAt(i).bold || r.StyleAt(i).hasColor);
+    }
+    EXPECT_FALSE(r.StyleAt(shown.size() - 1).underline) << "the game's own closing tag still closes";
+  }
+  EXPECT_EQ(RichText::Parse("&lt;b&gt;", false).text(), U"&lt;b&gt;") << "plain text is verbatim";
+}
+
 TEST(RichText, LinksAreNumberedInOrderAndTakeUnquotedIds) {
   RichText r = RichText::Parse("<link=a>1</link> <link='b c'>2</link> <link=\"\"></link>", true);
   ASSERT_EQ(r.links().size(), 3u);

@@ -1,0 +1,203 @@
+// The round's costs headless, with the scripted player playing level 1 from its card to the medal:
+// the frame (budget 0.1 ms mean, 1 ms worst over the level), a level scene's load to its first
+// frame (20 ms), and twenty rounds back to back (memory within 2 MB of that after round 2, the
+// same number of live objects in the lobby after each; peak 80 MB). The budgets hold for the
+// game as it plays: a run's first level also reads and paints the round's resources once (the
+// templates, sprites and glyphs it shows for the first time), which is reported beside them.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <numeric>
+#include <vector>
+
+#include "platform/cloud/App.h"
+#include "platform/cloud/Auth.h"
+#include "platform/cloud/Database.h"
+#include "platform/cloud/RemoteConfig.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Harness.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/MainThread.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/World.h"
+#include "round/GameManager.h"
+#include "tests/round/driver/ScriptedPlayer.h"
+
+namespace {
+
+constexpr double kFrameMeanBudgetMs = 0.1, kFrameWorstBudgetMs = 1.0;
+constexpr double kLoadBudgetMs = 20;
+constexpr double kPeakBudgetMb = 80, kGrowthBudgetMb = 2;
+
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double PeakMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_maxrss) / 1024.0;
+}
+
+double ResidentMb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+const char* Verdict(bool ok) { return ok ? "within" : "OVER"; }
+
+/// A fresh game in the lobby.
+struct Game {
+  Game() {
+    cloud::Database::ResetDefaultInstance();
+    cloud::Auth::DefaultInstance().Reset();
+    cloud::App::Reset();
+    cloud::RemoteConfig::DefaultInstance().Reset();
+    engine::MainThread::Clear();
+    engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    harness = std::make_unique<engine::testing::Harness>();
+    engine::Input::SetScreenSize(750, 1334);
+    player = std::make_unique<roundtest::ScriptedPlayer>(*harness);
+    ok = bool(player->ReachLobby());
+  }
+  /// Level 1 to gold and back to the lobby.
+  bool PlayLevelOne() {
+    if (!player->StartLevelAsTheCardDoes(1) || !player->WaitRoundReady()) return false;
+    for (int ring : {10, 10, 10, 0, 0})
+      if (!player->ShootRing(ring)) return false;
+    if (!player->WaitResultScreen() || !player->Click("Button_Next")) return false;
+    return bool(player->StepUntil([&] { return player->InLobby(); }, 5, "the lobby"));
+  }
+  std::unique_ptr<engine::testing::Harness> harness;
+  std::unique_ptr<roundtest::ScriptedPlayer> player;
+  bool ok = false;
+};
+
+/// Plays level 1 from its start to the result screen, timing every frame.
+std::vector<double> TimedLevel(Game& game) {
+  std::vector<double> frames;
+  if (!game.player->StartLevelAsTheCardDoes(1) || !game.player->WaitRoundReady()) return frames;
+  game.player->frame = [&] {
+    auto t0 = Clock::now();
+    game.harness->Step();
+    frames.push_back(Ms(Clock::now() - t0));
+  };
+  for (int ring : {10, 10, 10, 0, 0}) game.player->ShootRing(ring);
+  game.player->WaitResultScreen();
+  game.player->frame = nullptr;
+  game.player->Click("Button_Next");
+  game.player->StepUntil([&] { return game.player->InLobby(); }, 5, "the lobby");
+  return frames;
+}
+
+void BM_HeadlessRoundFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    Game game;
+    std::vector<double> first = game.ok ? TimedLevel(game) : std::vector<double>{};
+    std::vector<double> frames = first.empty() ? first : TimedLevel(game);
+    if (frames.empty()) {
+      state.SkipWithError("level 1 did not play");
+      return;
+    }
+    auto mean = [](const std::vector<double>& f) { return std::accumulate(f.begin(), f.end(), 0.0) / double(f.size()); };
+    double m = mean(frames), worst = *std::max_element(frames.begin(), frames.end());
+    double firstWorst = *std::max_element(first.begin(), first.end());
+    state.SetIterationTime(m / 1000.0);
+    state.counters["frames"] = double(frames.size());
+    state.counters["mean_ms"] = m;
+    state.counters["worst_ms"] = worst;
+    state.counters["budget_mean_ms"] = kFrameMeanBudgetMs;
+    state.counters["budget_worst_ms"] = kFrameWorstBudgetMs;
+    state.counters["first_level_worst_ms"] = firstWorst;
+    std::printf("round: headless frame %.4f ms mean (budget %.1f) %s, %.3f ms worst (budget %.0f) %s over %zu frames\n",
+                m, kFrameMeanBudgetMs, Verdict(m <= kFrameMeanBudgetMs), worst, kFrameWorstBudgetMs,
+                Verdict(worst <= kFrameWorstBudgetMs), frames.size());
+    std::printf("round: the run's first level, reading and painting its resources: %.4f ms mean, %.2f ms worst\n",
+                mean(first), firstWorst);
+  }
+}
+BENCHMARK(BM_HeadlessRoundFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_LevelSceneLoadToFirstFrame(benchmark::State& state) {
+  Game game;
+  if (!game.ok) {
+    state.SkipWithError("the lobby was not reached");
+    return;
+  }
+  std::vector<double> loads;
+  for (auto _ : state) {
+    // The end of the frame that asks for the scene loads it; the next frame is the level's first.
+    auto t0 = Clock::now();
+    game.player->StartLevelAsTheCardDoes(1);
+    game.harness->Step();
+    double ms = Ms(Clock::now() - t0);
+    loads.push_back(ms);
+    state.SetIterationTime(ms / 1000.0);
+    if (!GameManager::Instance || !GameManager::Instance->selfPlayer) state.SkipWithError("the round did not start");
+    engine::SceneManager::LoadScene("Lobby");
+    game.harness->Step(3);
+  }
+  double first = loads.front();
+  std::vector<double> later(loads.begin() + 1, loads.end());
+  std::sort(later.begin(), later.end());
+  double median = later[later.size() / 2], worst = later.back();
+  state.counters["median_ms"] = median;
+  state.counters["worst_ms"] = worst;
+  state.counters["first_ms"] = first;
+  state.counters["budget_ms"] = kLoadBudgetMs;
+  std::printf("round: level scene load to its first frame %.2f ms median, %.2f ms worst (budget %.0f) %s\n", median,
+              worst, kLoadBudgetMs, Verdict(worst <= kLoadBudgetMs));
+  std::printf("round: the run's first load, reading and painting the round's resources: %.2f ms\n", first);
+}
+BENCHMARK(BM_LevelSceneLoadToFirstFrame)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+
+void BM_TwentyRoundsBackToBack(benchmark::State& state) {
+  for (auto _ : state) {
+    Game game;
+    if (!game.ok) {
+      state.SkipWithError("the lobby was not reached");
+      return;
+    }
+    double afterSecond = 0, last = 0;
+    std::size_t objectsAfterSecond = 0, objectsLast = 0;
+    bool sameObjects = true;
+    auto t0 = Clock::now();
+    for (int round = 1; round <= 20; ++round) {
+      if (!game.PlayLevelOne()) {
+        state.SkipWithError("a round did not finish");
+        return;
+      }
+      game.harness->Step(5);
+      last = ResidentMb();
+      objectsLast = engine::World::Get().objectCount();
+      if (round == 2) {
+        afterSecond = last;
+        objectsAfterSecond = objectsLast;
+      }
+      if (round > 2) sameObjects = sameObjects && objectsLast == objectsAfterSecond;
+    }
+    state.SetIterationTime(Ms(Clock::now() - t0) / 1000.0);
+    double growth = last - afterSecond, peak = PeakMb();
+    state.counters["growth_MB"] = growth;
+    state.counters["budget_growth_MB"] = kGrowthBudgetMb;
+    state.counters["objects"] = double(objectsLast);
+    state.counters["peak_MB"] = peak;
+    state.counters["budget_peak_MB"] = kPeakBudgetMb;
+    std::printf("round: after 20 rounds %.1f MB, %+.2f MB since round 2 (budget %.0f) %s; live objects %zu after round 2, "
+                "%zu after round 20 %s\n",
+                last, growth, kGrowthBudgetMb, Verdict(growth <= kGrowthBudgetMb), objectsAfterSecond, objectsLast,
+                sameObjects ? "(the same after every round)" : "(CHANGED)");
+    std::printf("round: headless peak memory %.1f MB (budget %.0f) %s\n", peak, kPeakBudgetMb, Verdict(peak <= kPeakBudgetMb));
+  }
+}
+BENCHMARK(BM_TwentyRoundsBackToBack)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,138 @@
+// A rendered frame of level 1 in a real 750 x 1334 window under Xvfb with Mesa's software GL: the
+// range at rest (budget 10 ms median) and the scoped aim, whose scope camera draws the range once
+// more into the lens texture (14 ms). The render test scene is measured in the same run, on the
+// same machine load, for scale. Also the windowed peak memory through the level (160 MB).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/cloud/App.h"
+#include "platform/cloud/Auth.h"
+#include "platform/cloud/Database.h"
+#include "platform/cloud/RemoteConfig.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Harness.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/MainThread.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
+#include "platform/engine/ui/TestPointer.h"
+#include "round/CircleHitTarget.h"
+#include "round/GameManager.h"
+#include "tests/render/SceneRig.h"
+#include "tests/render/XvfbDisplay.h"
+#include "tests/round/driver/ScriptedPlayer.h"
+
+namespace {
+
+constexpr double kRangeBudgetMs = 10, kScopedBudgetMs = 14, kPeakBudgetMb = 160;
+
+double PeakMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_maxrss) / 1024.0;
+}
+
+const char* Verdict(bool ok) { return ok ? "within" : "OVER"; }
+
+/// Median of `frames` steps of the engine, in milliseconds.
+double MedianFrame(engine::testing::Harness& h, int frames) {
+  h.Step(20);  // uploads and caches warm
+  std::vector<double> ms;
+  for (int i = 0; i < frames; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    h.Step(1);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+std::unique_ptr<engine::SdlGlBackend> Window(std::string& error) {
+  engine::SdlGlBackend::Options o;
+  o.width = 750;
+  o.height = 1334;
+  o.audio = false;
+  return engine::SdlGlBackend::Create(o, error);
+}
+
+void BM_RenderedRoundFrame(benchmark::State& state) {
+  rendertest::XvfbDisplay display;
+  std::string error;
+  if (!display.Start(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    double scale = 0, range = 0, scoped = 0;
+    {
+      engine::testing::Harness h;
+      auto window = Window(error);
+      if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+      engine::Engine::Get().SetBackend(std::move(window));
+      rendertest::SceneRig rig;
+      if (!h.LoadScene("RenderTest") || !rig.Wire()) {
+        state.SkipWithError("the scene RenderTest did not load");
+        return;
+      }
+      scale = MedianFrame(h, 150);
+      engine::Engine::Get().SetBackend(nullptr);
+    }
+    {
+      cloud::Database::ResetDefaultInstance();
+      cloud::Auth::DefaultInstance().Reset();
+      cloud::App::Reset();
+      cloud::RemoteConfig::DefaultInstance().Reset();
+      engine::MainThread::Clear();
+      engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+      engine::testing::Harness h;
+      auto window = Window(error);
+      if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+      engine::Engine::Get().SetBackend(std::move(window));
+      roundtest::ScriptedPlayer player(h);
+      if (!player.ReachLobby() || !player.StartLevelAsTheCardDoes(1) || !player.WaitRoundReady()) {
+        state.SkipWithError("level 1 did not start");
+        return;
+      }
+      range = MedianFrame(h, 150);
+      engine::ui::TestPointer::Down(roundtest::ScriptedPlayer::AimingAreaPoint());
+      player.StepUntil([&] { return player.game()->_isCanFire; }, 3, "the aim");
+      player.AimAt(player.Ring()->circleTransform->position());
+      scoped = MedianFrame(h, 150);
+      engine::ui::TestPointer::Up(roundtest::ScriptedPlayer::AimingAreaPoint());
+      player.WaitNextShot();
+      engine::Engine::Get().SetBackend(nullptr);
+    }
+    state.SetIterationTime(range / 1000.0);
+    state.counters["rendertest_ms"] = scale;
+    state.counters["range_ms"] = range;
+    state.counters["scoped_ms"] = scoped;
+    state.counters["budget_range_ms"] = kRangeBudgetMs;
+    state.counters["budget_scoped_ms"] = kScopedBudgetMs;
+    std::printf("round: render test scene %.2f ms median (for scale)\n", scale);
+    std::printf("round: rendered range %.2f ms median (budget %.0f) %s, scoped aim %.2f ms median (budget %.0f) %s\n",
+                range, kRangeBudgetMs, Verdict(range <= kRangeBudgetMs), scoped, kScopedBudgetMs,
+                Verdict(scoped <= kScopedBudgetMs));
+  }
+  double peak = PeakMb();
+  state.counters["peak_MB"] = peak;
+  state.counters["budget_peak_MB"] = kPeakBudgetMb;
+  std::printf("round: windowed peak memory %.1f MB (budget %.0f) %s\n", peak, kPeakBudgetMb, Verdict(peak <= kPeakBudgetMb));
+}
+BENCHMARK(BM_RenderedRoundFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,640 @@
+#include "round/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "app/events/EventDispatcher.h"
+#include "app/events/EventStringEnum.h"
+#include "app/sound/AudioManager.h"
+#include "app/startup/LoadScenesManager.h"
+#include "app/startup/LoadingOnces.h"
+#include "app/utility/AppText.h"
+#include "app/utility/GameUtility.h"
+#include "app/utility/ResourceManager.h"
+#include "app/windows/CommonSecondLevelMenu.h"
+#include "app/windows/UIGameController.h"
+#include "app/windows/UIWindowManager.h"
+#include "data/ArchiveData.h"
+#include "data/GameConfig.h"
+#include "data/GamePlayData.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Objects.h"
+#include "platform/engine/Reflection.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/render/Animator.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/SkinnedMeshRenderer.h"
+#include "platform/fracture/MeshFracture.h"
+#include "platform/spline/SplineFollower.h"
+#include "round/FireGameManager.h"
+#include "round/GamingPlane.h"
+#include "round/GunBullet.h"
+#include "round/GunFireControl.h"
+#include "round/HitTarget.h"
+#include "round/LocalPlayer.h"
+#include "round/PlayerDragCode.h"
+#include "round/ScopeViewUV.h"
+#include "round/Settlement.h"
+
+engine::Ref<GameManager> GameManager::Instance;
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::Engine::AddResetHook([] { GameManager::Instance.reset(); });
+
+EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
+
+/// Animated targets on this layer freeze while a bullet flies.
+constexpr int kFreezingLayer = 17;
+
+void PlaySound(SoundType type) {
+  if (AudioManager::instance) AudioManager::instance->PlayEffect(type);
+}
+
+HitTarget* TargetOf(engine::GameObject* go) { return go ? go->GetComponentInParent<HitTarget>() : nullptr; }
+
+GunFireControl* GunOf(const engine::Ref<LocalPlayer>& rig) { return rig ? rig->gunFireInstance.get() : nullptr; }
+
+GamingPlane* Screen() { return GamingPlane::Instance.get(); }
+}  // namespace
+
+// ===================== life cycle =====================
+
+void GameManager::Awake() {
+  Instance = this;
+  // Delayed actions that belong to a round run only while a controller lives.
+  GameUtility::isRoundAlive = [] { return bool(GameManager::Instance); };
+  windPower2UI = 0;
+  GamePlayData& data = GamePlayData::Instance();
+  _gameMode = data.gameMode;
+  waitforFireMaxTime = _gameMode == GameMode::NetWorkFight ? GameConfig::networkWaitForFire : GameConfig::singleWaitForFire;
+  data.ClearSettlement();
+}
+
+void GameManager::OnEnable() {
+  SoundVolumeChanged();
+  EventManager& bus = Bus();
+  bus.AddEventListener(EventStringEnum::OnSoundVloumeChanged, this, &GameManager::SoundVolumeChanged);
+  bus.AddEventListener(EventStringEnum::OnPlayerLeavedTheGame_Network, this, &GameManager::OnPlayerLeavedTheGameNetwork);
+  bus.AddEventListener(EventStringEnum::OnPlayerLeavedTheGame_Self, this, &GameManager::OnPlayerLeavedTheGameSelf);
+  bus.AddEventListener(EventStringEnum::OnApplicationRunInBackground, this, &GameManager::OnApplicationRunInBackground);
+}
+
+void GameManager::OnDisable() {
+  EventManager& bus = Bus();
+  bus.RemoveEventListener(EventStringEnum::OnSoundVloumeChanged, this, &GameManager::SoundVolumeChanged);
+  bus.RemoveEventListener(EventStringEnum::OnPlayerLeavedTheGame_Network, this,
+                          &GameManager::OnPlayerLeavedTheGameNetwork);
+  bus.RemoveEventListener(EventStringEnum::OnPlayerLeavedTheGame_Self, this, &GameManager::OnPlayerLeavedTheGameSelf);
+  bus.RemoveEventListener(EventStringEnum::OnApplicationRunInBackground, this,
+                          &GameManager::OnApplicationRunInBackground);
+}
+
+void GameManager::Start() {
+  GamePlayData& data = GamePlayData::Instance();
+  FireGameManager* rules = FireGameManager::InitGameManager();
+
+  if (!IsSingleMode()) {
+    // Only the single-player modes are played here; anything else goes back to the lobby.
+    engine::Log::Error(fmt::format("A level scene was entered in game mode {}; back to the lobby", int(_gameMode)));
+    LoadScenesManager::Instance().LoadScene("Lobby");
+    return;
+  }
+
+  auto row = data.level2LevelInfo.find(data.TargetLocalLevelIndex());
+  if (row == data.level2LevelInfo.end() || row->second.targetDistance.empty()) {
+    engine::Log::Error(fmt::format("Level {} has no playable record", data.TargetLocalLevelIndex()));
+    return;
+  }
+  const LocalGameLevelInfo& level = row->second;
+  rules->InitLocalLevelInfo(level);
+  if (GamingPlane* screen = Screen()) screen->SetLocalInfo(level);
+  const std::string& scene = level.sceneName;
+  const std::string& targetName = level.targetRunPrefabName;
+  int spawn = level.playerSpawn;
+  float distance = float(level.targetDistance.front());
+
+  if (AudioManager::instance) {
+    MusicType music = scene == "Scene18"  ? MusicType::Music_SnowIce
+                      : scene == "Scene5" ? MusicType::Music_Water
+                      : scene == "Scene3" ? MusicType::Music_captol
+                                          : MusicType::Music_forest;
+    AudioManager::instance->PlayBackGroundMusic(music, true);
+  }
+
+  engine::GameObject* model = ResourceManager::GetInstance().GetHitTarget(targetName);
+  if (!model) {
+    engine::Log::Error("No target model " + targetName);
+    return;
+  }
+  targetModel = engine::Instantiate(model);
+  for (HitTarget* t : targetModel->GetComponentsInChildren<HitTarget>(true))
+    if (t->hitModelType() != HitTagetModelType::People) _allGameTargetList.emplace_back(t);
+
+  if (spawn < 0 || spawn >= int(_playerSpawn.size()) || !_playerSpawn[std::size_t(spawn)]) {
+    engine::Log::Error(fmt::format("Spawn point {} is not in the scene", spawn));
+    return;
+  }
+  CreatePlayer(spawn);
+  if (!selfPlayer) return;
+
+  if (HitTarget::instance) HitTarget::instance->ShowDistance(distance);
+  Invoke("UpdateWindPower", 0.1f, [this] { UpdateWindPower(false); });
+}
+
+LocalPlayer* GameManager::MakeRig(engine::Transform* spawn, const std::string& name) {
+  engine::GameObject* rigTemplate = ResourceManager::GetInstance().GetLocalPlayer();
+  if (!rigTemplate) {
+    engine::Log::Error("No shooter rig template");
+    return nullptr;
+  }
+  // The rig belongs to this scene: it goes with the scene and never draws a frame of the next.
+  engine::GameObject* go = engine::Instantiate(rigTemplate);
+  go->SetName(name);
+  go->transform()->SetLocalScale({1, 1, 1});
+  go->transform()->SetPosition(spawn->position());
+  auto* rig = go->GetComponent<LocalPlayer>();
+  if (!rig) {
+    engine::Log::Error("The shooter rig template has no LocalPlayer");
+    return nullptr;
+  }
+  if (engine::Transform* pivot = rig->pivot()) pivot->SetRotation(spawn->rotation());
+  return rig;
+}
+
+void GameManager::CreatePlayer(int spawnIndex) {
+  engine::Transform* spawn = _playerSpawn[std::size_t(spawnIndex)].get();
+  oldTargetModelRotation = spawn->localEulerAngles();
+  LocalPlayer* rig = MakeRig(spawn, "SelfPlayer");
+  if (!rig) return;
+  selfPlayer = rig;
+  _nowPlayPlayer = rig;
+  GamePlayData& data = GamePlayData::Instance();
+  data.selfLocalPlayer = rig;
+
+  // A lent weapon comes with its own scope; a lent bullet replaces the equipped one.
+  ArchiveData& archive = ArchiveData::GetInstance();
+  int tryWeapon = archive.GetTryWeaponID();
+  int tryBullet = archive.GetTryBulletID();
+  int weapon = tryWeapon != 0 ? tryWeapon : data.CurrentEquipWeaponId();
+  int scope = data.CurrentEquipScopeID();
+  if (tryWeapon != 0)
+    if (auto info = data.GetPackageItemInfoByTypeAndId(PackageItemType::Weapon, tryWeapon)) scope = info->ScopeId;
+  int bullet = tryBullet != 0 ? tryBullet : data.CurrentEquipBulletId();
+  EventManager& bus = Bus();
+  bus.TriggerEvent(EventStringEnum::OnSelectedWeaponChanged, weapon, false);
+  bus.TriggerEvent(EventStringEnum::OnSelectedScopeChanged, scope, false);
+  bus.TriggerEvent(EventStringEnum::OnSelectedBulletChanged, bullet, false);
+
+  if (spawnIndex < int(_shadowSpawn.size()) && _shadowSpawn[std::size_t(spawnIndex)])
+    _shadowSpawn[std::size_t(spawnIndex)]->SetActive(true);
+  if (GunFireControl* gun = GunOf(selfPlayer))
+    if (gun->_sceneCamera) ShootOrigin = gun->_sceneCamera->transform()->position();
+}
+
+void GameManager::Update() {
+  if (_currentGameState == GameState::End) return;
+  spendTime = std::min(engine::mathf::Round(spendTime + engine::Time::deltaTime(), 3), 3600.0);
+  if (GameUtility::ist) gameTime = GameUtility::ist->MSecondToTimeString(spendTime);
+}
+
+void GameManager::OnDestroy() {
+  GamePlayData& data = GamePlayData::Instance();
+  data.selfLocalPlayer.reset();
+  data.networkPlayer.reset();
+  for (auto* rig : {&selfPlayer, &networkPlayer})
+    if (*rig) engine::Destroy((*rig)->gameObject());
+  if (Instance == this) Instance.reset();
+}
+
+// ===================== state and end =====================
+
+void GameManager::SetCurrentGameState(GameState state) {
+  _currentGameState = state;
+  ChangeGameState(state);
+}
+
+void GameManager::SetBulletNum(int n) {
+  _bulletNum = n;
+  if (IsSingleMode())
+    if (GunFireControl* gun = GunOf(selfPlayer)) gun->SetIsLAstBulletFire(n <= 0);
+}
+
+void GameManager::RemoveTargetHit(HitTarget* target) {
+  if (!target || target->hitModelType() == HitTagetModelType::People) return;
+  auto it = std::find_if(_allGameTargetList.begin(), _allGameTargetList.end(),
+                         [&](const engine::Ref<HitTarget>& t) { return t.raw() == target; });
+  // Only a target that was still to be hit can end the game by being the last one.
+  if (it == _allGameTargetList.end()) return;
+  _allGameTargetList.erase(it);
+  if (_allGameTargetList.empty()) SetCurrentGameState(GameState::End);
+}
+
+void GameManager::ChangeGameState(GameState state) {
+  if (state != GameState::End) return;
+  _currentGameState = GameState::End;
+  // The end runs once: a late request (a falling piece breaking a bottle, a second caller) would
+  // open a second result screen and pay the medal twice.
+  if (endHandled_) return;
+  endHandled_ = true;
+  ReducingFillAmountValueToZero();
+  Bus().TriggerEvent(EventStringEnum::OnGameEnd);
+  engine::Ref<GameManager> self(this);
+  auto step = [self] {
+    if (self) self->RunEndSteps();
+  };
+  if (GameUtility::ist)
+    GameUtility::ist->DelayTime(2.f, step, false);
+  else
+    Invoke("EndSteps", 2.f, step);
+}
+
+void GameManager::RunEndSteps() {
+  if (AudioManager::instance) AudioManager::instance->StopPlayGamingMusic();
+  if (!IsSingleMode() || !UIGameController::instance) return;
+  UIGameController::instance->Push(UIType::Settlement);
+  GamePlayData& data = GamePlayData::Instance();
+  FireGameManager* rules = FireGameManager::instance;
+  LocalSettlementInfo info;
+  info.isWin = rules && _totalHittedRingNumber >= rules->nowLevelBronzeMedalNeedRingNum;
+  info.getScore = _totalHittedRingNumber;
+  if (rules) info.localGameLevelInfo = rules->_localGameLevelInfo;
+  if (Settlement* result = Settlement::Instance.get()) result->Init(info);
+  if (!info.isWin) return;
+  if (_gameMode == GameMode::ChallengeMode) {
+    if (data.CurrentSingleLevel() <= 5) data.SetCurrentSingleLevel(6);
+  } else if (data.TargetLocalLevelIndex() == data.CurrentSingleLevel()) {
+    data.SetCurrentSingleLevel(data.TargetLocalLevelIndex() + 1);
+  }
+}
+
+void GameManager::ReducingFillAmountValueToZero() {
+  if (AudioManager::instance) AudioManager::instance->StopLoopEffect();
+  CancelInvoke("InvokeReducingFillAmount");
+  if (GamingPlane* screen = Screen()) screen->UpdateTimeReducingDownFillAmount(0);
+}
+
+// ===================== hits =====================
+
+void GameManager::ShoottedTarget(const engine::RaycastHit& hit, bool isShootted) {
+  engine::Time::SetTimeScale(1);
+  _hitted = hit;
+  if (!isShootted) {
+    AddHittedRingNumber(0, true, false, false);
+    PlaceBulletHole(hit, true);
+    ShowHitParticle(hit);
+  } else if (HitTarget* target = TargetOf(hit.gameObject())) {
+    _hitTargetModelType = target->hitModelType();
+    PlayHitTargetSoundType(_hitTargetModelType);
+    engine::GameObject* hitObject = hit.gameObject();
+    engine::Vector3 away = hit.point - ShootOrigin;
+    switch (_hitTargetModelType) {
+      case HitTagetModelType::CircleOnce:
+        target->hitObject = hitObject;
+        target->SetHitPoint(hit.point);
+        if (target->HitRingNum() >= 1) {
+          engine::GameObject* extra = target->extraExplore.get();
+          if (extra) extra->transform()->SetParent(nullptr);
+          ExploreObjs(hitObject, away, 10, 3, false);
+          if (extra) ExploreObjs(extra, away, 10, 10, false);
+        } else {
+          PlaceBulletHole(hit, false);
+          ShowHitParticle(hit);
+        }
+        break;
+      case HitTagetModelType::Beer:
+      case HitTagetModelType::Fruit:
+        target->DealHitted(false);
+        ExploreObjs(hitObject, away, 5, 30, true);
+        break;
+      case HitTagetModelType::Animal:
+        target->DealHitted(false);
+        if (auto* body = target->GetComponentInChildren<engine::SkinnedMeshRenderer>(true))
+          ExploreObjs(body->gameObject(), away, 1, 5, true);
+        break;
+      case HitTagetModelType::Explosion:
+      case HitTagetModelType::People:
+        target->DealHitted(false);
+        break;
+      default:
+        target->hitObject = hitObject;
+        target->SetHitPoint(hit.point);
+        PlaceBulletHole(hit, true);
+        ShowHitParticle(hit);
+        break;
+    }
+    if (IsSingleMode()) {
+      if (FireGameManager::instance && FireGameManager::instance->_localGameLevelInfo.targetDistance.size() >= 2)
+        ++_localDistanceIndex;
+      if (_hitTargetModelType == HitTagetModelType::Circle || _hitTargetModelType == HitTagetModelType::Human)
+        if (GunFireControl* gun = GunOf(selfPlayer)) gun->CameraShake();
+    }
+  } else {
+    // A tagged surface outside every target: a miss without a mark.
+    AddHittedRingNumber(0, true, false, false);
+  }
+  if (_currentGameState == GameState::BattleRound && HitTarget::instance && HitTarget::instance->BattleMiddlePosition) {
+    float d = engine::vec::Distance(HitTarget::instance->BattleMiddlePosition->position(), _hitted.point) * 21;
+    if (_nowPlayPlayer == selfPlayer)
+      selfToTargetMiddleCircleDistance = d;
+    else
+      networkToTargetMiddleCircleDistance = d;
+    if (GamingPlane* screen = Screen()) screen->UpdateDistance(d);
+  }
+}
+
+void GameManager::PlaceBulletHole(const engine::RaycastHit& hit, bool removeLater) {
+  engine::GameObject* hole = GetHittedHoleObj(0);
+  if (!hole) return;
+  engine::GameObject* mark = engine::Instantiate(hole, hit.point + hit.normal * 0.005f, engine::quat::Identity());
+  mark->transform()->SetLocalScale({0.02f, 0.02f, 0.02f});
+  if (mark->transform()->childCount() > 0)
+    mark->transform()->GetChild(0)->SetRotation(engine::quat::FromToRotation(engine::vec3::up, hit.normal));
+  mark->SetActive(true);
+  if (engine::GameObject* on = hit.gameObject()) mark->transform()->SetParent(on->transform(), true);
+  if (removeLater) engine::Destroy(mark, 4.f);
+}
+
+void GameManager::ShowHitParticle(const engine::RaycastHit& hit) {
+  GunFireControl* gun = GunOf(_nowPlayPlayer);
+  if (!gun || !gun->_bulletHitParticlePrefab) return;
+  engine::GameObject* fx =
+      engine::Instantiate(gun->_bulletHitParticlePrefab.get(), hit.point + hit.normal * 0.05f, engine::quat::Identity());
+  fx->SetActive(true);
+  engine::Destroy(fx, 4.f);
+}
+
+engine::GameObject* GameManager::GetHittedHoleObj(int) {
+  if (_bulletHoleList.empty()) _bulletHoleList = ResourceManager::GetInstance().GetBulletHoleList();
+  // An empty decal folder gives no hole rather than an index into nothing.
+  if (_bulletHoleList.empty()) return nullptr;
+  return _bulletHoleList[std::size_t(engine::Random::Range(0, int(_bulletHoleList.size())))];
+}
+
+void GameManager::AddHittedRingNumber(int hittedNum, bool isMiss, bool isOverTime, bool NoNeedBullet) {
+  _totalHittedRingNumber += hittedNum;
+  GamingPlane* screen = Screen();
+  if (hittedNum != 0) {
+    if (hittedNum < 0 && screen) screen->DoHitPersonTips();
+    isOverTime = false;
+  } else if (screen) {
+    if (isMiss) screen->DoMissTips();
+  } else {
+    isOverTime = false;
+  }
+  if (screen) screen->UpdateScore(hittedNum, _nowPlayPlayer == selfPlayer, isOverTime, NoNeedBullet);
+}
+
+void GameManager::ExploreObjs(engine::GameObject* hitObject, engine::Vector3 forceDir, float force, int mount,
+                              bool isExplore) {
+  fracture::MeshFracture* breaker = meshFracture.get();
+  if (!breaker || !hitObject) return;
+  // A zero direction stays zero (a contact without relative speed) before the lift is set.
+  engine::Vector3 v = engine::vec::Normalize(forceDir);
+  v.y = 0.6f;
+  breaker->forceVector = v;
+  breaker->force = force;
+  breaker->outward = isExplore;
+  breaker->fragmentCount = mount;
+  breaker->Explode(hitObject);
+}
+
+void GameManager::PlayHitTargetSoundType(HitTagetModelType kind) {
+  int r = engine::Random::Range(1, 100);
+  switch (kind) {
+    case HitTagetModelType::Human: PlaySound(r <= 50 ? SoundType::Sound_Hit_Iron2 : SoundType::Sound_Hit_Iron1); break;
+    case HitTagetModelType::Saucer:
+    case HitTagetModelType::Saucer_Circle: PlaySound(SoundType::Sound_Hit_Plate); break;
+    case HitTagetModelType::Beer: PlaySound(SoundType::Sound_Beer); break;
+    default: PlaySound(r <= 50 ? SoundType::Sound_Hit_Wood2 : SoundType::Sound_Hit_Wood1); break;
+  }
+}
+
+// ===================== the shot cycle =====================
+
+namespace {
+bool PressRefused(const GameManager& gm) {
+  bool otherTurn = gm._gameMode == GameMode::NetWorkFight && gm._nowPlayPlayer != gm.selfPlayer && !gm._isSelfCanPrepare;
+  return otherTurn || !gm._isSelfCanPointDown;
+}
+}  // namespace
+
+void GameManager::PointDownAction(engine::Vector2 pressPoint) {
+  if (!PressRefused(*this)) return;
+  if (GamingPlane* screen = Screen()) screen->ShowWrongActionTips(pressPoint);
+}
+
+void GameManager::PlayerStateChange(bool isDown) {
+  if (PressRefused(*this) || !selfPlayer) return;
+  if (isDown) {
+    StopRoutine("PrepareShooting");
+    StartRoutine("PrepareShooting", PrepareShooting(this));
+    selfPlayer->SetPlayerState(PlayerState::Loading);
+    if (GamingPlane* screen = Screen()) screen->ShowGamingRacePropItem(false);
+    return;
+  }
+  StopRoutine("PrepareShooting");
+  if (_dragCode) _dragCode->SetCanDrag();
+  if (_isCanFire) {
+    SelfFire();
+  } else {
+    StopRoutine("CancelShoot");
+    StartRoutine("CancelShoot", CancelShoot(this));
+  }
+}
+
+float GameManager::ScopeFieldOfView() const {
+  if (!selfPlayer) return 60;
+  // A scope record without amounts has no zoom.
+  const auto& scope = selfPlayer->currentScopeInfo;
+  int a = scope && !scope->_addAttributeNumList.empty() ? scope->_addAttributeNumList[0] : 0;
+  return 60.f - 60.f * float(a) / 100.f;
+}
+
+engine::Routine GameManager::PrepareShooting(engine::Ref<GameManager> self) {
+  self->_isFired = false;
+  float t = self->selfPlayer ? self->selfPlayer->GetLoadingAnimationCostTime() : 0.f;
+  co_await engine::Wait(0.3f);
+  PlaySound(SoundType::Sound_LoadWeapon);
+  // A weapon whose loading is shorter than the load sound's delay aims right after it.
+  co_await engine::Wait(std::max(t - 0.3f, 0.f));
+  if (!self) co_return;
+  if (self->selfPlayer && self->selfPlayer->_currentScope) self->selfPlayer->_currentScope->StartAim(true);
+  if (GunFireControl* gun = GunOf(self->selfPlayer)) gun->PlayerPrepareForShooting(self->ScopeFieldOfView());
+  PlaySound(SoundType::Sound_AimWeapon);
+  self->_isCanFire = true;
+  co_await engine::Wait(1.f);
+  if (AudioManager::instance) AudioManager::instance->PlayLoopEffect(SoundType::Sound_Breath);
+}
+
+engine::Routine GameManager::CancelShoot(engine::Ref<GameManager> self) {
+  if (GamingPlane* screen = Screen()) screen->CloseCancell();
+  if (GunFireControl* gun = GunOf(self->selfPlayer)) gun->ResetPlayer();
+  if (self->selfPlayer) self->selfPlayer->SetPlayerState(PlayerState::Cancel);
+  co_await engine::Wait(0.5f);
+  if (self) self->ResetPlayer(false);
+}
+
+void GameManager::SelfFire() {
+  StopRoutine("WaitForeFireMaxTime");
+  ReducingFillAmountValueToZero();
+  _isSelfCanPointDown = false;
+  _isCanFire = false;
+  if (GunFireControl* gun = GunOf(selfPlayer)) gun->Fire();
+  Bus().TriggerEvent(EventStringEnum::OnPlayerFireTimeOutTips, false);
+  if (_dragCode) _dragCode->SetCannotDrag();
+}
+
+void GameManager::PlayerFire(engine::Vector3 hitPoint, engine::Vector3) {
+  _isCanFire = false;
+  _hitPoint = hitPoint;
+  if (_dragCode) _dragCode->SetCannotDrag();
+  StopRoutine("PrepareShooting");
+  PauseMovingTargets(1000);
+  if (_nowPlayPlayer) _nowPlayPlayer->SetPlayerState(PlayerState::Prepare);
+  if (_gameMode == GameMode::NetWorkFight) _isSelfCanPrepare = false;
+}
+
+void GameManager::CanNextFire() {
+  GunFireControl* gun = IsSingleMode() ? GunOf(selfPlayer) : GunOf(_nowPlayPlayer);
+  if (gun) gun->PlayerFireThirdStep();
+}
+
+engine::Routine GameManager::WaitForNextFire(engine::Ref<GameManager> self, float waitTime) {
+  co_await engine::Wait(waitTime);
+  if (!self) co_return;
+  if (self->IsSingleMode()) {
+    if (HitTarget* target = TargetOf(self->_hitted.gameObject())) {
+      const auto* rules = FireGameManager::instance;
+      if (rules && self->_localDistanceIndex < int(rules->_localGameLevelInfo.targetDistance.size()))
+        target->ShowDistance(float(rules->_localGameLevelInfo.targetDistance[std::size_t(self->_localDistanceIndex)]));
+    }
+    Bus().TriggerEvent(EventStringEnum::OnPlayerFiredOrCanStartNextFire, false);
+  }
+  self->ResumeMovingTargets();
+  self->ResetPlayer(true);
+}
+
+void GameManager::ResetPlayer(bool isRoundComplete) {
+  if (IsSingleMode()) {
+    if (FireGameManager* rules = FireGameManager::instance) {
+      rules->isUsedNoWindProp = false;
+      rules->isAddBulletProp = false;
+    }
+    if (selfPlayer) selfPlayer->SetPlayerState(PlayerState::Prepare);
+    if (GunFireControl* gun = GunOf(selfPlayer)) gun->ResetPlayer();
+    if (_dragCode) _dragCode->SetCanDrag();
+    if (GamingPlane* screen = Screen()) screen->ShowGamingRacePropItem(true);
+    if (isRoundComplete && _currentGameState != GameState::End) {
+      UpdateWindPower(false);
+      _isSelfCanPointDown = true;
+    }
+  }
+  engine::Time::SetTimeScale(1);
+  _isFired = false;
+}
+
+void GameManager::PauseMovingTargets(float seconds) {
+  for (auto* follower : engine::FindObjectsOfType<spline::SplineFollower>()) follower->Pause(seconds);
+  for (auto* animator : engine::FindObjectsOfType<engine::Animator>())
+    if (animator->gameObject()->layer() == kFreezingLayer) animator->SetSpeed(0);
+}
+
+void GameManager::ResumeMovingTargets() {
+  for (auto* follower : engine::FindObjectsOfType<spline::SplineFollower>()) follower->Resume();
+  for (auto* animator : engine::FindObjectsOfType<engine::Animator>())
+    if (animator->gameObject()->layer() == kFreezingLayer) animator->SetSpeed(1);
+}
+
+// ===================== wind =====================
+
+void GameManager::UpdateWindPower(bool isUserNoWindProp) {
+  if (_currentGameState == GameState::End) return;
+  engine::Vector3 wind{0, 0, 0};
+  FireGameManager* rules = FireGameManager::instance;
+  if (IsSingleMode()) {
+    if (!isUserNoWindProp && rules) wind = rules->GetPowerOfWind();
+    if (GunFireControl* gun = GunOf(selfPlayer)) gun->SetWindPower(wind);
+  } else if (_gameMode == GameMode::NetWorkFight) {
+    if (rules) wind = rules->GetPowerOfWind(_gameMode);
+    if (GunFireControl* gun = GunOf(_nowPlayPlayer)) gun->SetWindPower(wind);
+  }
+  if (isUserNoWindProp) windPower2UI = 0;
+  windPowerAngle = isUserNoWindProp ? 0 : GetArrowAngle(wind.y, wind.x);
+  if (GamingPlane* screen = Screen()) screen->WindPowerUpdate(!isUserNoWindProp);
+}
+
+float GameManager::GetArrowAngle(float y, float x) {
+  // A rig turned round sees the wind's side mirrored.
+  if (oldTargetModelRotation.y == 180.f) x = -x;
+  float angle = 0;
+  if (x == 0 && y == 0) {
+    angle = 0;
+  } else if (x == 0) {
+    angle = y > 0 ? 0.f : 180.f;
+  } else if (y == 0) {
+    angle = x < 0 ? 90.f : -90.f;
+  } else {
+    float theta = std::acos(std::fabs(y) / std::sqrt(x * x + y * y)) * 57.295776f;
+    engine::Log::Info(fmt::format("x {}  y {}  angle {}", x, y, theta));
+    if (x > 0 && y > 0) angle = theta;
+    else if (x > 0 && y < 0) angle = -theta;
+    else if (x < 0 && y < 0) angle = -(theta + 90);
+    else angle = -(theta + 180);
+  }
+  return angle;
+}
+
+// ===================== listeners =====================
+
+void GameManager::SoundVolumeChanged() {
+  if (!AudioManager::instance) return;
+  ArchiveData& archive = ArchiveData::GetInstance();
+  AudioManager::instance->SetIsMusicVolumeOn(archive.GetMusicIsOn());
+  AudioManager::instance->SetIsSoundVolumeOn(archive.GetMusicAndParticle());
+}
+
+void GameManager::OnPlayerLeavedTheGameSelf() {
+  if (_currentGameState == GameState::End) return;
+  if (IsSingleMode() && GamePlayData::Instance().IsOffline()) return;
+  SelfLeaveDialog(_gameMode == GameMode::ChallengeMode ? 65 : 55);
+}
+
+void GameManager::OnPlayerLeavedTheGameNetwork() {
+  // The opponent of a duel is always played on this device, so it never leaves.
+}
+
+void GameManager::SelfLeaveDialog(int contentTextId) {
+  isMiddleLeaveTheGame = true;
+  StopTimers();
+  if (!UIGameController::instance) return;
+  UIGameController::instance->Push(UIType::CommonSecondLevelMenu);
+  auto* dialog = dynamic_cast<CommonSecondLevelMenu*>(UIWindowManager::GetInstance().GetWindow(UIType::CommonSecondLevelMenu));
+  if (dialog)
+    dialog->Init([] { LoadScenesManager::Instance().LoadScene("Lobby"); }, AppText(3), AppText(contentTextId), true,
+                 "Sure");
+}
+
+void GameManager::StopTimers() {
+  StopAllRoutines();
+  CancelInvoke();
+}
+
+void GameManager::OnApplicationRunInBackground(bool isBackground) {
+  if (isBackground) {
+    if (_nowPlayPlayer == selfPlayer && _isCanFire) SelfFire();
+    return;
+  }
+  if (LoadingOnces::Instance && LoadingOnces::Instance->_runInBackGroundTime > 15) OnPlayerLeavedTheGameSelf();
+}
+
+ENGINE_REGISTER_COMPONENT(GameManager, [](auto& t) {
+  // After the game-scene window controller, whose start puts up the in-round screen.
+  t.template Base<engine::Behaviour>()
+      .Order(100)
+      .Field("meshFracture", &GameManager::meshFracture)
+      .Field("_playerSpawn", &GameManager::_playerSpawn)
+      .Field("_shadowSpawn", &GameManager::_shadowSpawn);
+});

@@ -1,0 +1,435 @@
+#include "round/Settlement.h"
+
+#include "app/events/EventDispatcher.h"
+#include "app/events/EventStringEnum.h"
+#include "app/events/EventTriggerListener.h"
+#include "app/sound/AudioManager.h"
+#include "app/startup/LoadScenesManager.h"
+#include "app/startup/LoadingOnces.h"
+#include "app/utility/AppText.h"
+#include "app/utility/GameUtility.h"
+#include "app/utility/ResourceManager.h"
+#include "app/windows/CommonSecondLevelMenu.h"
+#include "app/windows/UIGameController.h"
+#include "app/windows/UIWindowManager.h"
+#include "data/ArchiveData.h"
+#include "data/GameConfig.h"
+#include "data/GamePlayData.h"
+#include "economy/AdIronSourcesManager.h"
+#include "economy/PurchaseManage.h"
+#include "economy/RecieveReward.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Reflection.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/tween/Tweens.h"
+#include "round/GameManager.h"
+#include "social/PersonaLoomManager.h"
+
+engine::Ref<Settlement> Settlement::Instance;
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::Engine::AddResetHook([] { Settlement::Instance.reset(); });
+
+EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
+
+engine::GameObject* Child(engine::GameObject* root, const char* name) {
+  engine::Transform* t = GameUtility::FindDeepChild(root, name);
+  return t ? t->gameObject() : nullptr;
+}
+
+template <class T>
+T* Find(engine::GameObject* root, const char* name) {
+  return GameUtility::FindDeepChild<T>(root, name);
+}
+
+void SetShown(engine::GameObject* go, bool on) {
+  if (go) go->SetActive(on);
+}
+template <class T>
+void SetShown(const engine::Ref<T>& c, bool on) {
+  if constexpr (std::is_same_v<T, engine::GameObject>) {
+    if (c) c->SetActive(on);
+  } else {
+    if (c) c->gameObject()->SetActive(on);
+  }
+}
+
+void PlaySound(SoundType type) {
+  if (AudioManager::instance) AudioManager::instance->PlayEffect(type);
+}
+
+bool SignedIn() {
+  PersonaLoomManager* profile = PersonaLoomManager::Instance();
+  return profile && profile->IsUserLogined();
+}
+
+float Seconds(const engine::Ref<engine::GameObject>& go) {
+  auto* a = go ? go->GetComponent<tween::TweenAnimation>() : nullptr;
+  return a ? a->duration : 0.f;
+}
+
+void Restart(const engine::Ref<engine::GameObject>& go) {
+  if (auto* a = go ? go->GetComponent<tween::TweenAnimation>() : nullptr) a->Restart();
+}
+
+/// Runs `action` after `seconds` through the shared delay object, if the window still lives.
+void Later(engine::Ref<Settlement> self, float seconds, std::function<void()> action) {
+  auto guarded = [self, action = std::move(action)] {
+    if (self) action();
+  };
+  if (GameUtility::ist)
+    GameUtility::ist->DelayTime(seconds, guarded);
+  else
+    self->Invoke("Later", seconds, guarded);
+}
+}  // namespace
+
+// ===================== creation =====================
+
+void Settlement::Awake() {
+  Instance = this;
+  engine::GameObject* go = gameObject();
+  _singleSettlement = Child(go, "SingleSettlement");
+  _networkSettlement = Child(go, "NetworkSettlement");
+  _txtWin = Find<engine::ui::Text>(go, "Text_Win");
+  _txtLose = Find<engine::ui::Text>(go, "Text_Lose");
+  _txtChallengeTitle = Find<engine::ui::Text>(go, "Text_ChallengeTitle");
+  _txtScore = Find<engine::ui::Text>(go, "Text_Score");
+  _txtTime = Find<engine::ui::Text>(go, "Text_Time");
+  _winMedal = Find<engine::ui::Image>(go, "Image_WinMedal");
+  _winMedalShining = Child(go, "WinMedalShining");
+  _medalBling = Find<engine::ui::Image>(go, "Image_MedalBling");
+  _loseMedal = Child(go, "Image_LoseMedal");
+  _redHeart = Child(go, "Image_RedHeart");
+  _loseEnergy = Child(go, "Text_LoseEnergy");
+  _txtGold = Find<engine::ui::Text>(go, "Text_ScoreGoldMedal");
+  _txtSilver = Find<engine::ui::Text>(go, "Text_ScoreSilverMedal");
+  _txtBronze = Find<engine::ui::Text>(go, "Text_ScoreBronzeMedal");
+  _singleBottomPlane = Child(go, "SingleBottomPlane");
+  _singleBg = Find<engine::ui::Image>(go, "Image_SingleBG");
+  _singleTable = Child(go, "SingleImage_Table");
+  _txtCoinReward = Find<engine::ui::Text>(go, "Text_SingleCoinReward");
+  _returnBtn = Find<engine::ui::Button>(go, "Button_Return");
+  _nextBtn = Find<engine::ui::Button>(go, "Button_Next");
+  _returnChallengeBtn = Find<engine::ui::Button>(go, "Button_ReturnChallenge");
+  _txtNext = Child(go, "Text_Next");
+  _txtContinue = Child(go, "Text_Continue");
+  _challengeBtn = Find<engine::ui::Button>(go, "Button_Challenge");
+  _challengeTip = Child(go, "TurtoiesChallenge");
+  _doubleRewardBtn = Find<engine::ui::Button>(go, "Button_DoubleRewardSingle");
+  _noAdsSingleBtn = Find<engine::ui::Button>(go, "Button_NoAdsSingle");
+  _noAdsBtn = Child(go, "Button_NoAds");
+
+  SetShown(_txtCoinReward, false);
+  SetShown(_medalBling, false);
+  SetShown(_winMedalShining, false);
+  SetShown(_returnBtn, false);
+  SetShown(_nextBtn, false);
+  SetShown(_challengeBtn, false);
+  SetShown(_doubleRewardBtn, false);
+  SetShown(_noAdsSingleBtn, false);
+  SetShown(_noAdsBtn, false);
+
+  EventTriggerListener::OnClickAddListener(_returnBtn.get(), [this] { OnClickReturnBtn(); });
+  EventTriggerListener::OnClickAddListener(_nextBtn.get(), [this] { OnClickNextBtn(); });
+  EventTriggerListener::OnClickAddListener(_returnChallengeBtn.get(), [this] { OnClickReturnChallengeBtn(); });
+  EventTriggerListener::OnClickAddListener(_noAdsSingleBtn.get(), [this] { OnClickNoAdsBtn(); });
+  if (_noAdsBtn)
+    EventTriggerListener::OnClickAddListener(_noAdsBtn->GetComponent<engine::ui::Button>(), [this] { OnClickNoAdsBtn(); });
+  EventTriggerListener::OnClickAddListener(_doubleRewardBtn.get(), [this] { OnClickWatchVideoBtn(); });
+
+  GamePlayData::Instance().InGamePlayTimes += 1;
+  _noAdsProductId = PurchaseManage::NoAdsProductId;
+}
+
+void Settlement::OnEnable() {
+  if (LoadingOnces* once = LoadingOnces::Instance) {
+    once->alreadyPlayTimes += 1;
+    once->isShowAdsFromSettlement = true;
+  }
+  Bus().AddEventListener(EventStringEnum::OnGooglePlayPurchaseSuccessed, this, &Settlement::OnPurchaseSuccessed);
+  Bus().AddEventListener(EventStringEnum::OnGooglePlayPurchaseFailed, this, &Settlement::OnPurchaseFailed);
+  if (AdIronSourcesManager::instance) AdIronSourcesManager::instance->ShowBanner();
+}
+
+void Settlement::OnDisable() {
+  Bus().RemoveEventListener(EventStringEnum::OnGooglePlayPurchaseSuccessed, this, &Settlement::OnPurchaseSuccessed);
+  Bus().RemoveEventListener(EventStringEnum::OnGooglePlayPurchaseFailed, this, &Settlement::OnPurchaseFailed);
+  if (AdIronSourcesManager::instance) AdIronSourcesManager::instance->HideBanner();
+}
+
+void Settlement::OnDestroy() {
+  GamePlayData::Instance().ResetChallengeData();
+  if (Instance == this) Instance.reset();
+}
+
+// ===================== the single-player result =====================
+
+void Settlement::Init(const LocalSettlementInfo& info) {
+  GamePlayData& data = GamePlayData::Instance();
+  SetShown(_singleSettlement, true);
+  SetShown(_networkSettlement, false);
+  if (_txtWin && _txtWin->transform()->parent()) SetShown(_txtWin->transform()->parent()->gameObject(), false);
+  SetShown(_txtWin, false);
+  SetShown(_txtLose, false);
+  SetShown(_txtChallengeTitle, false);
+  SetShown(_txtNext, false);
+  SetShown(_txtContinue, false);
+  SetShown(_loseMedal, false);
+  SetShown(_winMedal, false);
+
+  _localSettlementInfo = std::make_unique<LocalSettlementInfo>(info);
+  const int level = info.localGameLevelInfo.levelIndex;
+  // Taken before anything below can raise the current level.
+  isReplay = level < data.CurrentSingleLevel();
+
+  if (info.isWin) {
+    std::string medal = GetWinMedalName();
+    if (_winMedal) _winMedal->SetSprite(ResourceManager::GetInstance().GetWinMdealSprite(medal));
+    data.UpdateSingleLevelStarState(level, _localSettlementInfo->localGameLevelInfo.recordType);
+  }
+  if (_singleTable)
+    if (auto* rt = dynamic_cast<engine::ui::RectTransform*>(_singleTable->transform()))
+      rt->SetSizeWithCurrentAnchors(engine::ui::RectTransform::Axis::Horizontal, GameConfig::realScreenWidth());
+  if (_singleBg) _singleBg->SetSprite(ResourceManager::GetInstance().GetSingleBg(info.isWin));
+  if (_txtScore) _txtScore->SetText(std::to_string(info.getScore));
+  GameManager* gm = GameManager::Instance.get();
+  if (_txtTime && gm) _txtTime->SetText(gm->gameTime);
+  if (data.IsInChallenge(level)) data.CommitChallengeScoreAfterPlay(info.getScore, gm ? gm->spendTime : 0.0, level);
+  const auto& scores = info.localGameLevelInfo.eachStarTargetScore;
+  if (_txtGold) _txtGold->SetText(std::to_string(scores[2]));
+  if (_txtSilver) _txtSilver->SetText(std::to_string(scores[1]));
+  if (_txtBronze) _txtBronze->SetText(std::to_string(scores[0]));
+
+  engine::Ref<Settlement> self(this);
+  if (engine::GameObject* bar = _singleBottomPlane.get()) {
+    float height = 0;
+    if (auto* rt = dynamic_cast<engine::ui::RectTransform*>(bar->transform())) height = rt->rect().height;
+    bar->transform()->SetLocalPosition({0, -1000, 0});
+    Later(self, 0.01f, [self, height] {
+      if (self->_singleBottomPlane)
+        tween::LocalMoveY(self->_singleBottomPlane->transform(), -height, 0.25f).SetEase(tween::Ease::Linear);
+    });
+  }
+  engine::Transform* panel = _txtScore ? _txtScore->transform()->parent() : nullptr;
+  bool won = info.isWin;
+  if (!panel) {
+    ShowMedal(won);
+    return;
+  }
+  float restY = panel->localPosition().y;
+  panel->SetLocalPosition({0, 820, 0});
+  tween::LocalMoveY(panel, restY, 0.25f).SetEase(tween::Ease::Linear).OnComplete([self, won] {
+    if (self) self->ShowMedal(won);
+  });
+}
+
+void Settlement::ShowMedal(bool won) {
+  engine::Ref<Settlement> self(this);
+  if (won) {
+    Later(self, 0.1f, [self] {
+      SetShown(self->_winMedal, true);
+      PlaySound(SoundType::Sound_Win);
+      if (!self->_winMedal) {
+        self->TitleAnimation(true);
+        return;
+      }
+      engine::Transform* medal = self->_winMedal->transform();
+      medal->SetLocalScale({4, 4, 4});
+      tween::Scale(medal, 1.f, 0.15f).SetEase(tween::Ease::OutBack).OnComplete([self] {
+        if (!self) return;
+        SetShown(self->_winMedalShining, true);
+        SetShown(self->_medalBling, true);
+        self->StartRoutine("MedalBlink", MedalBlink(self));
+        Later(self, 0.2f, [self] { self->TitleAnimation(true); });
+      });
+    });
+    return;
+  }
+  if (!_loseMedal) {
+    TitleAnimation(false);
+    return;
+  }
+  _loseMedal->SetActive(true);
+  _loseMedal->transform()->SetLocalScale({0, 0, 0});
+  PlaySound(SoundType::Sound_Lose);
+  tween::Scale(_loseMedal->transform(), 1.f, 0.15f).SetEase(tween::Ease::OutBack).OnComplete([self] {
+    if (!self) return;
+    Restart(self->_redHeart);
+    float heart = Seconds(self->_redHeart);
+    Later(self, heart * 2.f / 3.f, [self] {
+      Restart(self->_loseEnergy);
+      Later(self, Seconds(self->_loseEnergy), [self] { self->TitleAnimation(false); });
+    });
+  });
+}
+
+engine::Routine Settlement::MedalBlink(engine::Ref<Settlement> self) {
+  while (self && self->_medalBling) {
+    co_await engine::Wait(0.3f);
+    if (!self || !self->_medalBling) co_return;
+    engine::ui::Image* glow = self->_medalBling.get();
+    float to = glow->color().a < 0.1f ? 1.f : 0.f;
+    tween::Fade({[glow] { return glow->color(); }, [glow](const engine::Color& c) { glow->SetColor(c); }, glow}, to, 0.5f)
+        .SetEase(tween::Ease::Linear);
+    co_await engine::Wait(0.5f);
+  }
+}
+
+void Settlement::TitleAnimation(bool won) {
+  if (!_localSettlementInfo) return;
+  int level = _localSettlementInfo->localGameLevelInfo.levelIndex;
+  engine::Ref<engine::ui::Text> title =
+      GamePlayData::Instance().IsInChallenge(level) ? _txtChallengeTitle : (won ? _txtWin : _txtLose);
+  if (_txtWin && _txtWin->transform()->parent()) SetShown(_txtWin->transform()->parent()->gameObject(), true);
+  engine::Ref<Settlement> self(this);
+  if (!title) {
+    ShowButtons(won);
+    CheckIsShowRatePlane();
+    return;
+  }
+  SetShown(title, true);
+  title->transform()->SetLocalScale({4, 4, 4});
+  tween::Scale(title->transform(), 1.f, 0.2f).SetEase(tween::Ease::Linear).OnComplete([self, won] {
+    if (!self) return;
+    self->ShowButtons(won);
+    self->CheckIsShowRatePlane();
+  });
+}
+
+void Settlement::ShowButtons(bool won) {
+  GamePlayData& data = GamePlayData::Instance();
+  int level = _localSettlementInfo ? _localSettlementInfo->localGameLevelInfo.levelIndex : 0;
+  bool inChallenge = data.IsInChallenge(level);
+  if (SignedIn() && inChallenge) {
+    SetShown(_returnChallengeBtn, true);
+  } else {
+    SetShown(_returnBtn, true);
+    SetShown(_nextBtn, true);
+    SetShown(_txtNext, won);
+    SetShown(_txtContinue, !won);
+    SetShown(_challengeBtn, true);
+    canChallenge = SignedIn() && !inChallenge;
+    if (_challengeBtn)
+      if (auto* g = _challengeBtn->GetComponent<engine::ui::Graphic>())
+        g->SetMaterial(canChallenge && data.canLoginFirebase() ? nullptr : ResourceManager::GetInstance().GetGrayMaterial());
+    SetShown(_challengeTip, ArchiveData::GetInstance().GetFirstChallengeBtnTip() == 0 && canChallenge);
+  }
+  SetShown(_txtCoinReward, won);
+  if (won) {
+    int coins = GetRewardNum(GetWinMedalName());
+    if (_txtCoinReward) _txtCoinReward->SetText(std::to_string(coins));
+    data.AddCoinNum(coins);
+  }
+  // A lost game pays nothing, so there is nothing for a video to double.
+  SetShown(_doubleRewardBtn, won);
+  SetShown(_noAdsSingleBtn, !data.IsNoAds());
+}
+
+std::string Settlement::GetWinMedalName() {
+  if (!_localSettlementInfo) return "BronzeMedal";
+  LocalGameLevelInfo& level = _localSettlementInfo->localGameLevelInfo;
+  int s = _localSettlementInfo->getScore;
+  if (s < level.eachStarTargetScore[1]) {
+    level.recordType = SingleLevelRecordType::Bronze;
+    return "BronzeMedal";
+  }
+  if (s < level.eachStarTargetScore[2]) {
+    level.recordType = SingleLevelRecordType::Silver;
+    return "SilverMedal";
+  }
+  level.recordType = SingleLevelRecordType::Gold;
+  return "GoldMedal";
+}
+
+int Settlement::GetRewardNum(const std::string& medel) const {
+  int coins = medel == "SilverMedal" ? 2000 : medel == "GoldMedal" ? 3000 : 1000;
+  return isReplay ? coins / 10 : coins;
+}
+
+// ===================== video, ad removal, rating =====================
+
+void Settlement::OnClickWatchVideoBtn() {
+  AdIronSourcesManager* ads = AdIronSourcesManager::instance;
+  if (!ads) return;
+  engine::Ref<Settlement> self(this);
+  ads->ShowRewardVedio([self](bool ok) {
+    if (self) self->ShowRewardVideoResult(ok ? AdsState::Finished : AdsState::Failed);
+  });
+}
+
+void Settlement::ShowRewardVideoResult(AdsState state) {
+  if (!UIGameController::instance) return;
+  if (state == AdsState::Finished) {
+    int coins = GetRewardNum(GetWinMedalName());
+    GamePlayData::Instance().AddCoinNum(coins);
+    if (_txtCoinReward) _txtCoinReward->SetText(std::to_string(2 * coins));
+    UIGameController::instance->Push(UIType::RecieveRewardPlane);
+    if (auto* reward = dynamic_cast<RecieveReward*>(UIWindowManager::GetInstance().GetWindow(UIType::RecieveRewardPlane)))
+      reward->Init(2 * coins, ShopBeSoldType::Coin, nullptr, true);
+    return;
+  }
+  UIGameController::instance->Push(UIType::CommonSecondLevelMenu);
+  if (auto* dialog =
+          dynamic_cast<CommonSecondLevelMenu*>(UIWindowManager::GetInstance().GetWindow(UIType::CommonSecondLevelMenu)))
+    dialog->Init([] {}, AppText(3), AppText(4), true, "Sure");
+}
+
+void Settlement::OnClickNoAdsBtn() {
+  if (PurchaseManage::instance) PurchaseManage::instance->BuyProduct(_noAdsProductId);
+}
+
+void Settlement::OnPurchaseSuccessed(const std::string& id) {
+  if (id != _noAdsProductId) return;
+  engine::Log::Error("OnMoneyPurchasedSuccess     " + id);
+  SetShown(_noAdsBtn, false);
+  SetShown(_noAdsSingleBtn, false);
+  GamePlayData::Instance().NoAdsInGame();
+}
+
+void Settlement::OnPurchaseFailed(const std::string&) {}
+
+void Settlement::CheckIsShowRatePlane() {
+  GamePlayData& data = GamePlayData::Instance();
+  // An offline result window does not use up a prompt.
+  if (data.IsOffline() || !data.IsCanRatePlane()) return;
+  if (UIGameController::instance) UIGameController::instance->Push(UIType::RatePlane);
+  if (data.gameMode == GameMode::Single) SetShown(_winMedalShining, false);
+}
+
+// ===================== leaving =====================
+
+void Settlement::Leave() {
+  GamePlayData::Instance().IsSettlementLeaveShowAds = true;
+  LoadScenesManager::Instance().LoadScene("Lobby");
+}
+
+void Settlement::OnClickNextBtn() {
+  GamePlayData& data = GamePlayData::Instance();
+  if (_localSettlementInfo && _localSettlementInfo->isWin)
+    data.isGoNextLevel = true;
+  else
+    data.isSingleModeLeave = true;
+  Leave();
+}
+
+void Settlement::OnClickReturnBtn() {
+  GamePlayData& data = GamePlayData::Instance();
+  data.isSingleModeLeave = true;
+  data.isBackFromChallenge = false;
+  Leave();
+}
+
+void Settlement::OnClickReturnChallengeBtn() {
+  GamePlayData& data = GamePlayData::Instance();
+  data.isSingleModeLeave = false;
+  data.isBackFromChallenge = true;
+  Leave();
+}
+
+ENGINE_REGISTER_COMPONENT(Settlement, [](auto& t) { t.template Base<UIBaseWindow>(); });
