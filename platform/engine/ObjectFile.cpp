@@ -506,7 +506,8 @@ std::vector<GameObject*> LoadObjectText(const std::string& text, const std::stri
     if (isScene) {
       if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         ctx.Fail("a scene is an object with an \"objects\" list");
-      for (auto& [k, v] : doc.items()) {
+      for (auto& item : doc.items()) {
+        const std::string& k = item.key();
         bool section = std::any_of(Sections().begin(), Sections().end(), [&](auto& s) { return s.first == k; });
         if (k != "objects" && k != "name" && !section) ctx.Fail("unknown scene key '" + k + "'");
       }
