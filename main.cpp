@@ -182,8 +182,7 @@ int main(int argc, char** argv) {
     c.url = o.cloudUrl;
     c.tokenFile = engine::files::Join(engine::Application::persistentDataPath(), "cloud-token.json");
     c.deviceId = engine::Application::deviceUniqueIdentifier();
-    std::string rules = engine::files::Join(engine::Application::assetsPath(), "cloud/rules.json");
-    if (engine::files::Exists(rules)) c.serverArguments = {"--rules", rules};
+    c.serverArguments = {"--rules", engine::files::Join(engine::Application::assetsPath(), "cloud/rules.json")};
     cloud::ServerConnection::SetDefault(cloud::ServerConnection::Create(c));
   }
 
