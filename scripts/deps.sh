@@ -13,6 +13,8 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev
   libcurl4-openssl-dev libssl-dev
   libcpp-httplib-dev
+  libpng-dev libjpeg62-turbo-dev
+  clang libclang-rt-14-dev llvm
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-wqy-zenhei
   xvfb xauth libgl1-mesa-dri

@@ -1,7 +1,16 @@
-// Budgets: sign-in to the own profile ready within 10 ms (frames run back to back; the sign-in
-// flow has no waits of its own), a lookup of a cached profile within 1 us, and a lobby frame with
-// the profile module signed in and watching presence within 0.05 ms.
+// Budgets: sign-in to the own profile ready within 10 ms, on the embedded store and over loopback
+// to a local cloud server (frames run back to back; the sign-in flow has no waits of its own), a
+// lookup of a cached profile within 1 us, and a lobby frame with the profile module signed in and
+// watching presence within 0.05 ms.
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <chrono>
 #include <memory>
@@ -14,6 +23,8 @@
 #include "platform/cloud/App.h"
 #include "platform/cloud/Auth.h"
 #include "platform/cloud/Database.h"
+#include "platform/cloud/ServerConnection.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Harness.h"
@@ -26,9 +37,42 @@
 #include "social/PersonaLoomSolution.h"
 #include "social/ProfileCacheManager.h"
 
+extern char** environ;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/// A local cloud server on a fresh folder, for the loopback runs.
+class LocalServer {
+ public:
+  LocalServer() {
+    char pattern[] = "/tmp/longshot-bench-cloud-XXXXXX";
+    folder_ = ::mkdtemp(pattern);
+    std::string program = LONGSHOT_CLOUD, dir = folder_ + "/world";
+    char* argv[] = {program.data(), const_cast<char*>("--dir"), dir.data(), nullptr};
+    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv, environ) != 0) return;
+    for (int i = 0; i < 2000 && url_.empty(); ++i) {
+      if (auto port = engine::files::ReadFile(dir + "/port"); port && std::atoi(port->c_str()) > 0)
+        url_ = "http://127.0.0.1:" + std::to_string(std::atoi(port->c_str()));
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  ~LocalServer() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  const std::string& url() const { return url_; }
+
+ private:
+  std::string folder_, url_;
+  pid_t pid_ = -1;
+};
 
 void ResetServices() {
   cloud::Database::ResetDefaultInstance();
@@ -37,9 +81,12 @@ void ResetServices() {
   engine::MainThread::Clear();
 }
 
+/// Runs frames back to back until `done`, for at most five seconds of wall time (answers over
+/// loopback come from other threads).
 template <class Done>
-bool StepUntil(engine::testing::Harness& h, Done done, int frames = 2000) {
-  for (int i = 0; i < frames && !done(); ++i) {
+bool StepUntil(engine::testing::Harness& h, Done done) {
+  auto end = Clock::now() + std::chrono::seconds(5);
+  while (!done() && Clock::now() < end) {
     h.Step();
     if (!done() && engine::MainThread::Pending() == 0) std::this_thread::yield();
   }
@@ -65,16 +112,20 @@ struct Device {
   bool SignIn() {
     int before = profileEvents;
     module->PROFILE_SOLUTION()->CheckLogin();
-    frames = 0;
-    return StepUntil(harness, [&] { ++frames; return profileEvents > before; });
+    return StepUntil(harness, [&] { return profileEvents > before; });
   }
-  int frames = 0;
 };
 
-void SignInToProfileReady(benchmark::State& state, bool returning) {
-  double total = 0;
+void SignInToProfileReady(benchmark::State& state, bool returning, const LocalServer* server = nullptr) {
+  double total = 0, signedIn = 0;
   for (auto _ : state) {
     ResetServices();
+    if (server) {
+      // Each iteration is a new device of that server, signing in for the first time.
+      cloud::ServerConnection::Options c;
+      c.url = server->url();
+      cloud::ServerConnection::SetDefault(cloud::ServerConnection::Create(c));
+    }
     auto device = std::make_unique<Device>();
     // A new device's one-time costs (its id made and forced to disk, the store's first write)
     // come before the sign-in in a real run: paid here.
@@ -87,21 +138,37 @@ void SignInToProfileReady(benchmark::State& state, bool returning) {
     }
     StepUntil(device->harness, [] { return engine::MainThread::Pending() == 0; });
     auto start = Clock::now();
-    bool ready = device->SignIn();
+    int before = device->profileEvents;
+    device->module->PROFILE_SOLUTION()->CheckLogin();
+    StepUntil(device->harness, [&] { return device->module->IsUserLogined(); });
+    double signedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    signedIn += signedMs;
+    bool ready = StepUntil(device->harness, [&] { return device->profileEvents > before; });
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (!ready) state.SkipWithError("no profile");
-    state.counters["frames"] = device->frames;  // the answers come one frame after another
     state.SetIterationTime(ms / 1000);
     total += ms;
     device.reset();
+    cloud::ServerConnection::SetDefault(nullptr);
   }
   state.counters["ms"] = total / double(state.iterations());
+  state.counters["signed_in_ms"] = signedIn / double(state.iterations());  // of which the sign-in's answer
   state.counters["budget_ms"] = 10;
 }
 void BM_SignInToProfileReady_FirstProfile(benchmark::State& state) { SignInToProfileReady(state, false); }
 void BM_SignInToProfileReady_Returning(benchmark::State& state) { SignInToProfileReady(state, true); }
 BENCHMARK(BM_SignInToProfileReady_FirstProfile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SignInToProfileReady_Returning)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_SignInToProfileReady_Loopback(benchmark::State& state) {
+  LocalServer server;
+  if (server.url().empty()) {
+    state.SkipWithError("longshot-cloud did not start");
+    return;
+  }
+  SignInToProfileReady(state, false, &server);
+}
+BENCHMARK(BM_SignInToProfileReady_Loopback)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_GetUserProfileCached(benchmark::State& state) {
   ResetServices();
@@ -135,7 +202,7 @@ void BM_LobbyFrameWithProfileModule(benchmark::State& state) {
   engine::Input::SetScreenSize(750, 1334);
   engine::Prefs::SetInt("DeservedOnline", 1);
   h.LoadScene("Splash");
-  if (!StepUntil(h, InLobby, 5000)) state.SkipWithError("the lobby was not reached");
+  if (!StepUntil(h, InLobby)) state.SkipWithError("the lobby was not reached");
   PersonaLoomManager* m = PersonaLoomManager::Instance();
   if (!m || !m->IsUserLogined()) state.SkipWithError("not signed in");
   h.Step(120);

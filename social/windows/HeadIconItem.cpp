@@ -28,12 +28,9 @@ void HeadIconItem::Awake() {
 void HeadIconItem::InitIcon(int number) {
   FindChildren();  // a cell made under a window that is not shown yet has had no Awake
   _chooseIndex = number;
-  // The picture every device shows for avatar n's address: the n-th of the head set (sprite
-  // 100 + n - 1), or the first avatar's with the same address when two numbers share one.
-  GamePlayData& data = GamePlayData::Instance();
-  int picture = data.GetAvatarIndex(data.GetAvatarUrl(number));
-  if (picture == 0) picture = number;
-  if (_iconImg) _iconImg->SetSprite(ResourceManager::GetInstance().GetHeadSprite(picture - 1));
+  // The picture every device shows for avatar n's address (the avatar cache shows the same).
+  int picture = GamePlayData::BuiltInAvatarNumber(GamePlayData::Instance().GetAvatarUrl(number));
+  if (_iconImg) _iconImg->SetSprite(ResourceManager::GetInstance().GetBuiltInAvatarSprite(picture ? picture : number));
 }
 
 void HeadIconItem::SetIsSelected(bool selected) {

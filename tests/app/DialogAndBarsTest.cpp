@@ -111,8 +111,16 @@ TEST_F(LobbyTest, BackFromTheShopReturnsToTheLobbyAndSaysOfflineOnlyWhenOffline)
   GamePlayData::Instance().SetIsOffline(false);
   bar->_button_back->onClick().Invoke();
   EXPECT_EQ(main->GetCurrentUIType(), UIType::GameLobby);
-  EXPECT_EQ(bar->CurrentButtonIndex(), 1) << "no tab is drawn selected";
+  // The lobby window marks its own tab again when it is back on top.
+  EXPECT_EQ(bar->CurrentButtonIndex(), 3);
   EXPECT_EQ(offline, 0);
+  // Back to a window that is no tab's: no tab is drawn selected.
+  main->Push(UIType::SingeGameLevel);
+  bar->_button_Shop->onClick().Invoke();
+  bar->_button_back->onClick().Invoke();
+  EXPECT_EQ(main->GetCurrentUIType(), UIType::SingeGameLevel);
+  EXPECT_EQ(bar->CurrentButtonIndex(), 1) << "no tab is drawn selected";
+  bar->_button_back->onClick().Invoke();
 
   bar->_button_Shop->onClick().Invoke();
   GamePlayData::Instance().SetIsOffline(true);

@@ -44,6 +44,8 @@ struct Case {
   const char* failureLine;  // the one "Fail to Login" line, or nullptr
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class SignInFlowTest : public FlowTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(SignInFlowTest, PromptOnceSignInWheneverItSucceedsLoaderAdvancedOnce) {

@@ -1,5 +1,6 @@
 #include "tests/lobby/LobbyFixture.h"
 
+#include "app/utility/AppText.h"
 #include "app/windows/CommonSecondLevelMenu.h"
 #include "app/windows/UIMainController.h"
 #include "app/windows/UIWindowManager.h"
@@ -36,6 +37,8 @@ bool LobbyTest::StartInLobby() {
 }
 
 UIBaseWindow* LobbyTest::RawWindow(UIType type) { return UIWindowManager::GetInstance().GetWindow(type); }
+
+std::string LobbyTest::AppTextOf(int id) { return AppText(id); }
 
 UIType LobbyTest::MainTop() const {
   return UIMainController::instance ? UIMainController::instance->GetCurrentUIType() : UIType::UnKnown;

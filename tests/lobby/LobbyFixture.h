@@ -27,6 +27,8 @@ class LobbyTest : public FlowTest {
   UIBaseWindow* RawWindow(UIType type);
   UIType MainTop() const;
   UIType DialogTop() const;
+  /// A text of the table in the current language.
+  static std::string AppTextOf(int id);
   /// The message of the confirm dialog when it is the top dialog; "" otherwise.
   std::string DialogText();
   /// A stored save at current level `level` (medals cycle gold, silver, bronze on the levels

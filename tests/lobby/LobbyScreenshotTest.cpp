@@ -76,6 +76,17 @@ class LobbyScreenshotTest : public LobbyTest {
   std::vector<unsigned char> pixels_;
 };
 
+TEST_F(LobbyScreenshotTest, TheLobby) {
+  // Level 4 on a fresh device: the online features are still locked.
+  SetProgress(4);
+  ASSERT_TRUE(StartInLobby());
+  harness->Advance(1.0);
+  Shot("lobby.png");
+  UIMainController::instance->Push(UIType::ClassicLevelChoose);
+  harness->Advance(0.5);
+  Shot("duel-carousel.png");
+}
+
 TEST_F(LobbyScreenshotTest, LevelMapAtLevel25) {
   engine::Prefs::SetInt("LocalLevelIndex", 25);
   engine::Prefs::SetString("SingleLevelStarState", "1_2_3_1_1_2_1_3_2_1_1_1_2_3_1_2_1_1_2_1_3_1_2_1");

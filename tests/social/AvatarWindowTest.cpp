@@ -1,10 +1,12 @@
 // The avatar and name window in the lobby: the grid of built-in avatars, the name rule and its
 // counter, the hint, and what Sure writes to the cloud profile.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/events/EventDispatcher.h"
 #include "app/events/EventStringEnum.h"
+#include "app/utility/GameUtility.h"
 #include "app/utility/ResourceManager.h"
 #include "app/windows/UIMainController.h"
 #include "app/windows/UIWindowManager.h"
@@ -12,14 +14,18 @@
 #include "platform/cloud/Database.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/render/Sprite.h"
+#include "platform/engine/render/Texture2D.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/Outline.h"
+#include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/TestPointer.h"
 #include "platform/engine/ui/Text.h"
 #include "social/PersonaLoomManager.h"
+#include "social/ProfileCacheManager.h"
 #include "social/windows/ChangeDisplayName.h"
 #include "social/windows/ChangeHeadIcon.h"
 #include "social/windows/HeadIconItem.h"
@@ -32,6 +38,7 @@ using engine::ui::TestPointer;
 class AvatarWindowTest : public SocialTest {
  protected:
   void SetUp() override {
+    withStartupObject = true;  // the lobby makes it when it is missing; it is there from the start
     SocialTest::SetUp();
     LoadTables();
     SignIn();
@@ -106,6 +113,17 @@ TEST_F(AvatarWindowTest, CellNShowsThePictureOfAvatarN) {
     }
   }
   EXPECT_EQ(w->_headIconList.at(30)->_iconImg->sprite(), all[29]) << "the last avatar has its picture";
+
+  // Every device shows avatar n's address with the picture of cell n, and fetches nothing.
+  auto* utility = engine::GameObject::Create("Utility")->AddComponent<GameUtility>();
+  auto* shown = engine::GameObject::Create("Shown")->AddComponent<engine::ui::RawImage>();
+  for (int n = 1; n <= 30; ++n) {
+    shown->SetTexture(nullptr);
+    utility->CheckAndUpdateAvatar(data.GetAvatarUrl(n), shown);
+    ASSERT_NE(shown->texture(), nullptr) << "address " << n << " is shown at once";
+    EXPECT_EQ(shown->texture(), static_cast<engine::Texture*>(w->_headIconList.at(n)->_iconImg->sprite()->texture()))
+        << "address " << n;
+  }
 }
 
 TEST_F(AvatarWindowTest, TheNameCounterTurnsRedBelowFiveAndSureThenOnlyShowsTheNotice) {
@@ -137,6 +155,15 @@ TEST_F(AvatarWindowTest, TheNameCounterTurnsRedBelowFiveAndSureThenOnlyShowsTheN
   Settle();
   EXPECT_EQ(profileValues, 0) << "an invalid name writes nothing";
   EXPECT_TRUE(raised.empty());
+}
+
+TEST_F(AvatarWindowTest, TheBigAvatarShowsTheStoredOne) {
+  ChangeHeadIcon* w = Open();
+  Settle();
+  int number = GamePlayData::Instance().GetDisplayHeadIconIndex();
+  engine::Sprite* stored = ResourceManager::GetInstance().GetBuiltInAvatarSprite(number);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(w->_headIconImg->texture(), static_cast<engine::Texture*>(stored->texture()));
 }
 
 TEST_F(AvatarWindowTest, SureWritesWhatChangedAndClosesSureUnchangedWritesNothing) {
@@ -227,6 +254,26 @@ TEST_F(AvatarWindowTest, TheHintBlinksUntilTypingStartsAndTheLabelStopsAtTheFiel
   EXPECT_GT(label->rect().width, 200.f) << "fitted to the text at first";
   harness->Advance(0.2);
   EXPECT_FLOAT_EQ(label->rect().width, 200.f);
+}
+
+TEST_F(AvatarWindowTest, NamesAreShownAsTypedNeverAsMarkup) {
+  const std::string name = "<size=90><color=#ff0000>Boss</color>";
+  Profile own = module->PROFILE_CONTROLLER().userData;
+  own.DisplayName = name;
+  module->PROFILE_CONTROLLER().userData = own;
+  EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(EventStringEnum::OnUserProfileUpdated, own);
+  ChangeHeadIcon* w = Open();
+  harness->Step();
+  for (engine::ui::Text* text : {harness->Find("Text_name")->GetComponent<engine::ui::Text>(), w->_inputTips.get(),
+                                 w->_nameInputField->textComponent()}) {
+    ASSERT_NE(text, nullptr);
+    const std::string shown = text->text();  // as long as the element allows
+    EXPECT_EQ(shown.rfind("<size=90>", 0), 0u) << text->gameObject()->name();
+    auto layout = text->layout();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->glyphs().size(), shown.size() - std::count(shown.begin(), shown.end(), ' '))
+        << text->gameObject()->name() << ": every character drawn, the tags too";
+  }
 }
 
 TEST_F(AvatarWindowTest, TheBareConfirmWindowOnlyAnnouncesAndCloses) {

@@ -85,6 +85,8 @@ struct SignInCase {
   const char* error;
 };
 
+void PrintTo(const SignInCase& c, std::ostream* os) { *os << c.name; }
+
 class SignInAnswerTest : public SocialTest, public ::testing::WithParamInterface<SignInCase> {};
 
 TEST_P(SignInAnswerTest, TheCallerHearsFirstAndTheSubscribersOnlyOfASuccess) {
@@ -151,6 +153,8 @@ struct OwnReadCase {
   bool readFails;
   bool firstProfileMade;
 };
+
+void PrintTo(const OwnReadCase& c, std::ostream* os) { *os << c.name; }
 
 class OwnProfileReadTest : public SocialTest, public ::testing::WithParamInterface<OwnReadCase> {
  protected:

@@ -5,6 +5,7 @@
 
 #include "app/events/EventDispatcher.h"
 #include "app/events/EventStringEnum.h"
+#include "app/startup/LoadingOnces.h"
 #include "data/DbManager.h"
 #include "data/GamePlayData.h"
 #include "data/StartupLink.h"
@@ -33,10 +34,17 @@ void SocialTest::SetUp() {
   engine::Log::StartCapture();
   engine::Log::ClearCaptured();
   GamePlayData::Instance().AddGoogleImgToUrl();
-  auto* services = engine::GameObject::Create("Services");
-  engine::DontDestroyOnLoad(services);
-  module = services->AddComponent<PersonaLoomManager>();
-  cache = services->AddComponent<ProfileCacheManager>();
+  if (withStartupObject) {
+    LoadingOnces* startup = LoadingOnces::CreateStartupObject();
+    ASSERT_NE(startup, nullptr);
+    module = startup->GetComponent<PersonaLoomManager>();
+    cache = startup->GetComponent<ProfileCacheManager>();
+  } else {
+    auto* services = engine::GameObject::Create("Services");
+    engine::DontDestroyOnLoad(services);
+    module = services->AddComponent<PersonaLoomManager>();
+    cache = services->AddComponent<ProfileCacheManager>();
+  }
   static int key;
   EventDispatcher::GetInstance().GetEventManagerInstance().AddEventListener(
       EventStringEnum::OnUserProfileUpdated, Listener<Profile>(&key, [this](const Profile& p) { profileEvents.push_back(p); }));

@@ -39,6 +39,9 @@ class SocialTest : public ::testing::Test {
   static std::string Me();
   static std::string ProfilePath(const std::string& id) { return "Users/" + id + "/Profile"; }
 
+  /// Set before SetUp: the module lives on the game's own start-up object, with every other
+  /// service of the run (the avatar cache, the save sync), as the lobby expects.
+  bool withStartupObject = false;
   std::unique_ptr<engine::testing::Harness> harness;
   PersonaLoomManager* module = nullptr;
   ProfileCacheManager* cache = nullptr;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include <stb/stb_image.h>
+#include <cstring>
 
 #include "platform/engine/Files.h"
+#include "platform/engine/ImageCodec.h"
 
 namespace engine {
 namespace {
@@ -19,16 +19,17 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
       pixels_(std::size_t(std::max(width, 0)) * std::max(height, 0) * 4, 0) {}
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
-  if (bytes.empty()) return false;
-  int w = 0, h = 0, n = 0;
-  stbi_set_flip_vertically_on_load(1);
-  stbi_uc* p = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
-  if (!p) return false;
-  width_ = w;
-  height_ = h;
-  format_ = n == 4 ? TextureFormat::RGBA32 : n == 1 ? TextureFormat::Alpha8 : TextureFormat::RGB24;
-  pixels_.assign(p, p + std::size_t(w) * h * 4);
-  stbi_image_free(p);
+  // The bytes may be another player's avatar: only the hardened decoders see them.
+  auto image = DecodeImage(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!image) return false;
+  width_ = image->width;
+  height_ = image->height;
+  format_ = image->channels == 4 ? TextureFormat::RGBA32 : image->channels == 1 ? TextureFormat::Alpha8 : TextureFormat::RGB24;
+  // Rows bottom-up, as textures keep them.
+  const std::size_t row = std::size_t(width_) * 4;
+  pixels_.resize(row * std::size_t(height_));
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(&pixels_[std::size_t(height_ - 1 - y) * row], &image->pixels[std::size_t(y) * row], row);
   Touch();
   return true;
 }

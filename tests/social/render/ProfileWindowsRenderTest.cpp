@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/utility/GameUtility.h"
 #include "app/windows/UIMainController.h"
 #include "app/windows/UIWindowManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/ui/Button.h"
@@ -34,6 +36,7 @@ class ProfileWindowsRenderTest : public SocialTest {
   static void TearDownTestSuite() { Display().Stop(); }
 
   void SetUp() override {
+    withStartupObject = true;
     SocialTest::SetUp();
     engine::SdlGlBackend::Options o;
     o.width = 750;

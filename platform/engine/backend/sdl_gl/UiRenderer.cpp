@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/render/Material.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/render/Camera.h"
@@ -44,7 +45,7 @@ void main() {
 }
 )";
 
-// Mode 0: an RGBA texture tinted by the vertex colour; 1: glyph coverage in red.
+// Mode 0: an RGBA texture tinted by the vertex colour; 1: glyph coverage in red; 2: as 0, in grey.
 const char* kUiFS = R"(#version 330 core
 in vec2 vUV;
 in vec4 vColor;
@@ -54,6 +55,7 @@ uniform int uAlphaClip;
 out vec4 fragColor;
 void main() {
   vec4 c = uMode == 1 ? vec4(vColor.rgb, vColor.a * texture(uTex, vUV).r) : texture(uTex, vUV) * vColor;
+  if (uMode == 2) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
   if (uAlphaClip == 1 && c.a < 0.004) discard;
   fragColor = c;
 }
@@ -266,10 +268,17 @@ void UiRenderer::DrawGraphic(ui::Graphic& g) {
   const auto& vs = mesh_.vertices();
   const auto& is = mesh_.indices();
   if (vs.empty() || is.empty()) return;
-  Use(TextureFor(g), Mode::Rgba);
+  // A UI material tints the graphic by its colour and, with "_Grayscale" set, takes the colour out.
+  Color tint = Color::white();
+  Mode mode = Mode::Rgba;
+  if (const Material* m = g.material()) {
+    tint = m->color();
+    if (m->HasProperty("_Grayscale") && m->GetFloat("_Grayscale") > 0.5f) mode = Mode::Grey;
+  }
+  Use(TextureFor(g), mode);
   uint32_t base = uint32_t(vertices_.size());
   for (const ui::UIVertex& v : vs)
-    vertices_.push_back(MakeVertex(Vector3(matrix_ * Vector4(v.position, 1)), v.uv, v.color));
+    vertices_.push_back(MakeVertex(Vector3(matrix_ * Vector4(v.position, 1)), v.uv, v.color * tint));
   for (uint32_t i : is)
     if (i < vs.size()) indices_.push_back(base + i);
 }

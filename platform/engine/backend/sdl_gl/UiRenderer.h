@@ -38,7 +38,7 @@ class UiRenderer {
   ui::GlyphAtlas& atlas() { return *atlas_; }
 
  private:
-  enum class Mode { Rgba = 0, Coverage = 1 };
+  enum class Mode { Rgba = 0, Coverage = 1, Grey = 2 };
   void DrawCanvas(ui::Canvas& canvas);
   void DrawSubtree(Transform* t, const ui::Canvas& sorting, int stencilDepth, bool clipped, const Vector4& clip);
   void DrawGraphic(ui::Graphic& g);

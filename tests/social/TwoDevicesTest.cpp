@@ -1,0 +1,237 @@
+// Two devices on one local cloud server: this test is device B; device A is the whole game in a
+// process of its own (profile_device). A renames itself and picks avatar 30; B's view of A follows
+// through the profile watch and shows the same picture; A quits, and later is killed: each time B
+// sees A offline with the time A's connection began.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/utility/GameUtility.h"
+#include "app/utility/ResourceManager.h"
+#include "data/GamePlayData.h"
+#include "platform/cloud/Database.h"
+#include "platform/cloud/ServerConnection.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Files.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MainThread.h"
+#include "platform/engine/render/Sprite.h"
+#include "platform/engine/render/Texture2D.h"
+#include "platform/engine/ui/RawImage.h"
+#include "social/OnlineStatus.h"
+#include "social/PersonaLoomManager.h"
+#include "social/PersonaLoomSettings.h"
+#include "social/ProfileCacheManager.h"
+#include "social/views/FriendsAvatarViewController.h"
+#include "tests/platform/cloud/CloudTest.h"
+#include "tests/social/SocialFixture.h"
+
+extern char** environ;
+
+namespace {
+
+/// Device A: the game in a process of its own, its input and output piped to the test.
+class DeviceProcess {
+ public:
+  ~DeviceProcess() { Kill(); }
+  bool Start(const std::vector<std::string>& args) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (std::getenv("LONGSHOT_QUIET")) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> all = {PROFILE_DEVICE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    input_ = in[1];
+    output_ = out[0];
+    return rc == 0;
+  }
+  /// The next line it prints; "" when none comes within `seconds` (frames of `step` run meanwhile).
+  std::string ReadLine(const std::function<void()>& step, double seconds = 30) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
+        std::string line = buffer_.substr(0, nl);
+        buffer_.erase(0, nl + 1);
+        return line;
+      }
+      pollfd p{output_, POLLIN, 0};
+      if (poll(&p, 1, 2) > 0) {
+        char chunk[256];
+        ssize_t n = read(output_, chunk, sizeof chunk);
+        if (n <= 0) return "";
+        buffer_.append(chunk, std::size_t(n));
+      }
+      step();
+    }
+    return "";
+  }
+  void Say(const std::string& text) {
+    std::string line = text + "\n";
+    [[maybe_unused]] ssize_t n = write(input_, line.data(), line.size());
+  }
+  /// Waits for its end; its exit status (-signal when killed).
+  int Wait() {
+    if (pid_ <= 0) return -1;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    Close();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  }
+  void Kill() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      Wait();
+    }
+    Close();
+  }
+
+ private:
+  void Close() {
+    if (input_ >= 0) close(input_);
+    if (output_ >= 0) close(output_);
+    input_ = output_ = -1;
+  }
+  pid_t pid_ = -1;
+  int input_ = -1, output_ = -1;
+  std::string buffer_;
+};
+
+struct Ready {
+  std::string id;
+  int64_t before = 0, online = 0;
+};
+
+Ready Parse(const std::string& line) {
+  std::istringstream in(line);
+  std::string word;
+  Ready r;
+  in >> word >> r.id >> r.before >> r.online;
+  return word == "ready" ? r : Ready{};
+}
+
+class TwoDevicesTest : public SocialTest {
+ protected:
+  void SetUp() override {
+    withStartupObject = true;
+    SocialTest::SetUp();
+    char pattern[] = "/tmp/longshot-two-devices-XXXXXX";
+    dir_ = ::mkdtemp(pattern);
+    ASSERT_TRUE(server_.Start(dir_ + "/world")) << "longshot-cloud did not start";
+    cloud::ServerConnection::Options c;
+    c.url = server_.url();
+    c.tokenFile = engine::files::Join(harness->dataDir(), "cloud-token.json");
+    c.deviceId = engine::Application::deviceUniqueIdentifier();
+    cloud::ServerConnection::SetDefault(cloud::ServerConnection::Create(c));
+    LoadTables();
+    SignIn();
+  }
+  void TearDown() override {
+    a_.Kill();
+    harness.reset();
+    cloud::ServerConnection::SetDefault(nullptr);
+    server_.Stop();
+    SocialTest::TearDown();
+    std::filesystem::remove_all(dir_);
+  }
+  std::function<void()> Frames() {
+    return [this] {
+      harness->Step();
+    };
+  }
+  Ready StartA(std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--data-dir", dir_ + "/device-a", "--cloud", server_.url()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    EXPECT_TRUE(a_.Start(args));
+    return Parse(a_.ReadLine(Frames(), 60));
+  }
+  /// A's presence as B's listener last saw it, waiting until `ok` holds.
+  bool PresenceOfA(const std::string& id, const std::function<bool(const OnlineStatus&)>& ok) {
+    if (watched_ != id) {
+      watched_ = id;
+      cloud().GetReference("Users/" + id + "/OnlineStatus").AddValueListener(cloud::ValueHandler([this](const cloud::ValueChangedEventArgs& e) {
+        presence_ = OnlineStatus::FromJson(e.snapshot.GetRawJsonValue());
+      }));
+    }
+    return StepUntil([&] { return ok(presence_); }, 5000);
+  }
+
+  std::string dir_;
+  cloudtest::ServerProcess server_;
+  DeviceProcess a_;
+  std::string watched_;
+  OnlineStatus presence_;
+};
+
+TEST_F(TwoDevicesTest, ARenameAndAvatarReachTheOtherDeviceAndLeavingShowsTheConnectionsStart) {
+  // B shows A before knowing anything of A: the default avatar, no name.
+  auto* row = engine::GameObject::Create("FriendRow");
+  auto* view = row->AddComponent<FriendsAvatarViewController>();
+  view->AvatarImage = row->AddComponent<engine::ui::RawImage>();
+  engine::Texture* fallback = module->PROFILE_SETTING()->DefaultAvatarTexture.get();
+
+  Ready a = StartA({"--name", "Deadeye", "--avatar", "30"});
+  ASSERT_FALSE(a.id.empty()) << "device A did not get ready";
+  ASSERT_NE(a.id, Me()) << "two data folders are two devices";
+  view->LoadAvatar("nobody-yet");
+  EXPECT_EQ(view->AvatarImage->texture(), fallback);
+
+  // B watches A: the profile A stored arrives, and every view of A that hears it follows.
+  profileEvents.clear();
+  cache->AddProfileListner(a.id);
+  ASSERT_TRUE(StepUntil([&] { return !profileEvents.empty(); }, 5000)) << "the watch delivered nothing";
+  const Profile seen = profileEvents.back();
+  EXPECT_EQ(seen.UserID, a.id);
+  EXPECT_EQ(seen.DisplayName, "Deadeye");
+  GamePlayData& data = GamePlayData::Instance();
+  EXPECT_EQ(seen.AvatarUrl, data.GetAvatarUrl(30));
+  view->LoadAvatar(seen.UserID);
+  Settle();
+  engine::Sprite* thirty = ResourceManager::GetInstance().GetBuiltInAvatarSprite(30);
+  ASSERT_NE(thirty, nullptr);
+  EXPECT_EQ(view->AvatarImage->texture(), static_cast<engine::Texture*>(thirty->texture()))
+      << "B shows avatar 30's picture, the one A picked";
+
+  // A quits as the game does: B sees it offline, last online when its connection began.
+  ASSERT_TRUE(PresenceOfA(a.id, [](const OnlineStatus& s) { return s.IsOnline; }));
+  a_.Say("quit");
+  EXPECT_EQ(a_.ReadLine(Frames()), "bye");
+  EXPECT_EQ(a_.Wait(), 0);
+  ASSERT_TRUE(PresenceOfA(a.id, [](const OnlineStatus& s) { return !s.IsOnline; })) << "A still shows online";
+  EXPECT_GE(presence_.LastOnline, a.before);
+  EXPECT_LE(presence_.LastOnline, a.online);
+
+  // A comes back, and this time it is killed.
+  Ready again = StartA();
+  ASSERT_EQ(again.id, a.id) << "the same device";
+  ASSERT_TRUE(PresenceOfA(a.id, [](const OnlineStatus& s) { return s.IsOnline; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  a_.Kill();
+  ASSERT_TRUE(PresenceOfA(a.id, [](const OnlineStatus& s) { return !s.IsOnline; })) << "a killed A still shows online";
+  EXPECT_GE(presence_.LastOnline, again.before) << "the second connection's start";
+  EXPECT_LE(presence_.LastOnline, again.online);
+}
+
+}  // namespace
