@@ -1,6 +1,8 @@
 #include "legacy/ShootingGun.h"
 
+#include "app/toolkit/Tav_Tools.h"
 #include "legacy/RangeAudio.h"
+#include "legacy/ShootingRedDot.h"
 #include "legacy/ShootingBullet.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Objects.h"
@@ -21,6 +23,9 @@ ShootingBullet* ShootingGun::Fire(std::shared_ptr<FireData> fireData) {
   RangeAudio::Play(fireAudio);
   return copy;
 }
+
+void ShootingGun::Awake() { Tav_Tools::SetLayer(gameObject(), ShootingRedDot::kLayer, true); }
+void ShootingGun::OnTransformChildrenChanged() { Tav_Tools::SetLayer(gameObject(), ShootingRedDot::kLayer, true); }
 
 void ShootingGun::HideHand() {
   if (hand) hand->SetActive(false);

@@ -28,4 +28,8 @@ class ShootingGun : public ShootingItem {
   ShootingBullet* Fire(std::shared_ptr<FireData> fireData);
   void HideHand();
   void ShowHand();
+
+  /// The gun and all under it are drawn by the gun camera (layer 8) only.
+  void Awake() override;
+  void OnTransformChildrenChanged() override;
 };

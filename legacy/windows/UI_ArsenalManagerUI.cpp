@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/toolkit/Tav_Tools.h"
 #include "app/widgets/GUI_Button.h"
 #include "app/widgets/GUI_Materials.h"
 #include "legacy/GameController.h"
@@ -176,6 +177,8 @@ void UI_ArsenalManagerUI::ShowItem(int index) {
   if (data.m_uiModel && roots[pageID]) {
     curShowModel = engine::Instantiate(data.m_uiModel.get(), roots[pageID], false);
     curShowModel->transform()->SetLocalPosition({0, 0, 0});
+    // Drawn by the arsenal camera alone, whatever layers the model file carries.
+    Tav_Tools::SetLayer(curShowModel.get(), roots[pageID]->gameObject()->layer(), true);
     curShowModel->SetActive(true);
   }
   const ShootingPropertyValue& p = data.itemInfo.propertyValue;
