@@ -1,4 +1,7 @@
 // The desktop program: parses options and starts the engine on the first scene.
+#include <fmt/format.h>
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -34,6 +37,12 @@ const char* kUsage =
     "  --help              show this text\n";
 
 bool ParseLong(const std::string& text, long& out);
+
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 struct Options {
   bool headless = false;
@@ -145,6 +154,8 @@ int Parse(int argc, char** argv, Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Loading the libraries and our static initialisers: all that runs before this line.
+  const double cpuBeforeMain = ProcessCpuMs();
   Options o;
   if (int code = Parse(argc, argv, o); code >= 0) return code;
 
@@ -171,8 +182,7 @@ int main(int argc, char** argv) {
     c.url = o.cloudUrl;
     c.tokenFile = engine::files::Join(engine::Application::persistentDataPath(), "cloud-token.json");
     c.deviceId = engine::Application::deviceUniqueIdentifier();
-    std::string rules = engine::files::Join(engine::Application::assetsPath(), "cloud/rules.json");
-    if (engine::files::Exists(rules)) c.serverArguments = {"--rules", rules};
+    c.serverArguments = {"--rules", engine::files::Join(engine::Application::assetsPath(), "cloud/rules.json")};
     cloud::ServerConnection::SetDefault(cloud::ServerConnection::Create(c));
   }
 
@@ -214,12 +224,14 @@ int main(int argc, char** argv) {
   // With the log at info, the first frame says which shared libraries the process has mapped
   // (bench/startup counts them; a headless run must not have the window module among them).
   if (engine::Log::enabled() && engine::Log::minimumLevel() == engine::LogLevel::Info)
-    engine::Engine::AddSystem(engine::Phase::EndOfFrame, "start-up report", [] {
+    engine::Engine::AddSystem(engine::Phase::EndOfFrame, "start-up report", [cpuBeforeMain] {
       if (engine::Time::frameCount() != 1) return;
       auto libraries = engine::Application::sharedLibraries();
       std::string line = std::to_string(libraries.size()) + " shared libraries mapped at the first frame:";
       for (const auto& l : libraries) line += " " + l.substr(l.rfind('/') + 1);
       engine::Log::Info(line);
+      engine::Log::Info(fmt::format("{:.2f} ms of CPU before main, {:.2f} ms by the end of the first frame",
+                                    cpuBeforeMain, ProcessCpuMs()));
     });
   if (!engine::SceneManager::Exists(o.scene)) {
     std::fprintf(stderr, "longshot: there is no scene named '%s'\n", o.scene.c_str());

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the game need, when any is missing.
-# Quiet and quick when everything is already there.
+# Quiet and quick when everything is already there. `deps.sh bench` also installs what the
+# benchmarks compare against (the general-purpose engine bench/startup runs beside the game).
 set -euo pipefail
 
 packages=(
@@ -13,11 +14,16 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev
   libcurl4-openssl-dev libssl-dev
   libcpp-httplib-dev
+  libpng-dev libjpeg62-turbo-dev
+  clang libclang-rt-14-dev llvm
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-wqy-zenhei
   xvfb xauth libgl1-mesa-dri
   python3
 )
+if [[ "${1:-}" == "bench" ]]; then
+  packages+=(godot3-server)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

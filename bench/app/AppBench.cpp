@@ -1,20 +1,29 @@
-// Start-up cost: from the first scene to the lobby's first interactive frame, headless. The
-// loader's own waits (0.2 s, 0.2 s and 1 s) pass on the virtual clock and cost no wall time, so
-// what is measured is the work alone. Budgets: 50 ms to the lobby, 100 MB peak in the lobby.
+// Start-up cost: from the first scene to the lobby's first interactive frame, headless, on a new
+// player's route (a fresh data folder, offline, the default). Each run is a fresh process (forked
+// before anything was loaded), so fonts, templates and tables are loaded as a player's first run
+// loads them. What is measured is the CPU time of the process (every thread), median of 10.
+// The loader's own waits (0.2 s and 1 s) pass on the virtual clock in frames of 0.1 s, so the
+// figure is the work of the route rather than of idling through its waits; the same route in
+// frames of 1/60 s is reported beside it (its extra frames are the per-frame cost, budgeted on
+// its own). Budgets: 10 ms of CPU to the lobby, 100 MB peak in the lobby.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/windows/UIMainController.h"
-#include "platform/cloud/App.h"
-#include "platform/cloud/Auth.h"
-#include "platform/cloud/Database.h"
-#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Harness.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/MainThread.h"
@@ -23,8 +32,9 @@
 extern char** environ;
 
 namespace {
-constexpr double kBudgetMs = 50;
+constexpr double kCpuBudgetMs = 10;
 constexpr double kMemoryBudgetMb = 100;
+constexpr int kRuns = 10;
 
 bool InteractiveLobby() {
   return engine::SceneManager::GetActiveScene().name == "Lobby" && UIMainController::instance &&
@@ -37,37 +47,102 @@ double PeakMb(int who) {
   return double(u.ru_maxrss) / 1024.0;
 }
 
-void BM_SplashToInteractiveLobby(benchmark::State& state) {
-  double totalMs = 0;
-  for (auto _ : state) {
-    cloud::Database::ResetDefaultInstance();
-    cloud::Auth::DefaultInstance().Reset();
-    cloud::App::Reset();
-    engine::MainThread::Clear();
-    auto start = std::chrono::steady_clock::now();
-    {
-      engine::testing::Harness h;
-      engine::Input::SetScreenSize(750, 1334);
-      h.LoadScene("Splash");
-      for (int i = 0; i < 1000 && !InteractiveLobby(); ++i) {
-        h.Step();
-        if (!InteractiveLobby() && engine::MainThread::Pending() == 0) std::this_thread::yield();
-      }
-      h.Step();  // the first frame the lobby answers input
-      auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      if (!InteractiveLobby()) state.SkipWithError("the lobby was not reached");
-      totalMs += ms;
-      state.SetIterationTime(ms / 1000.0);
-    }
-  }
-  double mean = totalMs / double(state.iterations());
-  state.counters["ms_to_lobby"] = mean;
-  state.counters["budget_ms"] = kBudgetMs;
-  state.counters["ratio"] = mean / kBudgetMs;
-  state.counters["peak_MB"] = PeakMb(RUSAGE_SELF);
-  state.counters["mem_budget_MB"] = kMemoryBudgetMb;
+double CpuMs(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
-BENCHMARK(BM_SplashToInteractiveLobby)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+struct RouteRun {
+  double cpuMs = 0, mainCpuMs = 0, wallMs = 0, peakMb = 0;
+  int frames = 0;
+  bool reached = false;
+};
+
+// In a child process: Splash to the first frame the lobby answers input, in frames of `frame` s.
+RouteRun SplashToLobby(double frame) {
+  RouteRun r;
+  engine::testing::Harness h;
+  engine::Input::SetScreenSize(750, 1334);
+  engine::Engine::Get().SetFrameLength(frame);
+  auto wallStart = std::chrono::steady_clock::now();
+  double cpuStart = CpuMs(), mainStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+  h.LoadScene("Splash");
+  for (; r.frames < 2000 && !InteractiveLobby(); ++r.frames) {
+    h.Step();
+    // The database copy comes from a worker thread in real time: wait for it without spinning.
+    if (!InteractiveLobby() && engine::MainThread::Pending() == 0)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  h.Step();  // the first frame the lobby answers input
+  ++r.frames;
+  r.cpuMs = CpuMs() - cpuStart;
+  r.mainCpuMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainStart;
+  r.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+  r.reached = InteractiveLobby();
+  r.peakMb = PeakMb(RUSAGE_SELF);
+  return r;
+}
+
+RouteRun InChild(const std::function<RouteRun()>& fn) {
+  int fds[2];
+  RouteRun r;
+  if (pipe(fds) != 0) return r;
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    RouteRun mine = fn();
+    ssize_t written = write(fds[1], &mine, sizeof mine);
+    _exit(written == ssize_t(sizeof mine) ? 0 : 1);
+  }
+  close(fds[1]);
+  if (pid < 0 || read(fds[0], &r, sizeof r) != ssize_t(sizeof r)) r = RouteRun{};
+  close(fds[0]);
+  int status = 0;
+  if (pid > 0) waitpid(pid, &status, 0);
+  return r;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void RunRoute(benchmark::State& state, double frame) {
+  for (auto _ : state) {
+    std::vector<double> cpu, mainCpu, wall, peak, frames;
+    for (int i = 0; i < kRuns; ++i) {
+      RouteRun r = InChild([frame] { return SplashToLobby(frame); });
+      if (!r.reached) {
+        state.SkipWithError("the lobby was not reached");
+        return;
+      }
+      cpu.push_back(r.cpuMs), mainCpu.push_back(r.mainCpuMs), wall.push_back(r.wallMs);
+      peak.push_back(r.peakMb), frames.push_back(r.frames);
+    }
+    state.SetIterationTime(Median(cpu) / 1000.0);
+    state.counters["cpu_ms_to_lobby"] = Median(cpu);
+    state.counters["budget_cpu_ms"] = kCpuBudgetMs;
+    state.counters["ratio"] = Median(cpu) / kCpuBudgetMs;
+    state.counters["main_thread_cpu_ms"] = Median(mainCpu);
+    state.counters["wall_ms"] = Median(wall);
+    state.counters["frames"] = Median(frames);
+    state.counters["peak_MB"] = Median(peak);
+    state.counters["mem_budget_MB"] = kMemoryBudgetMb;
+  }
+}
+
+void BM_SplashToInteractiveLobby(benchmark::State& state) { RunRoute(state, 0.1); }
+BENCHMARK(BM_SplashToInteractiveLobby)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same route at 60 frames a second: the loader's waits cost their frames too (no budget).
+void BM_SplashToInteractiveLobbyAt60Fps(benchmark::State& state) {
+  RunRoute(state, 1.0 / 60.0);
+  state.counters.erase("budget_cpu_ms");
+  state.counters.erase("ratio");
+}
+BENCHMARK(BM_SplashToInteractiveLobbyAt60Fps)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The whole program from exec: 100 frames headless reach the lobby (1.4 s of loader waits on
 // the virtual clock) and run a few frames there; its peak memory is the lobby's.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/engine/HookGuard.h"
 #include "platform/engine/MainThread.h"
 
 namespace cloud {
@@ -18,7 +19,7 @@ void QueryListeners::Add(ListenerId id, const QueryParams& query, ListenKind kin
   Listener& l = listeners_[id];
   l.params = query;
   l.kind = kind;
-  l.sink = std::move(sink);
+  l.sink = std::make_shared<const EventSink>(std::move(sink));
   l.active = std::make_shared<bool>(true);
 }
 
@@ -112,10 +113,11 @@ void QueryListeners::Flush() {
   auto events = std::move(pending_);
   pending_.clear();
   std::stable_sort(events.begin(), events.end(), [](const Pending& a, const Pending& b) { return a.rank < b.rank; });
-  for (auto& p : events)
-    engine::MainThread::Post([active = std::move(p.active), sink = std::move(p.sink), event = std::move(p.event)] {
-      if (*active) sink(event);
-    });
+  // One posting for the lot (a busy stream gives thousands a second), each call guarded on its own.
+  engine::MainThread::Post([events = std::move(events)] {
+    for (auto& p : events)
+      if (*p.active) engine::GuardCall("cloud listener", [&p] { (*p.sink)(p.event); });
+  });
 }
 
 void QueryListeners::RefreshChild(Listener& l, const NodePtr& root, const std::string& key) {

@@ -47,7 +47,7 @@ class QueryListeners {
   struct Listener {
     QueryParams params;
     ListenKind kind;
-    EventSink sink;
+    std::shared_ptr<const EventSink> sink;  // shared by its queued events, not copied into each
     std::shared_ptr<bool> active;
     bool initialized = false;
     bool exists = false;
@@ -57,7 +57,7 @@ class QueryListeners {
   struct Pending {
     int rank;
     std::shared_ptr<bool> active;
-    EventSink sink;
+    std::shared_ptr<const EventSink> sink;
     QueryEvent event;
   };
 

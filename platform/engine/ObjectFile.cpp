@@ -15,15 +15,19 @@ using nlohmann::json;
 
 // ---------------------------------------------------------------- context
 
+std::string LoadContext::Place() const { return field ? place + ": field '" + *field + "'" : place; }
+
 void LoadContext::Fail(const std::string& message) const {
-  throw LoadError(file_ + ": " + (place.empty() ? std::string() : place + ": ") + message);
+  std::string where = Place();
+  throw LoadError(file_ + ": " + (where.empty() ? std::string() : where + ": ") + message);
 }
 
-void LoadContext::Defer(std::function<void()> fn) { deferred_.emplace_back(place, std::move(fn)); }
+void LoadContext::Defer(std::function<void()> fn) { deferred_.emplace_back(Place(), std::move(fn)); }
 
 void LoadContext::RunDeferred() {
   for (std::size_t i = 0; i < deferred_.size(); ++i) {
     place = deferred_[i].first;
+    field = nullptr;
     deferred_[i].second();
   }
   deferred_.clear();
@@ -157,14 +161,13 @@ void ReadRecord(std::type_index type, void* record, const json& j, LoadContext& 
   const RecordInfo* info = TypeRegistry::Get().FindRecord(type);
   if (!info) ctx.Fail("record type not registered");
   if (!j.is_object()) ctx.Fail("expected a record (an object), found " + JsonTypeName(j));
-  std::string base = ctx.place;
+  NestedPlace nested(ctx);
   for (auto& [k, v] : j.items()) {
     auto it = std::find_if(info->fields.begin(), info->fields.end(), [&key = k](const FieldInfo& f) { return f.name == key; });
     if (it == info->fields.end()) ctx.Fail("unknown field '" + k + "' of " + info->name);
-    ctx.place = base + "." + k;
+    ctx.place = nested.base() + "." + k;
     it->read(record, v, ctx);
   }
-  ctx.place = base;
 }
 
 void CopyRecord(std::type_index type, void* dst, const void* src, CloneContext& ctx) {
@@ -188,9 +191,9 @@ void ReadEvent(PersistentEvent& e, const json& j, LoadContext& ctx) {
   if (!j.is_array()) ctx.Fail("expected a list of bindings, found " + JsonTypeName(j));
   e.bindings().clear();
   e.bindings().resize(j.size());
-  std::string base = ctx.place;
+  NestedPlace nested(ctx);
   for (std::size_t i = 0; i < j.size(); ++i) {
-    ctx.place = base + "[" + std::to_string(i) + "]";
+    ctx.place = nested.base() + "[" + std::to_string(i) + "]";
     const json& b = j[i];
     if (!b.is_object()) ctx.Fail("a binding must be an object");
     PersistentBinding& pb = e.bindings()[i];
@@ -223,7 +226,6 @@ void ReadEvent(PersistentEvent& e, const json& j, LoadContext& ctx) {
     if (!t) ctx.Fail("unknown component type '" + typeName + "' in binding");
     if (!t->FindMethod(pb.method)) ctx.Fail(typeName + " has no bindable method '" + pb.method + "'");
   }
-  ctx.place = base;
 }
 
 void CopyEvent(PersistentEvent& dst, const PersistentEvent& src, CloneContext& ctx) {
@@ -311,7 +313,6 @@ std::string PathOf(GameObject* go) {
 
 void ReadComponentFields(Component* c, const json& fields, LoadContext& ctx, bool skipMeta) {
   const TypeInfo* t = c->typeInfo();
-  std::string base = ctx.place;
   for (auto& [k, v] : fields.items()) {
     if (skipMeta && (k == "type" || k == "fields")) continue;
     if (k == "enabled") {
@@ -321,11 +322,11 @@ void ReadComponentFields(Component* c, const json& fields, LoadContext& ctx, boo
     }
     const TypeInfo* owner = nullptr;
     const FieldInfo* f = t ? t->FindField(k, &owner) : nullptr;
-    ctx.place = base + ": field '" + k + "'";
+    ctx.field = &k;
     if (!f) ctx.Fail("unknown field of " + (t ? t->name : c->typeName()));
     f->read(owner->cast(c), v, ctx);
+    ctx.field = nullptr;
   }
-  ctx.place = base;
 }
 
 void ReadTransform(GameObject* go, const json& j, LoadContext& ctx, const char* what) {
@@ -369,9 +370,11 @@ void AddComponents(GameObject* go, const json& list, LoadContext& ctx) {
   std::string base = ctx.place;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const json& cj = list[i];
-    ctx.place = base + ": component #" + std::to_string(i);
-    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) ctx.Fail("a component needs a \"type\"");
-    std::string type = cj["type"].get<std::string>();
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+      ctx.place = base + ": component #" + std::to_string(i);
+      ctx.Fail("a component needs a \"type\"");
+    }
+    const std::string& type = cj["type"].get_ref<const std::string&>();
     ctx.place = base + ": component " + type;
     const TypeInfo* t = TypeRegistry::Get().Find(type);
     if (!t) ctx.Fail("unknown component type '" + type + "'");
@@ -503,7 +506,8 @@ std::vector<GameObject*> LoadObjectText(const std::string& text, const std::stri
     if (isScene) {
       if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         ctx.Fail("a scene is an object with an \"objects\" list");
-      for (auto& [k, v] : doc.items()) {
+      for (auto& item : doc.items()) {
+        const std::string& k = item.key();
         bool section = std::any_of(Sections().begin(), Sections().end(), [&](auto& s) { return s.first == k; });
         if (k != "objects" && k != "name" && !section) ctx.Fail("unknown scene key '" + k + "'");
       }

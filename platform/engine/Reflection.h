@@ -37,8 +37,13 @@ class LoadContext {
  public:
   explicit LoadContext(std::string file) : file_(std::move(file)) {}
   const std::string& file() const { return file_; }
-  /// The place currently being read, e.g. "Root/Child: component Text: field 'text'".
+  /// The place currently being read, e.g. "Root/Child: component Text".
   std::string place;
+  /// The field being read at `place`, if any. It joins the place only when a message is made, so
+  /// reading a field builds no string.
+  const std::string* field = nullptr;
+  /// The whole place: "Root/Child: component Text: field 'text'".
+  std::string Place() const;
   /// The object that holds the component being read.
   GameObject* holder = nullptr;
   /// The top objects of the file (roots of a scene, or the template root).
@@ -54,6 +59,29 @@ class LoadContext {
  private:
   std::string file_;
   std::vector<std::pair<std::string, std::function<void()>>> deferred_;
+};
+
+/// For a read nested inside a field (a list's element, a record's field): makes the whole place
+/// the base the nested read extends, and puts the place back when it ends.
+class NestedPlace {
+ public:
+  explicit NestedPlace(LoadContext& ctx) : ctx_(ctx), place_(ctx.place), field_(ctx.field), base_(ctx.Place()) {
+    ctx.field = nullptr;
+  }
+  ~NestedPlace() {
+    ctx_.place = std::move(place_);
+    ctx_.field = field_;
+  }
+  NestedPlace(const NestedPlace&) = delete;
+  NestedPlace& operator=(const NestedPlace&) = delete;
+  /// The place the nested read starts from.
+  const std::string& base() const { return base_; }
+
+ private:
+  LoadContext& ctx_;
+  std::string place_;
+  const std::string* field_;
+  std::string base_;
 };
 
 /// Maps originals to copies while a hierarchy is cloned, so references inside it follow the copy.
@@ -206,11 +234,9 @@ struct FieldCodec<Ref<T>> {
     if constexpr (detail::IsSceneObject<T>) {
       if (inFile) {
         GameObject* from = ctx.holder;
-        std::string place = ctx.place;
         nlohmann::json refJson = j;
         Ref<T>* target = &v;
-        ctx.Defer([target, from, place, refJson, &ctx] {
-          ctx.place = place;
+        ctx.Defer([target, from, refJson, &ctx] {
           ctx.holder = from;
           GameObject* go = detail::ReadObjectRef(refJson, ctx);
           if constexpr (std::is_same_v<T, GameObject>) {
@@ -256,12 +282,11 @@ struct FieldCodec<std::vector<T>> {
     v.reserve(j.size());
     // Elements may be referenced later by deferred resolution, so size the vector first.
     v.resize(j.size());
-    std::string base = ctx.place;
+    NestedPlace nested(ctx);
     for (std::size_t i = 0; i < j.size(); ++i) {
-      ctx.place = base + "[" + std::to_string(i) + "]";
+      ctx.place = nested.base() + "[" + std::to_string(i) + "]";
       FieldCodec<T>::Read(v[i], j[i], ctx);
     }
-    ctx.place = base;
   }
   static void Copy(std::vector<T>& d, const std::vector<T>& s, CloneContext& ctx) {
     d.clear();

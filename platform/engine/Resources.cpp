@@ -131,15 +131,49 @@ std::string Resources::FindFile(std::string_view path, const std::vector<std::st
   return {};
 }
 
+namespace {
+// Loads `file` with `loader` as the resource at `key`'s path (normalised) and caches it.
+Object* LoadFound(const std::pair<std::type_index, std::string>& key, const Resources::Loader* loader,
+                  const std::string& file) {
+  State& s = S();
+  const std::string& path = key.second;
+  std::string error;
+  Resources::Loaded loaded = loader ? (*loader)(file, path, error) : Resources::Loaded{};
+  if (!loaded.object) {
+    Log::Error("cannot load resource '" + path + "': " + error);
+    s.cache[key].missing = true;
+    return nullptr;
+  }
+  std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+  loaded.object->SetName(name);
+  CacheEntry& e = s.cache[key];
+  e.object = loaded.object;
+  e.owned = std::move(loaded.owned);
+  return loaded.object;
+}
+
+// The cached object for `key`: found (in `out`), known to be missing, or still to be loaded.
+enum class Cached { Found, Missing, No };
+Cached LookUp(const std::pair<std::type_index, std::string>& key, Object*& out) {
+  State& s = S();
+  auto it = s.cache.find(key);
+  if (it == s.cache.end()) return Cached::No;
+  if (it->second.object) {
+    out = it->second.object.get();
+    return Cached::Found;
+  }
+  if (it->second.missing) return Cached::Missing;
+  s.cache.erase(it);  // a cached object that has been destroyed is loaded again
+  return Cached::No;
+}
+}  // namespace
+
 Object* Resources::LoadUntyped(std::type_index type, std::string_view rawPath) {
   State& s = S();
   std::string path = Normalise(rawPath);
   auto key = std::make_pair(type, path);
-  if (auto it = s.cache.find(key); it != s.cache.end()) {
-    if (it->second.object) return it->second.object.get();
-    if (it->second.missing) return nullptr;
-    s.cache.erase(it);  // a cached object that has been destroyed is loaded again
-  }
+  Object* found = nullptr;
+  if (LookUp(key, found) != Cached::No) return found;
   auto lit = s.loaders.find(type);
   if (lit == s.loaders.end()) {
     Log::Warning("no loader for the type asked of resource '" + path + "'");
@@ -154,20 +188,7 @@ Object* Resources::LoadUntyped(std::type_index type, std::string_view rawPath) {
     s.cache[key].missing = true;
     return nullptr;
   }
-  std::string error;
-  const Loader* loader = lit->second.For(file);
-  Loaded loaded = loader ? (*loader)(file, path, error) : Loaded{};
-  if (!loaded.object) {
-    Log::Error("cannot load resource '" + path + "': " + error);
-    s.cache[key].missing = true;
-    return nullptr;
-  }
-  std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-  loaded.object->SetName(name);
-  CacheEntry& e = s.cache[key];
-  e.object = loaded.object;
-  e.owned = std::move(loaded.owned);
-  return loaded.object;
+  return LoadFound(key, lit->second.For(file), file);
 }
 
 std::vector<Object*> Resources::LoadAllUntyped(std::type_index type, std::string_view rawFolder) {
@@ -176,22 +197,37 @@ std::vector<Object*> Resources::LoadAllUntyped(std::type_index type, std::string
   std::vector<Object*> out;
   auto lit = s.loaders.find(type);
   if (lit == s.loaders.end() || !SafePath(folder)) return out;
-  std::set<std::string> stems;
-  for (const std::string& root : Roots()) {
-    std::string dir = folder.empty() ? root : files::Join(root, folder);
+  const std::vector<std::string> extensions = lit->second.Extensions();
+  // Each name once, from the file Load would take (the first root, then the first extension),
+  // found in one pass over each folder rather than by probing for every name.
+  struct Pick {
+    std::size_t root, extension;
+    std::string file;
+  };
+  std::map<std::string, Pick> stems;
+  std::vector<std::string> roots = Roots();
+  for (std::size_t r = 0; r < roots.size(); ++r) {
+    std::string dir = folder.empty() ? roots[r] : files::Join(roots[r], folder);
     std::error_code ec;
     for (auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-      if (!entry.is_regular_file()) continue;
+      if (!entry.is_regular_file(ec)) continue;
       std::string fname = entry.path().filename().string();
-      for (const std::string& ext : lit->second.Extensions())
-        if (fname.size() > ext.size() && fname.compare(fname.size() - ext.size(), ext.size(), ext) == 0) {
-          stems.insert(fname.substr(0, fname.size() - ext.size()));
-          break;
-        }
+      for (std::size_t x = 0; x < extensions.size(); ++x) {
+        const std::string& ext = extensions[x];
+        if (fname.size() <= ext.size() || fname.compare(fname.size() - ext.size(), ext.size(), ext) != 0) continue;
+        Pick pick{r, x, entry.path().string()};
+        auto [it, added] = stems.emplace(fname.substr(0, fname.size() - ext.size()), pick);
+        if (!added && std::pair(r, x) < std::pair(it->second.root, it->second.extension)) it->second = pick;
+        break;
+      }
     }
   }
-  for (const std::string& stem : stems)
-    if (Object* o = LoadUntyped(type, folder.empty() ? stem : folder + "/" + stem)) out.push_back(o);
+  for (const auto& [stem, pick] : stems) {
+    auto key = std::make_pair(type, folder.empty() ? stem : folder + "/" + stem);
+    Object* o = nullptr;
+    if (LookUp(key, o) == Cached::No) o = LoadFound(key, lit->second.For(pick.file), pick.file);
+    if (o) out.push_back(o);
+  }
   std::stable_sort(out.begin(), out.end(), [](Object* a, Object* b) { return a->name() < b->name(); });
   return out;
 }

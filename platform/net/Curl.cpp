@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <mutex>
 
 namespace net::curl {
@@ -17,10 +19,13 @@ struct Loader {
   std::atomic<bool> ok = false;
   std::string error;
 };
-// Constant-initialised, so it costs nothing at start. libcurl is never cleaned up: threads of any
-// library may still be in a transfer while the program exits, and its memory goes with the process.
-constinit Loader g_loader;
-Loader& State() { return g_loader; }
+// Made on first use, so it costs nothing at start (clang cannot constant-initialise a std::string
+// member). libcurl is never cleaned up: threads of any library may still be in a transfer while
+// the program exits, and its memory goes with the process.
+Loader& State() {
+  static Loader loader;
+  return loader;
+}
 
 template <typename Fn>
 bool Resolve(void* lib, const char* name, Fn& out, std::string& error) {
@@ -38,25 +43,27 @@ void LoadOnce(Loader& l) {
   }
   Api& a = l.api;
   CURLcode (*globalInit)(long) = nullptr;
-  bool all = Resolve(lib, "curl_global_init", globalInit, l.error) &
-             Resolve(lib, "curl_easy_init", a.easy_init, l.error) &
-             Resolve(lib, "curl_easy_setopt", a.easy_setopt, l.error) &
-             Resolve(lib, "curl_easy_perform", a.easy_perform, l.error) &
-             Resolve(lib, "curl_easy_getinfo", a.easy_getinfo, l.error) &
-             Resolve(lib, "curl_easy_cleanup", a.easy_cleanup, l.error) &
-             Resolve(lib, "curl_easy_strerror", a.easy_strerror, l.error) &
-             Resolve(lib, "curl_slist_append", a.slist_append, l.error) &
-             Resolve(lib, "curl_slist_free_all", a.slist_free_all, l.error) &
-             Resolve(lib, "curl_easy_escape", a.easy_escape, l.error) &
-             Resolve(lib, "curl_free", a.free, l.error) &
-             Resolve(lib, "curl_multi_init", a.multi_init, l.error) &
-             Resolve(lib, "curl_multi_cleanup", a.multi_cleanup, l.error) &
-             Resolve(lib, "curl_multi_add_handle", a.multi_add_handle, l.error) &
-             Resolve(lib, "curl_multi_remove_handle", a.multi_remove_handle, l.error) &
-             Resolve(lib, "curl_multi_perform", a.multi_perform, l.error) &
-             Resolve(lib, "curl_multi_info_read", a.multi_info_read, l.error) &
-             Resolve(lib, "curl_multi_poll", a.multi_poll, l.error) &
-             Resolve(lib, "curl_multi_wakeup", a.multi_wakeup, l.error);
+  // Every name is looked up (the first missing one is reported), in this order.
+  const bool found[] = {Resolve(lib, "curl_global_init", globalInit, l.error),
+                        Resolve(lib, "curl_easy_init", a.easy_init, l.error),
+                        Resolve(lib, "curl_easy_setopt", a.easy_setopt, l.error),
+                        Resolve(lib, "curl_easy_perform", a.easy_perform, l.error),
+                        Resolve(lib, "curl_easy_getinfo", a.easy_getinfo, l.error),
+                        Resolve(lib, "curl_easy_cleanup", a.easy_cleanup, l.error),
+                        Resolve(lib, "curl_easy_strerror", a.easy_strerror, l.error),
+                        Resolve(lib, "curl_slist_append", a.slist_append, l.error),
+                        Resolve(lib, "curl_slist_free_all", a.slist_free_all, l.error),
+                        Resolve(lib, "curl_easy_escape", a.easy_escape, l.error),
+                        Resolve(lib, "curl_free", a.free, l.error),
+                        Resolve(lib, "curl_multi_init", a.multi_init, l.error),
+                        Resolve(lib, "curl_multi_cleanup", a.multi_cleanup, l.error),
+                        Resolve(lib, "curl_multi_add_handle", a.multi_add_handle, l.error),
+                        Resolve(lib, "curl_multi_remove_handle", a.multi_remove_handle, l.error),
+                        Resolve(lib, "curl_multi_perform", a.multi_perform, l.error),
+                        Resolve(lib, "curl_multi_info_read", a.multi_info_read, l.error),
+                        Resolve(lib, "curl_multi_poll", a.multi_poll, l.error),
+                        Resolve(lib, "curl_multi_wakeup", a.multi_wakeup, l.error)};
+  bool all = std::all_of(std::begin(found), std::end(found), [](bool f) { return f; });
   if (!all) return;
   if (CURLcode code = globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
     l.error = "libcurl cannot start (" + std::string(a.easy_strerror(code)) + ")";

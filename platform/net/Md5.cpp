@@ -1,25 +1,25 @@
 #include "platform/net/Md5.h"
 
-#include <openssl/evp.h>
-
-#include <memory>
-#include <stdexcept>
+// OpenSSL's direct MD5 functions, deprecated in favour of EVP: EVP's first use loads the provider
+// machinery, which costs more than a millisecond on the way to the lobby (the avatar cache names
+// its files by MD5), while these take microseconds. MD5 here names files; it guards nothing.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/md5.h>
 
 namespace net {
 
 std::string Md5Hex(std::string_view bytes) {
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1 ||
-      EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()) != 1 ||
-      EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1)
-    throw std::runtime_error("MD5 is not available");
+  MD5_CTX ctx;
+  unsigned char digest[MD5_DIGEST_LENGTH];
+  MD5_Init(&ctx);
+  MD5_Update(&ctx, bytes.data(), bytes.size());
+  MD5_Final(digest, &ctx);
   static const char hex[] = "0123456789ABCDEF";
   std::string out;
-  for (unsigned int i = 0; i < length; ++i) {
-    out += hex[digest[i] >> 4];
-    out += hex[digest[i] & 15];
+  out.reserve(2 * MD5_DIGEST_LENGTH);
+  for (unsigned char d : digest) {
+    out += hex[d >> 4];
+    out += hex[d & 15];
   }
   return out;
 }

@@ -42,8 +42,6 @@ TestStore::TestStore() : TestStore(Options{}) {}
 TestStore::TestStore(Options options) : options_(std::move(options)), controller_(*this) {
   net::Json s = options_.settings ? *options_.settings : net::ServiceSettings::Section("store");
   key_ = net::TextAt(s, {"receiptKey"});
-  // Without a configured key, receipts are signed with a key that lives only in this run.
-  if (key_.empty()) key_ = RandomHex(32);
   std::string failure = net::TextAt(s, {"initFailure"});
   if (failure == "PurchasingUnavailable") initFailure_ = InitializationFailureReason::PurchasingUnavailable;
   if (failure == "NoProductsAvailable") initFailure_ = InitializationFailureReason::NoProductsAvailable;
@@ -66,6 +64,13 @@ TestStore::TestStore(Options options) : options_(std::move(options)), controller
 }
 
 TestStore::~TestStore() { *alive_ = false; }
+
+const std::string& TestStore::key() const {
+  // Without a configured key, receipts are signed with a key that lives only in this run; it is
+  // drawn when first needed, since seeding the random generator is not cheap.
+  if (key_.empty()) key_ = RandomHex(32);
+  return key_;
+}
 
 namespace {
 std::unique_ptr<TestStore>& Shared() {
@@ -198,7 +203,7 @@ void TestStore::Deliver(const std::string& productId, const std::string& transac
   net::Json receipt = {{"Store", "TestStore"},
                        {"TransactionID", transactionId},
                        {"Payload", payloadText},
-                       {"Signature", ReceiptValidator::Sign(badKey_ ? key_ + "!" : key_, payloadText)}};
+                       {"Signature", ReceiptValidator::Sign(badKey_ ? key() + "!" : key(), payloadText)}};
   bought.receipt = receipt.dump();
   bought.transactionID = transactionId;
   if (listener_->ProcessPurchase(PurchaseEventArgs{bought}) == PurchaseProcessingResult::Complete) Confirm(bought);

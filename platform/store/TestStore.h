@@ -51,7 +51,7 @@ class TestStore {
   StoreController& controller() { return controller_; }
 
   /// The validator for this store's receipts.
-  ReceiptValidator CreateValidator() const { return ReceiptValidator(key_); }
+  ReceiptValidator CreateValidator() const { return ReceiptValidator(key()); }
 
   void SetPurchasePrompt(PurchasePrompt prompt) { prompt_ = std::move(prompt); }
   /// The headless answer (replaces the prompt by the default one).
@@ -79,7 +79,9 @@ class TestStore {
   };
 
   Options options_;
-  std::string key_;
+  /// The receipt key (drawn on first use when none is configured).
+  const std::string& key() const;
+  mutable std::string key_;
   bool badKey_ = false;
   std::optional<InitializationFailureReason> initFailure_;
   PurchaseOutcome outcome_ = PurchaseOutcome::Buy;

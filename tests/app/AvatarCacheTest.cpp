@@ -99,7 +99,10 @@ class AvatarCacheTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    server = std::make_unique<TinyHttpServer>(std::map<std::string, std::string>{{"/a.png", Png(8, 4)}});
+    // A JPEG whose Huffman table counts add up past 256 values, as a hostile profile may point to.
+    const std::string hostile("\xff\xd8\xff\xc4\x01\x05\x01\xff\x21", 9);
+    server = std::make_unique<TinyHttpServer>(
+        std::map<std::string, std::string>{{"/a.png", Png(8, 4)}, {"/hostile.jpg", hostile}});
     utility = engine::GameObject::Create("Utility")->AddComponent<GameUtility>();
     image = engine::GameObject::Create("RawImage_Head", "RectTransform")->AddComponent<engine::ui::RawImage>();
   }
@@ -223,6 +226,16 @@ TEST_F(AvatarCacheTest, FailuresAreLoggedAndCacheNothing) {
     EXPECT_EQ(utility->Url2PathCache.count(c.url), 0u) << c.what;
     EXPECT_FALSE(std::filesystem::exists(CachedFile(c.url))) << c.what;
   }
+}
+
+TEST_F(AvatarCacheTest, AHostilePictureIsRefusedAndTheImageKeepsWhatItShowed) {
+  utility->CheckAndUpdateAvatar(server->Url("/a.png"), image);
+  ASSERT_TRUE(StepUntil([&] { return image->texture() != nullptr; }));
+  const engine::Texture* shown = image->texture();
+  engine::Log::ClearCaptured();
+  utility->CheckAndUpdateAvatar(server->Url("/hostile.jpg"), image);
+  ASSERT_TRUE(StepUntil([&] { return engine::Log::CapturedContains("Avatar is not a picture", engine::LogLevel::Warning); }));
+  EXPECT_EQ(image->texture(), shown);
 }
 
 TEST_F(AvatarCacheTest, AnEmptyUrlDoesNothing) {

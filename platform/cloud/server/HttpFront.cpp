@@ -227,6 +227,7 @@ struct HttpFront::Impl : httplib::Server {
   static void SetDeadline(Clock::duration after) {
     if (t_connection) t_connection->SetDeadline(after);
   }
+  int ListenSocket() const { return svr_sock_; }
 
   // Our own connection loop (keep-alive included), so that every read honours the connection's
   // deadline and a connection over the cap is refused before it takes any time.
@@ -322,18 +323,26 @@ HttpFront::HttpFront(Service& service, Limits limits) : impl_(std::make_unique<I
 HttpFront::~HttpFront() { Stop(); }
 
 int HttpFront::Bind(int port) {
-  if (port == 0) return impl_->bind_to_any_port("127.0.0.1");
-  return impl_->bind_to_port("127.0.0.1", port) ? port : -1;
+  int bound = port == 0 ? impl_->bind_to_any_port("127.0.0.1") : (impl_->bind_to_port("127.0.0.1", port) ? port : -1);
+  // httplib listens with a backlog of 5: a burst of connections (many clients starting at once)
+  // would then lose SYNs and wait a second for each retry. Listening again widens the queue.
+  if (bound > 0) ::listen(impl_->ListenSocket(), 512);
+  return bound;
 }
 
 void HttpFront::Run() { impl_->listen_after_bind(); }
 
 void HttpFront::Stop() {
+  // Held throughout: the server's owner may go on to destroy it as soon as Run() returns, which the
+  // stop below lets it do, while a signal's thread is still in here.
+  std::lock_guard stopping(stopMutex_);
   if (impl_->stopping.exchange(true)) return;
   impl_->service.Shutdown();
+  {
+    std::lock_guard lock(impl_->connectionsMutex);
+    for (int fd : impl_->open) ::shutdown(fd, SHUT_RDWR);
+  }
   impl_->stop();
-  std::lock_guard lock(impl_->connectionsMutex);
-  for (int fd : impl_->open) ::shutdown(fd, SHUT_RDWR);
 }
 
 std::size_t HttpFront::connections() const { return impl_->active.load(); }

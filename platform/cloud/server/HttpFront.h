@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 
 namespace cloud::server {
 
@@ -40,6 +41,7 @@ class HttpFront {
 
  private:
   std::unique_ptr<Impl> impl_;
+  std::mutex stopMutex_;
 };
 
 }  // namespace cloud::server

@@ -17,6 +17,36 @@
 
 namespace cloud::server {
 
+/// A tree as the rules read it.
+class TreeView {
+ public:
+  virtual ~TreeView() = default;
+  /// The value at `path`; null when nothing is there.
+  virtual NodePtr At(const Path& path) const = 0;
+};
+
+/// A stored tree.
+class TreeOf : public TreeView {
+ public:
+  explicit TreeOf(const NodePtr& root) : root_(root) {}
+  NodePtr At(const Path& path) const override;
+
+ private:
+  const NodePtr& root_;
+};
+
+/// The tree as it was before writes made in place: `now`, with the old values of the written paths.
+/// Reading above a written path builds that node as it was (rare: few rules look there).
+class TreeBefore : public TreeView {
+ public:
+  TreeBefore(const NodePtr& now, const std::vector<std::pair<Path, NodePtr>>& old) : now_(now), old_(old) {}
+  NodePtr At(const Path& path) const override;
+
+ private:
+  const NodePtr& now_;
+  const std::vector<std::pair<Path, NodePtr>>& old_;
+};
+
 class Rules {
  public:
   /// Parses a rules file's text; nullptr with the reason (and the place) when it is not valid.
@@ -24,10 +54,10 @@ class Rules {
   ~Rules();
 
   /// Whether `caller` may read `path` in `root`.
-  bool CanRead(const NodePtr& root, const Path& path, const Caller& caller, int64_t now) const;
+  bool CanRead(const TreeView& root, const Path& path, const Caller& caller, int64_t now) const;
   /// Whether the write that turned `before` into `after` by writing at `paths` is allowed; "" when
   /// it is, else why not (the refused location).
-  std::string CheckWrite(const NodePtr& before, const NodePtr& after, const std::vector<Path>& paths,
+  std::string CheckWrite(const TreeView& before, const TreeView& after, const std::vector<Path>& paths,
                          const Caller& caller, int64_t now) const;
   /// Whether the rules index the children at `query.path` by the query's order, as the hosted
   /// service needs before it answers a query ordered by value or by a child.

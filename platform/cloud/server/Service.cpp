@@ -10,6 +10,7 @@
 #include "platform/cloud/QueryListeners.h"
 #include "platform/cloud/RestProtocol.h"
 #include "platform/cloud/Tree.h"
+#include "platform/cloud/server/QueryIndex.h"
 #include "platform/cloud/server/Rules.h"
 #include "platform/cloud/server/Storage.h"
 #include "platform/engine/Files.h"
@@ -234,7 +235,7 @@ HttpResponse Service::Handle(const HttpRequest& request) {
 }
 
 bool Service::CanReadLocked(const NodePtr& root, const Path& path, const Caller& caller) const {
-  return !rules_ || caller.admin || rules_->CanRead(root, path, caller, Now());
+  return !rules_ || caller.admin || rules_->CanRead(TreeOf(root), path, caller, Now());
 }
 
 HttpResponse Service::Read(const HttpRequest& r, const Caller& caller, const Path& path) {
@@ -247,13 +248,12 @@ HttpResponse Service::Read(const HttpRequest& r, const Caller& caller, const Pat
                                         (q.order == QueryParams::Order::Value ? std::string(".value")
                                                                               : q.childPath.ToString()) +
                                         "\", for path \"/" + path.ToString() + "\", to the rules");
-  NodePtr root;
+  NodePtr value;
   {
     std::lock_guard lock(mutex_);
-    root = root_;
-    if (!CanReadLocked(root, path, caller)) return HttpResponse::Error(401, kPermissionDenied);
+    if (!CanReadLocked(root_, path, caller)) return HttpResponse::Error(401, kPermissionDenied);
+    value = SelectLocked(root_, q).node();
   }
-  NodePtr value = QueryListeners::Select(root, q).node();
   const std::string* shallow = r.Param("shallow");
   HttpResponse res = HttpResponse::Json(shallow && *shallow == "true" ? Shallow(value) : Node::ToJson(value));
   if (r.Header("x-firebase-etag") == "true") res.headers.emplace_back("ETag", ETagOf(value));
@@ -310,38 +310,36 @@ HttpResponse Service::HandleData(const HttpRequest& r, const Caller& caller) {
   if (!ifMatch.empty() && patch) return HttpResponse::Error(400, "if-match goes with PUT and DELETE only");
   std::vector<Path> written;
   for (auto& w : writes) written.push_back(w.first);
-  Outcome o;
+  const std::string* print = r.Param("print");
+  const bool silent = print && *print == "silent";
+  HttpResponse res;
   {
     std::lock_guard lock(mutex_);
-    o = CommitLocked(caller, std::move(writes), true, ifMatch.empty() ? nullptr : &ifMatch);
-  }
-  if (o.refused) return o.refusal;
-
-  HttpResponse res;
-  res.headers.emplace_back(rest::kVersionHeader, std::to_string(o.version));
-  if (!ifMatch.empty() || r.Header("x-firebase-etag") == "true")
-    res.headers.emplace_back("ETag", ETagOf(At(o.root, written.empty() ? path : written.front())));
-  const std::string* print = r.Param("print");
-  if (print && *print == "silent") {
-    res.status = 204;
-    return res;
-  }
-  if (!answerName.empty()) {
-    res.body = "{\"name\":" + Quoted(answerName) + "}";
-  } else if (patch) {
-    res.body = "{";
-    for (std::size_t i = 0; i < written.size(); ++i) {
-      if (i) res.body += ',';
-      res.body += Quoted(Relative(path, written[i]).substr(1)) + ":" + Node::ToJson(At(o.root, written[i]));
+    Outcome o = CommitLocked(caller, std::move(writes), true, ifMatch.empty() ? nullptr : &ifMatch);
+    if (o.refused) return o.refusal;
+    res.headers.emplace_back(rest::kVersionHeader, std::to_string(o.version));
+    if (!ifMatch.empty() || r.Header("x-firebase-etag") == "true")
+      res.headers.emplace_back("ETag", ETagOf(At(root_, written.empty() ? path : written.front())));
+    if (silent) {
+      res.status = 204;
+    } else if (!answerName.empty()) {
+      res.body = "{\"name\":" + Quoted(answerName) + "}";
+    } else if (patch) {
+      res.body = "{";
+      for (std::size_t i = 0; i < written.size(); ++i) {
+        if (i) res.body += ',';
+        res.body += Quoted(Relative(path, written[i]).substr(1)) + ":" + Node::ToJson(At(root_, written[i]));
+      }
+      res.body += "}";
+    } else {
+      res.body = Node::ToJson(At(root_, path));
     }
-    res.body += "}";
-  } else {
-    res.body = Node::ToJson(At(o.root, path));
   }
   return res;
 }
 
-Service::Outcome Service::CommitLocked(const Caller& caller, Writes writes, bool checkRules, const std::string* ifMatch) {
+Service::Outcome Service::CommitLocked(const Caller& caller, Writes writes, bool checkRules, const std::string* ifMatch,
+                                      bool dryRun) {
   Outcome o;
   if (ifMatch && !writes.empty()) {
     NodePtr current = At(root_, writes.front().first);
@@ -355,43 +353,68 @@ Service::Outcome Service::CommitLocked(const Caller& caller, Writes writes, bool
   }
   const int64_t now = Now();
   const uint64_t version = version_ + 1;
-  NodePtr next = root_;
+  // Written in place (a node copied only where a reader still holds it, so a write costs what it
+  // touches, not the size of its siblings), with what was there kept to put back on a refusal.
+  std::vector<std::pair<Path, NodePtr>> old;
+  old.reserve(writes.size());
+  for (auto& w : writes) old.emplace_back(w.first, At(root_, w.first));
   std::vector<Path> paths, changed;
   for (auto& [p, v] : writes) {
-    const NodePtr* cur = Node::Find(next, p);
+    const NodePtr* cur = Node::Find(root_, p);
     Node::Prepare(v, version, now, cur ? cur->get() : nullptr);
-    if (WriteAt(next, p, std::move(v), version)) changed.push_back(p);
+    if (WriteAt(root_, p, std::move(v), version)) changed.push_back(p);
     paths.push_back(p);
   }
+  auto undo = [&] {
+    for (auto it = old.rbegin(); it != old.rend(); ++it) WriteAt(root_, it->first, it->second, version);
+  };
   if (checkRules && rules_ && !caller.admin) {
-    std::string why = rules_->CheckWrite(root_, next, paths, caller, now);
+    std::string why = rules_->CheckWrite(TreeBefore(root_, old), TreeOf(root_), paths, caller, now);
     if (!why.empty()) {
+      undo();
       o.refused = true;
       o.refusal = HttpResponse::Error(401, kPermissionDenied);
       return o;
     }
   }
+  if (dryRun) {
+    undo();
+    return o;
+  }
   if (!changed.empty()) {
     std::string why;
-    if (!storage_->Write(next, changed, version, &why)) {
+    if (!storage_->Write(root_, changed, version, &why)) {
+      undo();
       o.refused = true;
       o.refusal = HttpResponse::Error(500, "The write could not be stored: " + why);
       return o;
     }
   }
-  root_ = next;
   version_ = version;
-  NotifyLocked(next, paths, version);
+  for (auto& [name, index] : indexes_) index->Update(root_, changed);
+  NotifyLocked(root_, paths, version);
   o.version = version;
-  o.root = std::move(next);
   return o;
 }
 
+DataSnapshot Service::SelectLocked(const NodePtr& root, const QueryParams& q) {
+  if (q.order == QueryParams::Order::Key) return QueryListeners::Select(root, q);
+  auto& index = indexes_[QueryIndex::Name(q)];
+  if (!index) {
+    if (indexes_.size() > 200) {
+      // Indexes are made on demand; a server asked for too many starts them again.
+      indexes_.clear();
+      return SelectLocked(root, q);
+    }
+    index = std::make_unique<QueryIndex>(q);
+  }
+  return index->Select(root, q);
+}
+
 std::pair<const char*, std::string> Service::StreamEventLocked(const Listen& l, const NodePtr& root,
-                                                              const std::vector<Path>& paths) const {
+                                                              const std::vector<Path>& paths) {
   const Path& at = l.query.path;
-  if (!l.query.IsDefault())
-    return {"put", EventData("/", Node::ToJson(QueryListeners::Select(root, l.query).node()))};
+  if (!l.query.IsDefault()) return {"put", EventData("/", Node::ToJson(SelectLocked(root, l.query).node()))};
   std::vector<const Path*> below;
   for (auto& p : paths) {
     if (!Related(at, p)) continue;
@@ -484,7 +507,7 @@ std::shared_ptr<EventStream> Service::OpenStream(const HttpRequest& r, HttpRespo
     s->second.streams.insert(key);
   }
   out->onEnd = [this, key] { StreamEnded(key); };
-  NodePtr first = q.IsDefault() ? At(root_, path) : QueryListeners::Select(root_, q).node();
+  NodePtr first = q.IsDefault() ? At(root_, path) : SelectLocked(root_, q).node();
   out->Queue(rest::EventText("put", EventData("/", Node::ToJson(first)), version_));
   return out;
 }
@@ -507,7 +530,7 @@ void Service::StreamEnded(EventStream* stream) {
     }
 }
 
-void Service::EndSessionLocked(const std::string& id) {
+void Service::EndSessionLocked(std::string id) {
   auto it = sessions_.find(id);
   if (it == sessions_.end()) return;
   Session s = std::move(it->second);
@@ -602,15 +625,9 @@ HttpResponse Service::HandleExtension(const HttpRequest& r, const Caller& caller
     if (r.method != "PUT") return HttpResponse::Error(405, "Method not allowed");
     NodePtr value;
     if (!ParseValue(r.body, value, why)) return HttpResponse::Error(400, why);
-    if (rules_ && !caller.admin) {
-      // Checked now, as if made now, so that a refused one fails when it is registered.
-      NodePtr next = root_, probe = value;
-      const NodePtr* cur = Node::Find(next, path);
-      Node::Prepare(probe, version_ + 1, Now(), cur ? cur->get() : nullptr);
-      WriteAt(next, path, probe, version_ + 1);
-      if (!rules_->CheckWrite(root_, next, {path}, caller, Now()).empty())
-        return HttpResponse::Error(401, kPermissionDenied);
-    }
+    // Checked now, as if made now, so that a refused one fails when it is registered.
+    if (rules_ && !caller.admin && CommitLocked(caller, {{path, value}}, true, nullptr, /*dryRun=*/true).refused)
+      return HttpResponse::Error(401, kPermissionDenied);
     Storage::Pending row{seg[1], s.nextSeq, caller.uid, path.ToString(), Node::ToJson(value)};
     if (!storage_->AddOnDisconnect(row, &why)) return HttpResponse::Error(500, "Not stored: " + why);
     s.onDisconnect.push_back({s.nextSeq++, path, value});

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cloud/DataSnapshot.h"
 #include "platform/cloud/Node.h"
 #include "platform/cloud/PushIdGenerator.h"
 #include "platform/cloud/QueryParams.h"
@@ -34,6 +35,7 @@
 
 namespace cloud::server {
 
+class QueryIndex;
 class Rules;
 class Storage;
 
@@ -96,7 +98,6 @@ class Service {
     bool refused = false;
     HttpResponse refusal;
     uint64_t version = 0;
-    NodePtr root;  // the tree after the write
   };
   using Writes = std::vector<std::pair<Path, NodePtr>>;
 
@@ -108,14 +109,18 @@ class Service {
   HttpResponse Read(const HttpRequest& r, const Caller& caller, const Path& path);
   HttpResponse SignUp();
   /// Applies `writes` as one change (rules checked unless `checkRules` is false), under the lock.
-  /// With `ifMatch`, only while the value at writes[0] still has that ETag.
-  Outcome CommitLocked(const Caller& caller, Writes writes, bool checkRules, const std::string* ifMatch = nullptr);
+  /// With `ifMatch`, only while the value at writes[0] still has that ETag; with `dryRun`, only
+  /// checks it.
+  Outcome CommitLocked(const Caller& caller, Writes writes, bool checkRules, const std::string* ifMatch = nullptr,
+                       bool dryRun = false);
   void NotifyLocked(const NodePtr& root, const std::vector<Path>& paths, uint64_t version);
   std::pair<const char*, std::string> StreamEventLocked(const Listen& l, const NodePtr& root,
-                                                        const std::vector<Path>& paths) const;
-  void EndSessionLocked(const std::string& id);
+                                                        const std::vector<Path>& paths);
+  void EndSessionLocked(std::string id);  // by value: callers pass a key of the map it erases from
   void StreamEnded(EventStream* stream);
   bool CanReadLocked(const NodePtr& root, const Path& path, const Caller& caller) const;
+  /// The query's selection of `root` (the current tree), through an index for a value or child order.
+  DataSnapshot SelectLocked(const NodePtr& root, const QueryParams& query);
   std::string NewId(std::size_t bytes);
 
   Options options_;
@@ -128,6 +133,7 @@ class Service {
   std::map<EventStream*, Listen> listens_;
   std::map<std::string, Session> sessions_;
   std::map<std::string, std::size_t> streamsPerUser_;
+  std::map<std::string, std::unique_ptr<QueryIndex>> indexes_;  // by location and order
   PushIdGenerator pushIds_;
   std::mt19937_64 random_{std::random_device{}()};
   std::atomic<bool> clockSet_{false};

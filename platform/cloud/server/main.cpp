@@ -2,6 +2,7 @@
 // own data folder) share one world through it; see docs/cloud-server.md.
 #include <fcntl.h>
 #include <httplib.h>
+#include <openssl/crypto.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -29,6 +30,9 @@ const char* kUsage =
     "  --test              let tests set the server's clock (PUT /.test/clock.json)\n"
     "  --keep-alive SEC    seconds between keep-alive events on streams (default 15)\n"
     "  --idle-exit SEC     quit once no client has been connected for SEC seconds\n"
+    "  --max-connections N refuse (503) connections beyond N at once (default 256)\n"
+    "  --request-deadline SEC  cut off a client that takes longer to send a request's header\n"
+    "                      (default 10; its body gets three times as long)\n"
     "  --detach            run in the background; return once the server answers\n"
     "  --seed FILE         write the JSON object in FILE ({\"path\": value, ...}) into the world as the\n"
     "                      administrator, past the rules, then quit (works with or without a server)\n"
@@ -38,7 +42,8 @@ struct Options {
   std::string dir, rules, seed;
   int port = 0;
   bool test = false, detach = false;
-  double keepAlive = 15, idleExit = 0;
+  double keepAlive = 15, idleExit = 0, requestDeadline = 10;
+  int maxConnections = 256;
 };
 
 bool Number(const char* text, double& out) {
@@ -70,9 +75,12 @@ int Parse(int argc, char** argv, Options& o) {
     } else if (a == "--dir" || a == "--rules" || a == "--seed") {
       if (!(v = value())) return 2;
       (a == "--dir" ? o.dir : a == "--rules" ? o.rules : o.seed) = v;
-    } else if (a == "--port" || a == "--keep-alive" || a == "--idle-exit") {
+    } else if (a == "--port" || a == "--keep-alive" || a == "--idle-exit" || a == "--max-connections" ||
+               a == "--request-deadline") {
       if (!(v = value())) return 2;
-      if (!Number(v, n) || (a == "--port" && (n > 65535 || n != int(n))) || (a == "--keep-alive" && n < 0.05)) {
+      const bool whole = a == "--port" || a == "--max-connections";
+      if (!Number(v, n) || (whole && (n > 65535 || n != int(n))) || (a == "--max-connections" && n < 1) ||
+          ((a == "--keep-alive" || a == "--request-deadline") && n < 0.05)) {
         std::fprintf(stderr, "longshot-cloud: %s does not take '%s'\n", a.c_str(), v);
         return 2;
       }
@@ -80,6 +88,10 @@ int Parse(int argc, char** argv, Options& o) {
         o.port = int(n);
       else if (a == "--keep-alive")
         o.keepAlive = n;
+      else if (a == "--max-connections")
+        o.maxConnections = int(n);
+      else if (a == "--request-deadline")
+        o.requestDeadline = n;
       else
         o.idleExit = n;
     } else {
@@ -126,7 +138,7 @@ int Seed(const Options& o, cloud::server::Service& service, const std::string& b
     std::fprintf(stderr, "longshot-cloud: seeding failed: %s\n", res.body.c_str());
     return 1;
   }
-  std::fprintf(stderr, "longshot-cloud: seeded %s from %s\n", o.dir.c_str(), o.seed.c_str());
+  if (::isatty(2)) std::fprintf(stderr, "longshot-cloud: seeded %s from %s\n", o.dir.c_str(), o.seed.c_str());
   return 0;
 }
 
@@ -167,6 +179,9 @@ int Detach(const std::string& dir) {
 int main(int argc, char** argv) {
   Options o;
   if (int code = Parse(argc, argv, o); code >= 0) return code;
+  // Hashes and random ids need OpenSSL's core only: reading the system's OpenSSL configuration
+  // would add milliseconds to every start.
+  OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
   if (!engine::files::CreateDirectories(o.dir)) {
     std::fprintf(stderr, "longshot-cloud: cannot create %s\n", o.dir.c_str());
@@ -210,6 +225,9 @@ int main(int argc, char** argv) {
 
   cloud::server::HttpFront::Limits limits;
   limits.keepAlive = std::chrono::milliseconds(long(o.keepAlive * 1000));
+  limits.maxConnections = std::size_t(o.maxConnections);
+  limits.headerDeadline = std::chrono::milliseconds(long(o.requestDeadline * 1000));
+  limits.bodyDeadline = 3 * limits.headerDeadline;
   cloud::server::HttpFront front(*service, limits);
   int port = front.Bind(o.port);
   if (port <= 0) {
@@ -253,7 +271,7 @@ int main(int argc, char** argv) {
       }
     });
 
-  std::fprintf(stderr, "longshot-cloud: serving %s on 127.0.0.1:%d\n", o.dir.c_str(), port);
+  if (::isatty(2) || o.detach) std::fprintf(stderr, "longshot-cloud: serving %s on 127.0.0.1:%d\n", o.dir.c_str(), port);
   Ready(0);
   front.Run();
   done = true;

@@ -1,5 +1,4 @@
-// Loaders for sound clips: ".wav" and ".ogg" files.
-#include "platform/engine/Files.h"
+// Loaders for sound clips: ".wav" and ".ogg" files. Samples are decoded when first played.
 #include "platform/engine/Resources.h"
 #include "platform/engine/audio/AudioClip.h"
 
@@ -9,14 +8,8 @@ const bool g_loader [[maybe_unused]] = [] {
   Resources::RegisterLoader(typeid(AudioClip), {".wav", ".ogg"},
                             [](const std::string& file, const std::string&, std::string& error) {
                               Resources::Loaded out;
-                              auto text = files::ReadFile(file);
-                              if (!text) {
-                                error = "cannot read " + file;
-                                return out;
-                              }
-                              std::vector<uint8_t> bytes(text->begin(), text->end());
                               bool ogg = file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
-                              auto clip = ogg ? AudioClip::FromOgg(bytes, error) : AudioClip::FromWav(bytes, error);
+                              auto clip = ogg ? AudioClip::FromOggFile(file, error) : AudioClip::FromWavFile(file, error);
                               out.object = clip.get();
                               out.owned = std::move(clip);
                               return out;

@@ -9,10 +9,9 @@
 #include <map>
 #include <set>
 
-#include <stb/stb_image.h>
-
 #include "platform/engine/Files.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ImageCodec.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/engine/render/AnimationClip.h"
@@ -91,32 +90,23 @@ bool WriteWholeFile(std::string* err, const std::string&, const std::vector<unsi
   return false;
 }
 
-// Decodes an image to RGBA8 after checking its size, so a huge picture is refused before decoding.
+// Decodes an image to RGBA8 with the hardened decoders (a model may come from anyone), its size
+// checked from the header, so a huge picture is refused before decoding.
 bool LoadImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
                const unsigned char* bytes, int size, void*) {
-  int w = 0, h = 0, n = 0;
-  if (!stbi_info_from_memory(bytes, size, &w, &h, &n)) {
-    if (err) *err += "image " + std::to_string(index) + " is not a PNG or JPEG\n";
+  std::string why;
+  auto decoded = DecodeImage(std::string_view(reinterpret_cast<const char*>(bytes), std::size_t(std::max(size, 0))),
+                             &why, GltfLimits::kMaxTextureSide);
+  if (!decoded) {
+    if (err) *err += "image " + std::to_string(index) + ": " + why + "\n";
     return false;
   }
-  if (w <= 0 || h <= 0 || w > GltfLimits::kMaxTextureSide || h > GltfLimits::kMaxTextureSide) {
-    if (err) *err += "image " + std::to_string(index) + " is larger than " + std::to_string(GltfLimits::kMaxTextureSide) +
-                     " pixels a side\n";
-    return false;
-  }
-  stbi_set_flip_vertically_on_load(0);
-  stbi_uc* p = stbi_load_from_memory(bytes, size, &w, &h, &n, 4);
-  if (!p) {
-    if (err) *err += "image " + std::to_string(index) + " cannot be decoded\n";
-    return false;
-  }
-  image->width = w;
-  image->height = h;
+  image->width = decoded->width;
+  image->height = decoded->height;
   image->component = 4;
   image->bits = 8;
   image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
-  image->image.assign(p, p + std::size_t(w) * std::size_t(h) * 4);
-  stbi_image_free(p);
+  image->image = std::move(decoded->pixels);
   return true;
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include <stb/stb_image.h>
+#include <cstring>
 
 #include "platform/engine/Files.h"
+#include "platform/engine/ImageCodec.h"
 
 namespace engine {
 namespace {
@@ -18,17 +18,34 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
       mipChain_(mipChain),
       pixels_(std::size_t(std::max(width, 0)) * std::max(height, 0) * 4, 0) {}
 
+std::unique_ptr<Texture2D> Texture2D::Painted(int width, int height, std::function<void(Texture2D&)> paint) {
+  auto tex = std::make_unique<Texture2D>(0, 0);
+  tex->width_ = std::max(width, 0);
+  tex->height_ = std::max(height, 0);
+  tex->painter_ = std::move(paint);
+  return tex;
+}
+
+void Texture2D::Paint() const {
+  auto paint = std::move(painter_);
+  painter_ = nullptr;
+  pixels_.assign(std::size_t(width_) * std::size_t(height_) * 4, 0);
+  paint(const_cast<Texture2D&>(*this));
+}
+
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
-  if (bytes.empty()) return false;
-  int w = 0, h = 0, n = 0;
-  stbi_set_flip_vertically_on_load(1);
-  stbi_uc* p = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
-  if (!p) return false;
-  width_ = w;
-  height_ = h;
-  format_ = n == 4 ? TextureFormat::RGBA32 : n == 1 ? TextureFormat::Alpha8 : TextureFormat::RGB24;
-  pixels_.assign(p, p + std::size_t(w) * h * 4);
-  stbi_image_free(p);
+  // The bytes may be another player's avatar: only the hardened decoders see them.
+  auto image = DecodeImage(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!image) return false;
+  painter_ = nullptr;
+  width_ = image->width;
+  height_ = image->height;
+  format_ = image->channels == 4 ? TextureFormat::RGBA32 : image->channels == 1 ? TextureFormat::Alpha8 : TextureFormat::RGB24;
+  // Rows bottom-up, as textures keep them.
+  const std::size_t row = std::size_t(width_) * 4;
+  pixels_.resize(row * std::size_t(height_));
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(&pixels_[std::size_t(height_ - 1 - y) * row], &image->pixels[std::size_t(y) * row], row);
   Touch();
   return true;
 }
@@ -49,6 +66,7 @@ std::unique_ptr<Texture2D> Texture2D::FromFile(const std::string& file, std::str
 
 Color Texture2D::GetPixel(int x, int y) const {
   if (width_ == 0 || height_ == 0) return Color::clear();
+  Realise();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const uint8_t* p = &pixels_[(std::size_t(y) * width_ + x) * 4];
@@ -57,6 +75,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Realise();
   uint8_t* p = &pixels_[(std::size_t(y) * width_ + x) * 4];
   p[0] = ToByte(c.r);
   p[1] = ToByte(c.g);

@@ -1,5 +1,6 @@
 #pragma once
 // A texture whose pixels live in memory: decoded from PNG/JPEG files or painted by code.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ class Texture2D : public Texture {
  public:
   Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = false);
 
+  /// A texture whose pixels `paint` fills the first time they are read or written: a headless
+  /// run, which never draws, never pays for painting them.
+  static std::unique_ptr<Texture2D> Painted(int width, int height, std::function<void(Texture2D&)> paint);
   /// Decodes a PNG or JPEG file; nullptr (and `error`) when it cannot.
   static std::unique_ptr<Texture2D> FromFile(const std::string& file, std::string& error);
   /// Replaces size and pixels with a decoded PNG/JPEG; false when the bytes are not an image.
@@ -29,13 +33,25 @@ class Texture2D : public Texture {
   /// Marks the pixels changed (a backend uploads them again).
   void Apply() { Touch(); }
   /// RGBA8 rows from the bottom row up (what glTexImage2D takes).
-  const std::vector<uint8_t>& data() const { return pixels_; }
-  std::vector<uint8_t>& mutableData() { return pixels_; }
+  const std::vector<uint8_t>& data() const {
+    Realise();
+    return pixels_;
+  }
+  std::vector<uint8_t>& mutableData() {
+    Realise();
+    return pixels_;
+  }
 
  private:
+  /// Runs a pending painter.
+  void Realise() const {
+    if (painter_) Paint();
+  }
+  void Paint() const;
   TextureFormat format_;
   bool mipChain_;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
+  mutable std::function<void(Texture2D&)> painter_;
 };
 
 }  // namespace engine

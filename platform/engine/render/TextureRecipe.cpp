@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/render/LabelPainter.h"
 #include "platform/engine/render/Texture2D.h"
 
@@ -61,13 +62,17 @@ void ReadSize(const json& j, int& w, int& h) {
   if (w <= 0 || h <= 0 || w > 4096 || h > 4096) throw BadRecipe{"size out of range"};
 }
 
-// Distance from p to the outline of a polygon, negative inside (even-odd rule).
-float PolygonDistance(const std::vector<Vector2>& pts, float px, float py) {
-  float best = 1e30f;
+// Distance from p to the outline of a polygon, negative inside (even-odd rule). Only distances up
+// to `reach` matter to the caller (edges farther away are only counted for inside/outside).
+float PolygonDistance(const std::vector<Vector2>& pts, float px, float py, float reach) {
+  float best = reach * reach;
   bool inside = false;
   for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
     const Vector2 a = pts[j], b = pts[i];
     if ((b.y > py) != (a.y > py) && px < (a.x - b.x) * (py - b.y) / (a.y - b.y) + b.x) inside = !inside;
+    if (px < std::min(a.x, b.x) - reach || px > std::max(a.x, b.x) + reach || py < std::min(a.y, b.y) - reach ||
+        py > std::max(a.y, b.y) + reach)
+      continue;
     const float ex = b.x - a.x, ey = b.y - a.y;
     const float len2 = ex * ex + ey * ey;
     float t = len2 > 0 ? ((px - a.x) * ex + (py - a.y) * ey) / len2 : 0.f;
@@ -107,14 +112,15 @@ Color Sample(const Pixels& t, float x, float y) {
   return {c.r / c.a, c.g / c.a, c.b / c.a, c.a};
 }
 
-Pixels PaintShape(const json& j, int w, int h, int depth);
+// Reads and checks a recipe, and paints it when `paint` (a recipe is checked when it loads and
+// painted when its pixels are first needed).
+Pixels PaintShape(const json& j, int w, int h, int depth, bool paint);
 
 // Layers are sub-recipes painted in their own box (offset from the lower-left corner, size,
 // turned about the box's centre) and laid over each other in order.
-void PaintLayers(Pixels& tex, const json& j, int depth) {
+void PaintLayers(Pixels& tex, int w, int h, const json& j, int depth, bool paint) {
   if (!j.contains("layers") || !j["layers"].is_array()) throw BadRecipe{"'layers' needs a list of 'layers'"};
   if (depth > 4) throw BadRecipe{"layers nest too deep"};
-  const int w = tex.w, h = tex.h;
   for (const json& layer : j["layers"]) {
     if (!layer.is_object()) throw BadRecipe{"a layer is a recipe object"};
     int lw = w, lh = h;
@@ -127,7 +133,8 @@ void PaintLayers(Pixels& tex, const json& j, int depth) {
     }
     const float turn = layer.value("rotation", 0.f) * mathf::Deg2Rad;
     const float opacity = std::clamp(layer.value("opacity", 1.f), 0.f, 1.f);
-    auto sub = PaintShape(layer, lw, lh, depth + 1);
+    auto sub = PaintShape(layer, lw, lh, depth + 1, paint);
+    if (!paint) continue;
     const float cx = offset.x + lw / 2.f, cy = offset.y + lh / 2.f;
     const float cs = std::cos(turn), sn = std::sin(turn);
     // Only the pixels the turned box can reach.
@@ -150,14 +157,14 @@ void PaintLayers(Pixels& tex, const json& j, int depth) {
   }
 }
 
-Pixels PaintShape(const json& j, int w, int h, int depth) {
+Pixels PaintShape(const json& j, int w, int h, int depth, bool paint) {
     if (!j.is_object()) throw BadRecipe{"a recipe is an object"};
     std::string shape = j.value("shape", "solid");
     Color background = ReadColour(j, "background", Color::clear());
     Color fill = ReadColour(j, "color", Color::white());
     Color borderColor = ReadColour(j, "borderColor", Color::black());
     float border = j.value("border", 0.f);
-    Pixels tex(w, h, Color::clear());
+    Pixels tex(paint ? w : 0, paint ? h : 0, Color::clear());
     float cx = w / 2.f, cy = h / 2.f;
     float radius = std::min(w, h) / 2.f;
 
@@ -201,9 +208,11 @@ Pixels PaintShape(const json& j, int w, int h, int depth) {
     }
     if (shape == "layers") {
       std::fill(tex.c.begin(), tex.c.end(), background);
-      PaintLayers(tex, j, depth);
+      PaintLayers(tex, w, h, j, depth, paint);
       return tex;
     }
+    if (shape == "label" && (!j.contains("text") || !j["text"].is_string())) throw BadRecipe{"a label needs a 'text'"};
+    if (!paint) return tex;
 
     enum class Kind { Label, Solid, Gradient, Rect, Circle, Polygon, Rings };
     const Kind kind = shape == "label"      ? Kind::Label
@@ -227,7 +236,7 @@ Pixels PaintShape(const json& j, int w, int h, int depth) {
           case Kind::Polygon: {
             float d = kind == Kind::Rect     ? RoundedRectDistance(px, py, w / 2.f, h / 2.f, rectCorner)
                       : kind == Kind::Circle ? std::sqrt(px * px + py * py) - radius
-                                             : PolygonDistance(points, x + 0.5f, y + 0.5f);
+                                             : PolygonDistance(points, x + 0.5f, y + 0.5f, border + 2);
             if (d > 1) break;  // wholly outside: the background
             Color inner = fill;
             if (border > 0) inner = Color::Lerp(borderColor, fill, Coverage(d + border));
@@ -255,7 +264,6 @@ Pixels PaintShape(const json& j, int w, int h, int depth) {
         tex.at(x, y) = c;
       }
     if (shape == "label") {
-      if (!j.contains("text") || !j["text"].is_string()) throw BadRecipe{"a label needs a 'text'"};
       std::string e;
       float px = j.value("fontSize", float(h) * 0.7f);
       Texture2D label(w, h);
@@ -274,19 +282,29 @@ std::unique_ptr<Texture2D> TextureRecipe::Paint(const json& j, std::string& erro
     if (!j.is_object()) throw BadRecipe{"a recipe is an object"};
     int w = 64, h = 64;
     ReadSize(j, w, h);
-    Pixels painted = PaintShape(j, w, h, 0);
-    auto tex = std::make_unique<Texture2D>(w, h);
+    PaintShape(j, w, h, 0, false);
+    // Checked now; painted when the pixels are first needed, which a headless run never does.
+    auto recipe = std::make_shared<const json>(j);
+    auto tex = Texture2D::Painted(w, h, [recipe, w, h](Texture2D& t) {
+      Pixels painted(0, 0, Color::clear());
+      try {
+        painted = PaintShape(*recipe, w, h, 0, true);
+      } catch (const BadRecipe& e) {
+        Log::Error("texture recipe not painted: " + e.what);
+        return;
+      }
+      auto& bytes = t.mutableData();
+      auto byte = [](float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+      for (std::size_t i = 0; i < painted.c.size(); ++i) {
+        const Color& c = painted.c[i];
+        bytes[i * 4] = byte(c.r);
+        bytes[i * 4 + 1] = byte(c.g);
+        bytes[i * 4 + 2] = byte(c.b);
+        bytes[i * 4 + 3] = byte(c.a);
+      }
+      t.Apply();
+    });
     tex->SetWrapMode(TextureWrapMode::Clamp);
-    auto& bytes = tex->mutableData();
-    auto byte = [](float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
-    for (std::size_t i = 0; i < painted.c.size(); ++i) {
-      const Color& c = painted.c[i];
-      bytes[i * 4] = byte(c.r);
-      bytes[i * 4 + 1] = byte(c.g);
-      bytes[i * 4 + 2] = byte(c.b);
-      bytes[i * 4 + 3] = byte(c.a);
-    }
-    tex->Apply();
     return tex;
   } catch (const BadRecipe& e) {
     error = e.what;

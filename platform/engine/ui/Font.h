@@ -1,6 +1,7 @@
 #pragma once
 // A font as templates name it: a primary face, a bold face and the faces that fill in the
 // characters they lack (Chinese from the CJK face), chosen per character.
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -20,9 +21,16 @@ struct FacePick {
 /// face, so a line of Chinese sits on the same grid as a line of Latin.
 class Font {
  public:
+  /// Gives a face when the font first needs it (null when its file cannot be loaded).
+  using FaceLoader = std::function<std::shared_ptr<const FontFace>()>;
+
   /// `regular` and `bold` list faces in fallback order; `bold` may be empty (bold is then faked).
   Font(std::string name, std::vector<std::shared_ptr<const FontFace>> regular,
        std::vector<std::shared_ptr<const FontFace>> bold);
+  /// The same with faces loaded when first needed: the primary face at the first measurement, a
+  /// fallback face the first time a character is missing from those before it, the bold faces at
+  /// the first bold character. A Latin text never loads the Chinese face.
+  Font(std::string name, std::vector<FaceLoader> regular, std::vector<FaceLoader> bold);
 
   const std::string& name() const { return name_; }
   /// The face that gives the metrics; null only when no file of the family could be loaded.
@@ -40,9 +48,18 @@ class Font {
   float UnderlineThickness(float size) const;
 
  private:
+  /// A face, or what loads it.
+  struct Slot {
+    mutable std::shared_ptr<const FontFace> face;
+    mutable FaceLoader load;
+    const FontFace* get() const;
+  };
+  static std::vector<Slot> Slots(std::vector<std::shared_ptr<const FontFace>> faces);
+  static std::vector<Slot> Slots(std::vector<FaceLoader> loaders);
+
   std::string name_;
-  std::vector<std::shared_ptr<const FontFace>> regular_;
-  std::vector<std::shared_ptr<const FontFace>> bold_;
+  std::vector<Slot> regular_;
+  std::vector<Slot> bold_;
   mutable std::unordered_map<char32_t, FacePick> picks_[2];
 };
 

@@ -26,13 +26,13 @@ std::string Lower(std::string_view s) {
 
 }  // namespace
 
-FontLibrary::FontLibrary() {
+FontLibrary::FontLibrary() : faces_(std::make_shared<Faces>()) {
   FT_Library lib = nullptr;
   if (FT_Init_FreeType(&lib) != 0) {
     Log::Error("Font: FreeType failed to start");
     return;
   }
-  freetype_ = std::shared_ptr<FT_LibraryRec_>(lib, [](FT_LibraryRec_* l) { FT_Done_FreeType(l); });
+  faces_->freetype = std::shared_ptr<FT_LibraryRec_>(lib, [](FT_LibraryRec_* l) { FT_Done_FreeType(l); });
 }
 
 FontLibrary::~FontLibrary() = default;
@@ -54,26 +54,26 @@ FontLibrary& FontLibrary::Default() {
   return library;
 }
 
-std::shared_ptr<const FontFace> FontLibrary::Face(const FontFile& file) {
+std::shared_ptr<const FontFace> FontLibrary::Faces::Get(const FontFile& file) {
   std::string key = file.path + "#" + std::to_string(file.index);
-  auto it = faces_.find(key);
-  if (it != faces_.end()) return it->second;
-  std::shared_ptr<const FontFace> face = FontFace::Load(freetype_, file.path, file.index);
-  faces_.emplace(key, face);  // a failure is remembered too, so it is logged once
+  auto it = loaded.find(key);
+  if (it != loaded.end()) return it->second;
+  std::shared_ptr<const FontFace> face = FontFace::Load(freetype, file.path, file.index);
+  loaded.emplace(key, face);  // a failure is remembered too, so it is logged once
   return face;
 }
+
+std::shared_ptr<const FontFace> FontLibrary::Face(const FontFile& file) { return faces_->Get(file); }
 
 std::shared_ptr<const Font> FontLibrary::RegisterFamily(const std::string& name,
                                                         const std::vector<FontFile>& regular,
                                                         const std::vector<FontFile>& bold) {
-  auto load = [this](const std::vector<FontFile>& files) {
-    std::vector<std::shared_ptr<const FontFace>> faces;
-    for (const auto& file : files) {
-      if (auto face = Face(file)) faces.push_back(std::move(face));
-    }
-    return faces;
+  auto loaders = [this](const std::vector<FontFile>& files) {
+    std::vector<Font::FaceLoader> out;
+    for (const auto& file : files) out.push_back([faces = faces_, file] { return faces->Get(file); });
+    return out;
   };
-  auto font = std::make_shared<const Font>(name, load(regular), load(bold));
+  auto font = std::make_shared<const Font>(name, loaders(regular), loaders(bold));
   families_[Lower(name)] = font;
   return font;
 }

@@ -35,7 +35,8 @@ class FontLibrary {
   /// The family used when a text names none or an unknown one.
   static constexpr std::string_view kDefaultFontName = "DejaVu Sans";
 
-  /// Registers (or replaces) a family. Files that fail to load are logged and skipped.
+  /// Registers (or replaces) a family. Its files load when the family first needs them (see
+  /// Font); those that fail are logged and skipped.
   std::shared_ptr<const Font> RegisterFamily(const std::string& name, const std::vector<FontFile>& regular,
                                              const std::vector<FontFile>& bold);
   /// Makes `alias` another name for the family `name` (case-insensitive, like every lookup).
@@ -50,8 +51,13 @@ class FontLibrary {
   std::shared_ptr<const FontFace> Face(const FontFile& file);
 
  private:
-  std::shared_ptr<FT_LibraryRec_> freetype_;
-  std::map<std::string, std::shared_ptr<const FontFace>> faces_;  // "path#index"
+  // FreeType and the loaded faces, shared with the families' loaders (a family may outlive us).
+  struct Faces {
+    std::shared_ptr<FT_LibraryRec_> freetype;
+    std::map<std::string, std::shared_ptr<const FontFace>> loaded;  // "path#index"
+    std::shared_ptr<const FontFace> Get(const FontFile& file);
+  };
+  std::shared_ptr<Faces> faces_;
   std::map<std::string, std::shared_ptr<const Font>> families_;   // lower-case name
   std::map<std::string, std::string> aliases_;                    // lower-case alias -> name
   std::set<std::string> warned_;

@@ -3,10 +3,6 @@
 // suite runs twice: on the embedded store, and as network clients of a local server (longshot-cloud,
 // started on the folder for the test) speaking the hosted database's REST and streaming protocol.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -25,8 +21,8 @@
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/MainThread.h"
+#include "tests/platform/cloud/ServerProcess.h"
 
-extern char** environ;
 
 enum class Backend { Embedded, Rest };
 
@@ -34,68 +30,6 @@ inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
   return info.param == Backend::Embedded ? "Embedded" : "Rest";
 }
 
-namespace cloudtest {
-
-/// A longshot-cloud process on `folder`, for tests (its clock settable).
-class ServerProcess {
- public:
-  ServerProcess() = default;
-  ServerProcess(const ServerProcess&) = delete;
-  ~ServerProcess() { Stop(); }
-
-  /// Starts it and waits until its port is written; false when it did not come up.
-  bool Start(const std::string& folder, std::vector<std::string> extra = {}) {
-    folder_ = folder;
-    std::filesystem::remove(folder + "/port");
-    std::vector<std::string> args = {LONGSHOT_BINARY_DIR "/longshot-cloud", "--dir", folder, "--test",
-                                     "--keep-alive", "1"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (std::getenv("LONGSHOT_QUIET"))
-      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    for (int i = 0; i < 1000; ++i) {
-      if (auto text = engine::files::ReadFile(folder + "/port")) {
-        port_ = std::atoi(text->c_str());
-        if (port_ > 0) return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-  }
-  /// SIGTERM (a clean stop) or SIGKILL; waits for the process.
-  void Stop(int signal = SIGTERM) {
-    if (pid_ <= 0) return;
-    ::kill(pid_, signal);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  pid_t pid() const { return pid_; }
-  int port() const { return port_; }
-  /// Sets the server's clock (ms since 1970 UTC).
-  void SetClock(int64_t ms) const {
-    cloud::RestTransport::Request r;
-    r.method = "PUT";
-    r.url = url() + "/.test/clock.json";
-    r.body = std::to_string(ms);
-    cloud::RestTransport::Perform(r);
-  }
-
- private:
-  std::string folder_;
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
-
-}  // namespace cloudtest
 
 class CloudTestBase : public ::testing::Test {
  protected:
@@ -113,7 +47,9 @@ class CloudTestBase : public ::testing::Test {
   }
   void TearDown() override {
     engine::MainThread::Clear();
-    server_.Stop();
+    if (server_.running()) {
+      EXPECT_TRUE(server_.Stop()) << "the server ended badly";
+    }
     engine::Clock::UseSystem();
     std::filesystem::remove_all(dir_);
   }

@@ -78,6 +78,8 @@ TEST(ImageTest, BrokenDataGivesAnErrorNotACrash) {
                                jpg.substr(0, 40),
                                jpegGarbage,
                                huge,
+                               // A JPEG whose Huffman table counts add up past 256 values.
+                               std::string("\xff\xd8\xff\xc4\x01\x05\x01\xff\x21", 9),
                                std::string("GIF89a") + std::string(40, '\0')};
   for (const auto& bytes : cases) {
     std::string error;

@@ -98,4 +98,21 @@ TEST_F(ProfileWindowsRenderTest, TheAvatarWindowShowsTheGridWithTheChosenAvatarR
   EXPECT_LT(plain[0], 120) << "no ring on the next cell";
 }
 
+TEST_F(ProfileWindowsRenderTest, TheSocialLoginInvitationShowsItsThreeRewards) {
+  UIMainController::instance->HttpPush(UIType::FaceBookLogin);
+  harness->Step(10);
+  auto* w = UIWindowManager::GetInstance().GetWindow(UIType::FaceBookLogin);
+  ASSERT_NE(w, nullptr);
+  pixels_ = window_->CaptureFrame();
+  ASSERT_TRUE(window_->Screenshot(Picture("social-login.png")));
+  // The link button is blue, the guest button grey.
+  auto* link = w->transform()->Find("Image_Frame/Button_FaceBookLogin");
+  auto* guest = w->transform()->Find("Image_Frame/Button_Guest");
+  ASSERT_TRUE(link && guest);
+  auto blue = At(link->gameObject()->GetComponent<engine::ui::Button>(), 0, 30);
+  auto grey = At(guest->gameObject()->GetComponent<engine::ui::Button>(), 0, 30);
+  EXPECT_GT(blue[2], blue[0] + 60) << blue[0] << "," << blue[1] << "," << blue[2];
+  EXPECT_LT(std::abs(grey[2] - grey[0]), 60);
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 // Clips from WAV files, and sources keeping time headless.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -90,6 +93,31 @@ TEST(AudioClip, RejectsWhatIsNotAWaveWeCanRead) {
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->samples(), 74);
   EXPECT_EQ(AudioClip::FromOgg({1, 2, 3}, error), nullptr);
+}
+
+TEST(AudioClip, AClipLoadedFromAFileHasItsLengthAtOnceAndTheSameSamplesWhenFirstPlayed) {
+  auto bytes = Wav(1, 16, 2, 22050, 2205);
+  std::string file = ::testing::TempDir() + "clip-" + std::to_string(::getpid()) + ".wav";
+  ASSERT_TRUE(files::WriteFile(file, std::string(bytes.begin(), bytes.end())));
+  std::string error;
+  auto eager = AudioClip::FromWav(bytes, error);
+  auto lazy = AudioClip::FromWavFile(file, error);
+  ASSERT_NE(lazy, nullptr) << error;
+  EXPECT_EQ(lazy->frames(), 2205);
+  EXPECT_NEAR(lazy->length(), 0.1f, 1e-6f);
+  EXPECT_EQ(lazy->data(), eager->data());
+
+  // A file cut short after loading: the clip keeps its length and plays silence for what is gone.
+  auto late = AudioClip::FromWavFile(file, error);
+  ASSERT_NE(late, nullptr);
+  ASSERT_TRUE(files::WriteFile(file, std::string(bytes.begin(), bytes.begin() + 44 + 400)));
+  ASSERT_EQ(late->data().size(), eager->data().size());
+  EXPECT_EQ(late->data()[10], eager->data()[10]);
+  EXPECT_EQ(late->data().back(), 0);
+
+  std::remove(file.c_str());
+  EXPECT_EQ(AudioClip::FromWavFile(file, error), nullptr);
+  EXPECT_EQ(AudioClip::FromOggFile(file, error), nullptr);
 }
 
 /// Remembers what sources asked of the output.

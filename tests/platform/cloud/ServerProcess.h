@@ -1,0 +1,149 @@
+#pragma once
+// A longshot-cloud process for tests and benchmarks: started on a folder, stopped or killed.
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/cloud/RestTransport.h"
+#include "platform/engine/Files.h"
+
+extern char** environ;
+
+namespace cloudtest {
+
+/// A longshot-cloud process on `folder`, for tests (its clock settable).
+class ServerProcess {
+ public:
+  ServerProcess() = default;
+  ServerProcess(const ServerProcess&) = delete;
+  ~ServerProcess() { Stop(); }
+
+  /// Starts it and waits until its port is written; false when it did not come up.
+  bool Start(const std::string& folder, std::vector<std::string> extra = {}) {
+    folder_ = folder;
+    std::filesystem::remove(folder + "/port");
+    std::vector<std::string> args = {LONGSHOT_BINARY_DIR "/longshot-cloud", "--dir", folder, "--test",
+                                     "--keep-alive", "1"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // Its standard error stays the test's: a sanitizer's report of the server shows there.
+    int rc = posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) return false;
+    for (int i = 0; i < 10000; ++i) {
+      if (auto text = engine::files::ReadFile(folder + "/port")) {
+        port_ = std::atoi(text->c_str());
+        if (port_ > 0) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return false;
+  }
+  /// SIGTERM (a clean stop) or SIGKILL; waits for the process. True when it was running and, for
+  /// a clean stop, ended with status 0 (a sanitizer's finding ends it otherwise).
+  bool Stop(int signal = SIGTERM) {
+    if (pid_ <= 0) return false;
+    ::kill(pid_, signal);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return signal != SIGTERM || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  bool running() const { return pid_ > 0; }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  pid_t pid() const { return pid_; }
+  int port() const { return port_; }
+  /// Sets the server's clock (ms since 1970 UTC).
+  void SetClock(int64_t ms) const {
+    cloud::RestTransport::Request r;
+    r.method = "PUT";
+    r.url = url() + "/.test/clock.json";
+    r.body = std::to_string(ms);
+    cloud::RestTransport::Perform(r);
+  }
+
+ private:
+  std::string folder_;
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+/// A cloud_peer process (another device): its output read line by line, its input kept open until
+/// it should quit.
+class Peer {
+ public:
+  Peer(const std::string& program, const std::string& url, std::vector<std::string> args) {
+    int out[2], in[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(in, O_CLOEXEC) != 0) return;
+    std::vector<std::string> all = {program, url};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ::close(in[0]);
+    out_ = out[0];
+    in_ = in[1];
+  }
+  ~Peer() {
+    if (in_ >= 0) ::close(in_);
+    Wait();
+    ::close(out_);
+  }
+  /// The next line it says, or "" after `seconds` without one.
+  std::string Line(double seconds = 10) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (true) {
+      auto nl = buffer_.find('\n');
+      if (nl != std::string::npos) {
+        std::string line = buffer_.substr(0, nl);
+        buffer_.erase(0, nl + 1);
+        return line;
+      }
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return {};
+      pollfd p{out_, POLLIN, 0};
+      if (::poll(&p, 1, int(left.count())) <= 0) continue;
+      char chunk[4096];
+      ssize_t n = ::read(out_, chunk, sizeof chunk);
+      if (n <= 0) return {};
+      buffer_.append(chunk, std::size_t(n));
+    }
+  }
+  void Kill() {
+    ::kill(pid_, SIGKILL);
+    Wait();
+  }
+
+ private:
+  void Wait() {
+    if (pid_ <= 0) return;
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+  pid_t pid_ = -1;
+  int out_ = -1, in_ = -1;
+  std::string buffer_;
+};
+
+}  // namespace cloudtest
