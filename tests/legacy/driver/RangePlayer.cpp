@@ -43,16 +43,34 @@ bool RangePlayer::InLevelList() const {
 
 ::testing::AssertionResult RangePlayer::Start() {
   if (!h_.LoadScene("RangeStart")) return ::testing::AssertionFailure() << "no RangeStart scene";
-  // The tab bar shows the level list on its first frame.
-  return StepUntil([&] { return InLevelList() && UI_GameLevelListUI::instance()->shown(); }, 2, "the level list");
+  // The tab bar shows the level list on its first frame; its grids are laid out a frame later.
+  return StepUntil([&] {
+    if (!InLevelList() || !UI_GameLevelListUI::instance()->shown()) return false;
+    auto first = engine::ui::TestPointer::ScreenPoint("Level1"), second = engine::ui::TestPointer::ScreenPoint("Level2");
+    return first && second && *first != *second;
+  }, 2, "the level list");
 }
 
 ::testing::AssertionResult RangePlayer::Click(const std::string& name) {
-  if (!engine::ui::TestPointer::Click(name)) return ::testing::AssertionFailure() << "no shown element " << name;
-  return ::testing::AssertionSuccess();
+  if (engine::ui::TestPointer::Click(name)) return ::testing::AssertionSuccess();
+  // "Parent/Child" where the parent is anywhere in the scene (a spawned row, say).
+  if (auto slash = name.find('/'); slash != std::string::npos)
+    if (engine::GameObject* parent = engine::GameObject::Find(name.substr(0, slash)))
+      if (engine::Transform* t = parent->transform()->Find(name.substr(slash + 1)); t && t->gameObject()->activeInHierarchy())
+        if (auto at = engine::ui::TestPointer::ScreenPoint(*t->gameObject())) {
+          engine::ui::TestPointer::Down(*at);
+          engine::ui::TestPointer::Up(*at);
+          return ::testing::AssertionSuccess();
+        }
+  return ::testing::AssertionFailure() << "no shown element " << name;
 }
 
-::testing::AssertionResult RangePlayer::OpenTab(const std::string& tab) { return Click(tab); }
+::testing::AssertionResult RangePlayer::OpenTab(const std::string& tab) {
+  auto r = Click(tab);
+  // The panel's own layout comes a frame after it is shown.
+  h_.Step(2);
+  return r;
+}
 
 ::testing::AssertionResult RangePlayer::PlayLevel(int n) {
   if (!InLevelList()) return ::testing::AssertionFailure() << "not in the level list";
