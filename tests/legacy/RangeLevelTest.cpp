@@ -1,6 +1,7 @@
 // The scripted player in the range's single-player levels, headless: how a bullet level ends and
 // pays, a time level running out while a bullet flies, bullet time, piercing and missed shots,
 // the aim cycle, the view drag, and boosters bought in the store and used in a level.
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,12 +18,15 @@
 #include "legacy/hud/UI_GameUI_GameBoosterUI.h"
 #include "legacy/hud/UI_LevelCompleteUI.h"
 #include "legacy/hud/UI_LevelLoseUI.h"
+#include "legacy/hud/UI_PauseUI.h"
+#include "platform/engine/Format.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/TestPointer.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/legacy/driver/RangeFixture.h"
 
@@ -233,6 +237,39 @@ TEST_F(RangeLevelTest, BoostersBoughtInTheStoreAreUsedOnceALevel) {
   ASSERT_TRUE(player->ShootRing(10));
   EXPECT_FALSE(player->game()->gameWind().has_value());
   EXPECT_EQ(windDraws, 0) << "no wind drawn after the booster";
+}
+
+TEST_F(RangeLevelTest, TheDisplayShowsTheWindAndScoreAndThePauseStopsTheRange) {
+  UnlockFirstGroup();
+  ASSERT_TRUE(player->Start());
+  ASSERT_TRUE(player->PlayLevel(2));  // wind, stars at 25, 35 and 45
+  UI_GameUI* hud = UI_GameUI::instance();
+  const auto& wind = player->game()->gameWind();
+  ASSERT_TRUE(wind.has_value());
+  EXPECT_TRUE(hud->windUI->activeSelf());
+  EXPECT_EQ(hud->windText->text(), "Wind:" + engine::format::Number(wind->intensity, "0.00"));
+  EXPECT_EQ(hud->windText->text().size(), std::string("Wind:0.00").size());
+  // The arrow turns from "up" towards the wind, clockwise for a wind to the right.
+  const float angle = hud->arrowIcon->localEulerAngles().z;
+  const float expected = engine::vec::Angle(engine::Vector3{0, 1, 0}, wind->direction) * (wind->direction.x > 0 ? -1.f : 1.f);
+  EXPECT_NEAR(std::remainder(angle - expected, 360.f), 0.f, 0.01f);
+  EXPECT_EQ(hud->scoreText->text(), "0/45");
+  ASSERT_TRUE(player->ShootRing(9));
+  EXPECT_EQ(hud->scoreText->text(), std::to_string(player->game()->gamingData()->gameScore) + "/45");
+  EXPECT_EQ(HitScoreText(), "X" + std::to_string(player->rig()->fireData->ring));
+
+  ASSERT_TRUE(player->Click("PauseButton"));
+  EXPECT_EQ(engine::Time::timeScale(), 0.f);
+  EXPECT_TRUE(UI_PauseUI::instance()->shown());
+  const double frozen = engine::Time::time();
+  harness->Step(5);
+  EXPECT_EQ(engine::Time::time(), frozen) << "the range's clock stands still";
+  ASSERT_TRUE(player->Click("Resume"));
+  EXPECT_EQ(engine::Time::timeScale(), 1.f);
+  ASSERT_TRUE(player->Click("PauseButton"));
+  ASSERT_TRUE(player->Click("Pause/Box/Main"));
+  ASSERT_TRUE(player->StepUntil([&] { return player->InLevelList(); }, 2, "the level list"));
+  EXPECT_EQ(engine::Time::timeScale(), 1.f);
 }
 
 }  // namespace
