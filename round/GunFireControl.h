@@ -84,9 +84,16 @@ class GunFireControl : public engine::Behaviour {
 
   void Awake() override;
   void Update() override;
+  void LateUpdate() override;
   void FixedUpdate() override;
 
  private:
+  /// The gun camera's field of view with a rifle at the eye.
+  static constexpr float kAimedGunFov = 50;
+  /// While `covered`, the scene camera draws only its sky (see LateUpdate).
+  void CoverScene(bool covered);
+  bool _sceneCovered = false;
+  int _sceneCullingMask = -1;
   GunBullet* Launch(const std::vector<engine::RaycastHit>& hits, float speed);
   void PlayFieldOfViewTween(engine::Camera* camera, float from, float to);
   void StopFieldOfViewTween(engine::Camera* camera, float fov);
