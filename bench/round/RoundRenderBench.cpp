@@ -2,12 +2,15 @@
 // range at rest (budget 10 ms median) and the scoped aim, whose scope camera draws the range once
 // more into the lens texture (14 ms). The render test scene is measured in the same run, on the
 // same machine load, for scale. Also the windowed peak memory through the level (160 MB).
+// LONGSHOT_BENCH_SPLIT=1 also prints each view's frame without each of the level's main groups.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "platform/cloud/RemoteConfig.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Harness.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/MainThread.h"
@@ -41,17 +45,46 @@ double PeakMb() {
 
 const char* Verdict(bool ok) { return ok ? "within" : "OVER"; }
 
-/// Median of `frames` steps of the engine, in milliseconds.
-double MedianFrame(engine::testing::Harness& h, int frames) {
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+/// Median of `frames` steps of the engine, in milliseconds of the clock; `cpu` gets the median of the
+/// process's processor time over the same steps (the software renderer's threads included), which a
+/// loaded machine disturbs less.
+double MedianFrame(engine::testing::Harness& h, int frames, double* cpu = nullptr) {
   h.Step(20);  // uploads and caches warm
-  std::vector<double> ms;
+  std::vector<double> ms, cpuMs;
   for (int i = 0; i < frames; ++i) {
     auto t0 = std::chrono::steady_clock::now();
+    double c0 = CpuMs();
     h.Step(1);
+    cpuMs.push_back(CpuMs() - c0);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   std::sort(ms.begin(), ms.end());
+  std::sort(cpuMs.begin(), cpuMs.end());
+  if (cpu) *cpu = cpuMs[cpuMs.size() / 2];
   return ms[ms.size() / 2];
+}
+
+/// Where a frame goes: the median frame with each of the level's main groups switched off in turn.
+void Split(engine::testing::Harness& h, const char* view) {
+  if (!std::getenv("LONGSHOT_BENCH_SPLIT")) return;
+  double cpu = 0;
+  double all = MedianFrame(h, 60, &cpu);
+  std::printf("round: %s whole frame %.2f ms, %.2f ms of processor time\n", view, all, cpu);
+  for (const char* name : {"Scenery", "LandMarks", "Ground", "Backstop", "FiringPoint", "stand01_circle(Clone)",
+                           "CurrentWeaponParent", "UIGameController", "SniperMask"}) {
+    engine::GameObject* go = engine::GameObject::Find(name);
+    if (!go || !go->activeSelf()) continue;
+    go->SetActive(false);
+    double ms = MedianFrame(h, 60, &cpu);
+    std::printf("round: %s without %s %.2f ms, %.2f ms of processor time\n", view, name, ms, cpu);
+    go->SetActive(true);
+  }
 }
 
 std::unique_ptr<engine::SdlGlBackend> Window(std::string& error) {
@@ -107,10 +140,12 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
         return;
       }
       range = MedianFrame(h, 150);
+      Split(h, "range");
       engine::ui::TestPointer::Down(roundtest::ScriptedPlayer::AimingAreaPoint());
       player.StepUntil([&] { return player.game()->_isCanFire; }, 3, "the aim");
       player.AimAt(player.Ring()->circleTransform->position());
       scoped = MedianFrame(h, 150);
+      Split(h, "scoped");
       engine::ui::TestPointer::Up(roundtest::ScriptedPlayer::AimingAreaPoint());
       player.WaitNextShot();
       engine::Engine::Get().SetBackend(nullptr);
