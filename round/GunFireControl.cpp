@@ -138,17 +138,7 @@ void GunFireControl::Fire() {
   if (_sceneCamera) {
     engine::Transform* cam = _sceneCamera->transform();
     engine::Vector3 dir = cam->forward() + _windPower * WindFactor(rig);
-    std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(cam->position(), dir);
-    if (hits.empty()) {
-      // Nothing on the line of fire: the shot still flies out and lands as a miss, so the game
-      // goes on rather than waiting for a bullet that never lands.
-      engine::RaycastHit far;
-      engine::Vector3 unit = engine::vec::Normalize(dir);
-      far.point = cam->position() + unit * kMissDistance;
-      far.normal = -unit;
-      far.distance = kMissDistance;
-      hits.push_back(far);
-    }
+    std::vector<engine::RaycastHit> hits = HitsAlong(cam->position(), dir);
     engine::Vector3 muzzle = _firePositionTrans ? _firePositionTrans->position() : cam->position();
     std::vector<engine::RaycastHit> ordered = SortByPosition(hits, muzzle);
     _hitPoint = ordered.front().point;
@@ -176,6 +166,40 @@ void GunFireControl::Fire() {
   }
   EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(EventStringEnum::OnPlayerFiredOrCanStartNextFire,
                                                                         true);
+}
+
+std::vector<engine::RaycastHit> GunFireControl::HitsAlong(engine::Vector3 origin, engine::Vector3 dir) {
+  std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(origin, dir);
+  if (hits.empty()) {
+    // Nothing on the line of fire: the shot still flies out and lands as a miss, so the game
+    // goes on rather than waiting for a bullet that never lands.
+    engine::RaycastHit far;
+    engine::Vector3 unit = engine::vec::Normalize(dir);
+    far.point = origin + unit * kMissDistance;
+    far.normal = -unit;
+    far.distance = kMissDistance;
+    hits.push_back(far);
+  }
+  return hits;
+}
+
+void GunFireControl::NetworkPlayerFire(engine::Vector3 targetPosition) {
+  GameManager* gm = GameManager::Instance.get();
+  if (gm) gm->ReducingFillAmountValueToZero();
+  engine::Vector3 muzzle = _firePositionTrans ? _firePositionTrans->position() : transform()->position();
+  std::vector<engine::RaycastHit> ordered = SortByPosition(HitsAlong(muzzle, targetPosition - muzzle), muzzle);
+  if (GunBullet* bullet = Launch(ordered, 20)) {
+    _targetPos = ordered.front().point;
+    bullet->transform()->LookAt(_targetPos);
+    currentFireBullet = bullet;
+    if (gm) {
+      _hitPoint = ordered.front().point;
+      gm->currentFireBullet = bullet;
+      gm->PlayerFire(_hitPoint, muzzle);
+      PlayerFireFirstStep(muzzle);
+    }
+  }
+  if (AudioManager::instance) AudioManager::instance->PlayEffect(SoundType::Sound_AK47Shoot);
 }
 
 void GunFireControl::PlayerFireFirstStep(engine::Vector3 firePos) {
