@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "platform/cloud/Database.h"
-#include "platform/cloud/MutableData.h"
 #include "platform/cloud/ServerValue.h"
-#include "platform/cloud/TransactionResult.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
 #include "social/BuddyLoomConstants.h"
@@ -262,11 +260,9 @@ void BuddyLoomFirebaseController::UpdateMessagesList(const std::string& me, cons
 
 void BuddyLoomFirebaseController::IncreaseUnreadMessageCount(const std::string& receiverId) {
   if (!BuddyLoom::IsPeerId(receiverId)) return;
-  Tree(Constants::UnreadMessagesKey).ChildKey(receiverId).ChildKey(Me()).RunTransaction([](cloud::MutableData& d) {
-    cloud::Variant v = d.value();
-    d.SetValue(int64_t(v.isInt64() ? v.int64Value() + 1 : 1));
-    return cloud::TransactionResult::Success(d);
-  });
+  // One atomic step on the service (what is stored, or 0 when that is no number, plus one): the
+  // sender may not read the receiver's counters, so a read-then-write transaction cannot serve.
+  Tree(Constants::UnreadMessagesKey).ChildKey(receiverId).ChildKey(Me()).SetValueAsync(cloud::ServerValue::Increment(int64_t(1)));
 }
 
 void BuddyLoomFirebaseController::ClearUnreadMessagesWithUser(const std::string& senderId) {

@@ -4,6 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Objects.h"
 #include "platform/engine/Reflection.h"
+#include "social/BuddyLoomConstants.h"
 #include "social/BuddyLoomFirebaseController.h"
 #include "social/BuddyLoomSettings.h"
 #include "social/BuddyLoomSolution.h"
@@ -68,7 +69,8 @@ BuddyLoomSettings* BuddyLoomManager::FRIENDS_SETTING() {
 }
 
 bool BuddyLoomManager::IsShowingConversation(const std::string& conversationId) {
-  if (!ViewController || !ViewController->IsShowingMessage() || ActiveChatUserID.empty()) return false;
+  // A group's id is never a device id: with a group open no private conversation is shown.
+  if (!ViewController || !ViewController->IsShowingMessage() || !BuddyLoom::IsPeerId(ActiveChatUserID)) return false;
   return BuddyLoomFirebaseController::GetUserMessageKey(::ProfileController::DEVICE_UID(), ActiveChatUserID) == conversationId;
 }
 

@@ -62,10 +62,6 @@ void FriendsListViewController::Awake() {
   if (engine::GameObject* cell = Child(go, "FriendCell")) listItemPrefab = cell;
   noFriends = Child(go, "NoFriends");
   noMessages = Child(go, "NoMessages");
-  if (engine::ui::Button* back = GameUtility::FindDeepChild<engine::ui::Button>(go, "Button_Back"))
-    EventTriggerListener::OnClickAddListener(back, [] {
-      if (UIMainController::instance) UIMainController::instance->Pop();
-    });
 }
 
 void FriendsListViewController::OnDestroy() {

@@ -38,10 +38,6 @@ void FriendsMessageViewController::Awake() {
   EventTriggerListener::OnClickAddListener(sendMessageBtn.get(), [self] {
     if (self) self->UploadMessage();
   });
-  if (engine::ui::Button* back = GameUtility::FindDeepChild<engine::ui::Button>(go, "Button_Back"))
-    EventTriggerListener::OnClickAddListener(back, [] {
-      if (UIMainController::instance) UIMainController::instance->Pop();
-    });
 }
 
 void FriendsMessageViewController::OnDestroy() {

@@ -11,7 +11,7 @@
 #include "social/windows/MessageViewController.h"
 
 void MessageCellView::SetData(Message& entry, bool calculateLayout) {
-  if (auto* bubble = gameObject()->GetComponent<MessageViewController>()) bubble->LoadMedia(entry);
+  if (auto* bubble = gameObject()->GetComponent<MessageViewController>()) bubble->LoadMedia(entry, !calculateLayout);
   if (!calculateLayout) return;
   if (auto* rt = dynamic_cast<engine::ui::RectTransform*>(transform()))
     engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
@@ -19,10 +19,8 @@ void MessageCellView::SetData(Message& entry, bool calculateLayout) {
 }
 
 void MessageScrollerController::Awake() {
+  // At creation, not on the first frame: the window loads a conversation into it at once.
   if (!myScroller) myScroller = gameObject()->GetComponent<listview::ListView>();
-}
-
-void MessageScrollerController::Start() {
   if (myScroller) myScroller->SetDelegate(this);
   Reset();
 }

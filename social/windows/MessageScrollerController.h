@@ -44,7 +44,6 @@ class MessageScrollerController : public engine::Behaviour, public listview::ILi
   listview::CellView* GetCellView(listview::ListView& view, int dataIndex, int cellIndex) override;
 
   void Awake() override;
-  void Start() override;
   void OnDisable() override;
 
  private:

@@ -39,7 +39,7 @@ void MessageViewController::OnDisable() {
 
 bool MessageViewController::isMine() const { return CurrentMessage.Sender == ::ProfileController::DEVICE_UID(); }
 
-void MessageViewController::LoadMedia(const Message& msg) {
+void MessageViewController::LoadMedia(const Message& msg, bool withAvatar) {
   if (!saved_) Awake();
   if (TextRect) TextRect->SetOffsetMin(TextOffsetMin);
   if (BubleRect) {
@@ -49,7 +49,7 @@ void MessageViewController::LoadMedia(const Message& msg) {
   CurrentMessage = msg;
   LoadText();
   UpdateUIRect();
-  if (AvatarView) AvatarView->LoadAvatar(msg.Sender);
+  if (withAvatar && AvatarView) AvatarView->LoadAvatar(msg.Sender);
 }
 
 void MessageViewController::LoadText() {

@@ -37,7 +37,8 @@ class MessageViewController : public engine::Behaviour {
   engine::Vector2 BubbleOffsetMin{0, 0};
   engine::Vector2 BubbleOffsetMax{0, 0};
 
-  void LoadMedia(const Message& msg);
+  /// Shows `msg`; without the avatar when only measuring (the avatar does not change the height).
+  void LoadMedia(const Message& msg, bool withAvatar = true);
   void LoadText();
   void UpdateUIRect();
   bool isMine() const;

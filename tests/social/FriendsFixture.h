@@ -4,6 +4,10 @@
 #include <string>
 
 #include "platform/cloud/Database.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/TextLayout.h"
 #include "social/BuddyLoomFirebaseController.h"
 #include "social/BuddyLoomManager.h"
 #include "social/BuddyLoomSolution.h"
@@ -11,15 +15,32 @@
 #include "social/Message.h"
 #include "tests/social/SocialFixture.h"
 
+/// The screen point on the middle of the first glyph of link `link` of a text; far off when none.
+inline engine::Vector2 LinkPoint(const engine::ui::Text& text, int link) {
+  auto* rt = dynamic_cast<const engine::ui::RectTransform*>(text.transform());
+  for (const auto& g : text.layout()->glyphs())
+    if (g.link == link && rt) {
+      engine::Vector3 at = text.transform()->TransformPoint(
+          {rt->rect().x + (g.box.xMin + g.box.xMax) / 2, rt->rect().y + (g.box.yMin + g.box.yMax) / 2, 0});
+      return {at.x, at.y};
+    }
+  return {-10000, -10000};
+}
+
 class FriendsTest : public SocialTest {
  protected:
   void SetUp() override {
     withStartupObject = true;
     SocialTest::SetUp();
+    if (inLobby) LoadTables();
     SignIn();
     friends = BuddyLoomManager::Instance();
     ASSERT_NE(friends, nullptr);
     ASSERT_TRUE(friends->FirebaseController->FirebaseIsInited);
+    if (inLobby) {
+      ASSERT_TRUE(harness->LoadScene("Lobby"));
+      harness->Step(2);
+    }
   }
   /// A device id of the grammar, made from one digit: "1111...1".
   static std::string Peer(char digit) { return std::string(32, digit); }
@@ -46,5 +67,7 @@ class FriendsTest : public SocialTest {
     WriteCloud("UserMessages/" + Pair(Me(), peer) + "/" + key, MessageJson(sender, content));
   }
 
+  /// Set before SetUp: the tables are read and the lobby is open.
+  bool inLobby = false;
   BuddyLoomManager* friends = nullptr;
 };

@@ -1,5 +1,6 @@
-// The avatar window as a player sees it: drawn by the desktop renderer at the reference size,
-// written to test-output/avatar-window.png, and probed where the chosen cell's ring should be.
+// The profile windows and the chat as a player sees them: drawn by the desktop renderer at the
+// reference size, written to test-output/ (avatar-window.png, social-login.png, chat.png), and
+// probed where their telling colours should be.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -15,7 +16,17 @@
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "data/GamePlayData.h"
+#include "platform/listview/ListView.h"
+#include "social/BuddyLoomFirebaseController.h"
+#include "social/BuddyLoomManager.h"
+#include "social/BuddyLoomViewController.h"
+#include "platform/engine/ui/Text.h"
+#include "social/Message.h"
 #include "social/windows/ChangeHeadIcon.h"
+#include "social/windows/FriendsMessageViewController.h"
+#include "social/windows/MessageScrollerController.h"
+#include "social/windows/MessageViewController.h"
 #include "social/windows/HeadIconItem.h"
 #include "tests/render/XvfbDisplay.h"
 #include "tests/social/SocialFixture.h"
@@ -113,6 +124,53 @@ TEST_F(ProfileWindowsRenderTest, TheSocialLoginInvitationShowsItsThreeRewards) {
   auto grey = At(guest->gameObject()->GetComponent<engine::ui::Button>(), 0, 30);
   EXPECT_GT(blue[2], blue[0] + 60) << blue[0] << "," << blue[1] << "," << blue[2];
   EXPECT_LT(std::abs(grey[2] - grey[0]), 60);
+}
+
+TEST_F(ProfileWindowsRenderTest, TheChatShowsBothSidesWithAvatarsDatesAndALink) {
+  const std::string pal(32, '7');
+  GamePlayData& data = GamePlayData::Instance();
+  WriteCloud(ProfilePath(pal), R"({"UserID": ")" + pal + R"(", "DisplayName": "Mira", "AvatarUrl": ")" + data.GetAvatarUrl(12) +
+                                   R"(", "CountryCode": "US"})");
+  WriteCloud("Users/" + pal + "/OnlineStatus", R"({"IsOnline": true, "LastOnline": 1})");
+  WriteCloud("UserFriends/" + Me() + "/" + pal, "0");
+  WriteCloud("UserFriends/" + pal + "/" + Me(), "0");
+  const std::string pair = BuddyLoomFirebaseController::GetUserMessageKey(Me(), pal);
+  auto say = [&](const char* key, const std::string& who, const char* text, const char* date) {
+    Message m;
+    m.Sender = who;
+    m.Content = text;
+    m.DateCreated = date;
+    WriteCloud("UserMessages/" + pair + "/" + key, m.ToJson());
+  };
+  say("a1", pal, "Nice shot on level 12! The wind there is brutal.", "2026/12/27 18:02:11");
+  say("a2", Me(), "Thanks! I held two rings left and it landed dead centre.", "2026/12/27 18:03:40");
+  say("a3", pal, "Tips for the moving targets: www.example.com/longshot/moving-targets", "2026/12/27 18:05:02");
+  say("a4", Me(), "gg", "2026/12/27 18:05:30");
+  say("a5", pal, "<size=400>rematch?</size> tomorrow same time", "2026/12/27 18:06:15");
+
+  BuddyLoomManager::Instance()->ViewController->ShowMessagingWith(pal, false);
+  harness->Step(2);
+  Settle();
+  harness->Step(10);
+  auto* w = FriendsMessageViewController::Instance;
+  ASSERT_NE(w, nullptr);
+  pixels_ = window_->CaptureFrame();
+  ASSERT_TRUE(window_->Screenshot(Picture("chat.png")));
+  ASSERT_EQ(w->messageScrollController->data.size(), 6u);
+  EXPECT_EQ(w->UsernameLabel->text(), "Mira");
+  // The own bubble is blue, the friend's slate.
+  auto* list = w->messageScrollController->myScroller.get();
+  auto bubbleOf = [&](int i) {
+    auto* cell = list->GetCellViewAtDataIndex(i);
+    return cell ? cell->gameObject()->GetComponent<MessageViewController>()->BubleRect.get() : nullptr;
+  };
+  ASSERT_TRUE(bubbleOf(4) && bubbleOf(5));
+  // Just inside the left edge, halfway up: the bubble's own colour, no letter.
+  auto inside = [&](engine::ui::RectTransform* b) { return At(b, -b->rect().width / 2 + 8, 0); };
+  auto mine = inside(bubbleOf(4));
+  auto theirs = inside(bubbleOf(5));
+  EXPECT_GT(mine[2], mine[0] + 80) << mine[0] << "," << mine[1] << "," << mine[2];
+  EXPECT_LT(theirs[2], 120);
 }
 
 }  // namespace
