@@ -537,6 +537,58 @@ void GamePlayData::ClearSettlement() {
   roundNum = 0;
 }
 
+void GamePlayData::AddSettlementRoundScore(int selfScore, int networkScore) {
+  roundScoreDict[int(roundScoreDict.size()) + 1] = {selfScore, networkScore};
+}
+
+int GamePlayData::GetWinNum(bool isSelf) {
+  selfCupNum = 0;
+  netWorkCupNum = 0;
+  int selfWin = 0, networkWin = 0;
+  for (const auto& [round, pair] : roundScoreDict) {
+    if (pair.size() < 2) continue;
+    int self = pair[0], other = pair[1];
+    if (round <= 3) {
+      if (self > other) {
+        ++selfWin;
+        ++selfCupNum;
+      } else if (self < other) {
+        ++networkWin;
+        ++netWorkCupNum;
+      } else {
+        ++selfCupNum;
+        ++netWorkCupNum;
+      }
+    } else if (self < 0) {
+      ++networkWin;
+    } else if (other < 0) {
+      ++selfWin;
+    } else if (self < other) {
+      ++selfWin;
+    } else if (other < self) {
+      ++networkWin;
+    }
+  }
+  return isSelf ? selfWin : networkWin;
+}
+
+bool GamePlayData::GetIsNeedBattleRound() {
+  GetWinNum(true);
+  return selfCupNum == netWorkCupNum && roundScoreDict.size() == 3;
+}
+
+bool GamePlayData::GetIsGameEnd() {
+  int self = GetWinNum(true);
+  int other = GetWinNum(false);
+  if (roundScoreDict.size() > 3) return true;
+  if ((self >= 2 && self > other) || (other >= 2 && other > self)) return true;
+  return roundScoreDict.size() == 3 && selfCupNum != netWorkCupNum;
+}
+
+void GamePlayData::BattleAddReward(bool isSelfWin) {
+  if (isSelfWin) AddCoinNum(2 * currentClassicLevelInfo.costNum);
+}
+
 void GamePlayData::UpdateNetworkMatchPlayerHeadSprite(engine::Sprite* sprite) {
   if (matchNetworkPlayerInfo) matchNetworkPlayerInfo->headSprite = sprite;
 }

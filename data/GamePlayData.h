@@ -258,6 +258,19 @@ class GamePlayData {
   engine::Ref<LocalPlayer> networkPlayer;
   /// Empties the duel's round table and its round counter (a new round controller).
   void ClearSettlement();
+  /// Appends a finished round's pair [player, opponent] under the next round number.
+  void AddSettlementRoundScore(int selfScore, int networkScore);
+  /// Recounts both sides' cups from the round table and returns the player's (true) or the
+  /// opponent's round wins. Rounds 1-3 go by points (a draw is a cup each, no win); a later round
+  /// (the tie-break) goes by distance: a side without a shot (negative) loses, the player checked
+  /// first; the nearer shot wins without a cup; equal distances give nothing.
+  int GetWinNum(bool isSelf);
+  /// A tie-break round is due: three rounds played and the cups level.
+  bool GetIsNeedBattleRound();
+  /// The duel is decided: after a tie-break, two wins ahead, or three rounds with cups apart.
+  bool GetIsGameEnd();
+  /// A won duel pays back twice the stake; a lost one nothing.
+  void BattleAddReward(bool isSelfWin);
   /// The entry cost of the current classic level.
   int netCurrentLevelCostNum() const { return currentClassicLevelInfo.costNum; }
   /// Stores the opponent's avatar when there is an opponent record.

@@ -16,6 +16,7 @@
 #include "app/windows/CommonSecondLevelMenu.h"
 #include "app/windows/UIGameController.h"
 #include "app/windows/UIWindowManager.h"
+#include "app/toolkit/Tav_TweenRuntime.h"
 #include "data/ArchiveData.h"
 #include "data/GameConfig.h"
 #include "data/GamePlayData.h"
@@ -38,6 +39,10 @@
 #include "round/PlayerDragCode.h"
 #include "round/ScopeViewUV.h"
 #include "round/Settlement.h"
+#include "match/MatchManager.h"
+#include "match/NetworkMatchPlayerInfo.h"
+#include "match/RoundBasePlayerData.h"
+#include "round/HumanHitTarget.h"
 
 engine::Ref<GameManager> GameManager::Instance;
 
@@ -96,25 +101,45 @@ void GameManager::Start() {
   GamePlayData& data = GamePlayData::Instance();
   FireGameManager* rules = FireGameManager::InitGameManager();
 
-  if (!IsSingleMode()) {
-    // Only the single-player modes are played here; anything else goes back to the lobby.
+  std::string scene, targetName;
+  int spawn = 0;
+  float distance = 0;
+  if (IsSingleMode()) {
+    auto row = data.level2LevelInfo.find(data.TargetLocalLevelIndex());
+    if (row == data.level2LevelInfo.end() || row->second.targetDistance.empty()) {
+      engine::Log::Error(fmt::format("Level {} has no playable record", data.TargetLocalLevelIndex()));
+      return;
+    }
+    const LocalGameLevelInfo& level = row->second;
+    rules->InitLocalLevelInfo(level);
+    if (GamingPlane* screen = Screen()) screen->SetLocalInfo(level);
+    scene = level.sceneName;
+    targetName = level.targetRunPrefabName;
+    spawn = level.playerSpawn;
+    distance = float(level.targetDistance.front());
+  } else if (_gameMode == GameMode::NetWorkFight) {
+    const ClassicLevelInfo& card = data.currentClassicLevelInfo;
+    scene = card.sceneName;
+    targetName = card.targetName;
+    distance = float(card.distance);
+    // The duel stand of the last card sits at the range's third firing point.
+    spawn = targetName == "Match5" ? 2 : 0;
+    engine::Ref<GameManager> self(this);
+    auto check = [self] {
+      if (!self) return;
+      PlaySound(SoundType::Sound_PVPStart);
+      self->OpponentLeftCheck();
+    };
+    if (GameUtility::ist)
+      GameUtility::ist->DelayTime(1.f, check, false);
+    else
+      Invoke("PVPStart", 1.f, check);
+  } else {
+    // Only the single-player modes and duels are played here; anything else goes back to the lobby.
     engine::Log::Error(fmt::format("A level scene was entered in game mode {}; back to the lobby", int(_gameMode)));
     LoadScenesManager::Instance().LoadScene("Lobby");
     return;
   }
-
-  auto row = data.level2LevelInfo.find(data.TargetLocalLevelIndex());
-  if (row == data.level2LevelInfo.end() || row->second.targetDistance.empty()) {
-    engine::Log::Error(fmt::format("Level {} has no playable record", data.TargetLocalLevelIndex()));
-    return;
-  }
-  const LocalGameLevelInfo& level = row->second;
-  rules->InitLocalLevelInfo(level);
-  if (GamingPlane* screen = Screen()) screen->SetLocalInfo(level);
-  const std::string& scene = level.sceneName;
-  const std::string& targetName = level.targetRunPrefabName;
-  int spawn = level.playerSpawn;
-  float distance = float(level.targetDistance.front());
 
   if (AudioManager::instance) {
     MusicType music = scene == "Scene18"  ? MusicType::Music_SnowIce
@@ -137,11 +162,17 @@ void GameManager::Start() {
     engine::Log::Error(fmt::format("Spawn point {} is not in the scene", spawn));
     return;
   }
-  CreatePlayer(spawn);
+  if (_gameMode == GameMode::NetWorkFight)
+    CreateDuelPlayers(spawn);
+  else
+    CreatePlayer(spawn);
   if (!selfPlayer) return;
 
   if (HitTarget::instance) HitTarget::instance->ShowDistance(distance);
-  Invoke("UpdateWindPower", 0.1f, [this] { UpdateWindPower(false); });
+  // The opponent's wind is drawn when its turn begins.
+  if (!(_gameMode == GameMode::NetWorkFight && _nowPlayPlayer != selfPlayer))
+    Invoke("UpdateWindPower", 0.1f, [this] { UpdateWindPower(false); });
+  if (MatchManager::Instance) MatchManager::Instance->RemoveAllMatchSummaryListner();
 }
 
 LocalPlayer* GameManager::MakeRig(engine::Transform* spawn, const std::string& name) {
@@ -183,15 +214,53 @@ void GameManager::CreatePlayer(int spawnIndex) {
   if (tryWeapon != 0)
     if (auto info = data.GetPackageItemInfoByTypeAndId(PackageItemType::Weapon, tryWeapon)) scope = info->ScopeId;
   int bullet = tryBullet != 0 ? tryBullet : data.CurrentEquipBulletId();
-  EventManager& bus = Bus();
-  bus.TriggerEvent(EventStringEnum::OnSelectedWeaponChanged, weapon, false);
-  bus.TriggerEvent(EventStringEnum::OnSelectedScopeChanged, scope, false);
-  bus.TriggerEvent(EventStringEnum::OnSelectedBulletChanged, bullet, false);
+  RaiseEquipment(weapon, scope, bullet, false);
 
   if (spawnIndex < int(_shadowSpawn.size()) && _shadowSpawn[std::size_t(spawnIndex)])
     _shadowSpawn[std::size_t(spawnIndex)]->SetActive(true);
   if (GunFireControl* gun = GunOf(selfPlayer))
     if (gun->_sceneCamera) ShootOrigin = gun->_sceneCamera->transform()->position();
+}
+
+void GameManager::RaiseEquipment(int weapon, int scope, int bullet, bool isNet) {
+  EventManager& bus = Bus();
+  bus.TriggerEvent(EventStringEnum::OnSelectedWeaponChanged, weapon, isNet);
+  bus.TriggerEvent(EventStringEnum::OnSelectedScopeChanged, scope, isNet);
+  bus.TriggerEvent(EventStringEnum::OnSelectedBulletChanged, bullet, isNet);
+}
+
+void GameManager::CreateDuelPlayers(int spawnIndex) {
+  engine::Transform* spawn = _playerSpawn[std::size_t(spawnIndex)].get();
+  oldTargetModelRotation = spawn->localEulerAngles();
+  GamePlayData& data = GamePlayData::Instance();
+  networkPlayerInfo = data.GetNetworkMatchEnemyPlayerInfo();
+
+  // Each rig hears only its own equipment: the player's is off before the opponent's is made.
+  LocalPlayer* self = MakeRig(spawn, "SelfPlayer");
+  if (!self) return;
+  self->isNetworkPlayer = false;
+  RaiseEquipment(data.CurrentEquipWeaponId(), data.CurrentEquipScopeID(), data.CurrentEquipBulletId(), false);
+  self->gameObject()->SetActive(false);
+
+  LocalPlayer* other = MakeRig(spawn, "NetworkPlayer");
+  if (!other) return;
+  if (engine::Transform* p = other->pivot()) p->SetLocalRotation(engine::quat::Identity());
+  other->transform()->SetRotation(spawn->rotation());
+  other->isNetworkPlayer = true;
+  other->isAI = networkPlayerInfo->isAI;
+  other->ChangeNetworkPlayerCameraRotation();
+  RaiseEquipment(networkPlayerInfo->weaponId, networkPlayerInfo->scopeId, networkPlayerInfo->bulletId, true);
+  other->gameObject()->SetActive(false);
+
+  selfPlayer = self;
+  networkPlayer = other;
+  data.selfLocalPlayer = self;
+  data.networkPlayer = other;
+  if (GunFireControl* gun = GunOf(selfPlayer))
+    if (gun->_sceneCamera) ShootOrigin = gun->_sceneCamera->transform()->position();
+  DecisionFirstShooting();
+  if (spawnIndex < int(_shadowSpawn.size()) && _shadowSpawn[std::size_t(spawnIndex)])
+    _shadowSpawn[std::size_t(spawnIndex)]->SetActive(true);
 }
 
 void GameManager::Update() {
@@ -253,9 +322,16 @@ void GameManager::ChangeGameState(GameState state) {
 
 void GameManager::RunEndSteps() {
   if (AudioManager::instance) AudioManager::instance->StopPlayGamingMusic();
-  if (!IsSingleMode() || !UIGameController::instance) return;
-  UIGameController::instance->Push(UIType::Settlement);
+  if (!UIGameController::instance) return;
   GamePlayData& data = GamePlayData::Instance();
+  if (_gameMode == GameMode::NetWorkFight) {
+    UIGameController::instance->Push(UIType::Settlement);
+    bool isWin = data.GetWinNum(true) > data.GetWinNum(false);
+    if (Settlement* result = Settlement::Instance.get()) result->Init(isWin, _isNetworkPlayerLeavedGame);
+    return;
+  }
+  if (!IsSingleMode()) return;
+  UIGameController::instance->Push(UIType::Settlement);
   FireGameManager* rules = FireGameManager::instance;
   LocalSettlementInfo info;
   info.isWin = rules && _totalHittedRingNumber >= rules->nowLevelBronzeMedalNeedRingNum;
@@ -531,6 +607,11 @@ void GameManager::ResetPlayer(bool isRoundComplete) {
       UpdateWindPower(false);
       _isSelfCanPointDown = true;
     }
+  } else if (_gameMode == GameMode::NetWorkFight) {
+    if (_nowPlayPlayer) _nowPlayPlayer->SetPlayerState(PlayerState::Prepare);
+    if (GunFireControl* gun = GunOf(_nowPlayPlayer)) gun->ResetPlayer();
+    if (isRoundComplete) ChangeRoundPlayer();
+    if (GamingPlane* screen = Screen()) screen->ShowGamingRacePropItem(true);
   }
   engine::Time::SetTimeScale(1);
   _isFired = false;
@@ -546,6 +627,253 @@ void GameManager::ResumeMovingTargets() {
   for (auto* follower : engine::FindObjectsOfType<spline::SplineFollower>()) follower->Resume();
   for (auto* animator : engine::FindObjectsOfType<engine::Animator>())
     if (animator->gameObject()->layer() == kFreezingLayer) animator->SetSpeed(1);
+}
+
+// ===================== duel turns =====================
+
+void GameManager::DecisionFirstShooting() {
+  if (!selfPlayer || !networkPlayer) return;
+  // The opponent is always played here: the player opens 69 times in 99.
+  bool isSelfFirst = engine::Random::Range(1, 100) > 30;
+  _nowPlayPlayer = isSelfFirst ? selfPlayer : networkPlayer;
+  _nowPlayPlayer->gameObject()->SetActive(true);
+  if (!isSelfFirst) {
+    _isSelfCanPrepare = false;
+    AIPreparePlayer();
+  }
+  StartRoutine("FirstTurnBanner", FirstTurnBanner(this, isSelfFirst));
+  UpdateShootTimes(false);
+  Invoke("FirstTurn", 0.01f, [this] {
+    if (_isSelfCanPrepare) {
+      StopRoutine("WaitForeFireMaxTime");
+      StartRoutine("WaitForeFireMaxTime", WaitForeFireMaxTime(this));
+      if (_dragCode) _dragCode->SetCanDrag();
+    }
+    StartInvokingTime();
+  });
+}
+
+engine::Routine GameManager::FirstTurnBanner(engine::Ref<GameManager> self, bool isSelfFirst) {
+  co_await engine::Wait(2.f);
+  if (!self) co_return;
+  PlaySound(SoundType::Sound_Set1);
+  if (GamingPlane* screen = Screen()) screen->ShowTurnTips(isSelfFirst);
+  GamePlayData::Instance().roundNum = 0;
+}
+
+void GameManager::UpdateShootTimes(bool isClear) {
+  if (isClear) {
+    _selfShootTimes = 0;
+    _networkPlayerShootTimes = 0;
+    return;
+  }
+  int step = GamePlayData::Instance().GetIsNeedBattleRound() ? 2 : 1;
+  if (_nowPlayPlayer == selfPlayer)
+    _selfShootTimes += step;
+  else
+    _networkPlayerShootTimes += step;
+}
+
+void GameManager::ChangeRoundPlayer() {
+  if (AudioManager::instance) AudioManager::instance->StopLoopEffect();
+  ChangePlayerState();
+  int shots = is2BulletMode ? 2 : 1;
+  if (_selfShootTimes < shots || _networkPlayerShootTimes < shots) {
+    CheckCurrentRoundState(false);
+    return;
+  }
+  UpdateShootTimes(true);
+  engine::Ref<GameManager> self(this);
+  StartNewRound([self] {
+    if (self) self->CheckCurrentRoundState(true);
+  });
+}
+
+void GameManager::ChangePlayerState() {
+  if (!selfPlayer || !networkPlayer) return;
+  if (_nowPlayPlayer) {
+    _nowPlayPlayer->SetPlayerState(PlayerState::Prepare);
+    _nowPlayPlayer->gameObject()->SetActive(false);
+  }
+  _nowPlayPlayer = _nowPlayPlayer == selfPlayer ? networkPlayer : selfPlayer;
+  _nowPlayPlayer->gameObject()->SetActive(true);
+  _nowPlayPlayer->CheckIsChangedPackageItem();
+  _nowPlayPlayer->SetPlayerState(PlayerState::Prepare);
+  if (GunFireControl* gun = GunOf(_nowPlayPlayer)) gun->ResetPlayer();
+  Invoke("SelfCanPointDown", 1.f, [this] { _isSelfCanPointDown = _nowPlayPlayer == selfPlayer; });
+}
+
+void GameManager::StartNewRound(std::function<void()> callback) {
+  ++GamePlayData::Instance().roundNum;
+  if (GamingPlane* screen = Screen())
+    screen->UpdateVictoryTimes(std::move(callback));
+  else if (callback)
+    callback();
+}
+
+void GameManager::CheckCurrentRoundState(bool isNewRound) {
+  GamePlayData& data = GamePlayData::Instance();
+  if (isNewRound && data.GetIsNeedBattleRound()) {
+    _currentGameState = GameState::BattleRound;
+    engine::Ref<GameManager> self(this);
+    auto next = [self] {
+      if (self) self->PlayerChange();
+    };
+    if (GamingPlane* screen = Screen())
+      screen->BattleTips(next);
+    else
+      next();
+    return;
+  }
+  if (isNewRound && data.GetIsGameEnd()) {
+    SetCurrentGameState(GameState::End);
+    if (_dragCode) _dragCode->SetCannotDrag();
+  }
+  PlayerChange();
+}
+
+void GameManager::PlayerChange() {
+  if (_currentGameState == GameState::End) return;
+  UpdateShootTimes(false);
+  GamingPlane* screen = Screen();
+  if (_nowPlayPlayer == selfPlayer) {
+    if (_dragCode) _dragCode->SetCanDrag();
+    _isSelfCanPrepare = true;
+    if (screen) screen->ShowTurnTips(true);
+    StopRoutine("WaitForeFireMaxTime");
+    StartRoutine("WaitForeFireMaxTime", WaitForeFireMaxTime(this));
+  } else {
+    if (networkPlayer && networkPlayer->isAI)
+      AIPreparePlayer();
+    else
+      StartInvokingTime();
+    if (_dragCode) _dragCode->SetCannotDrag();
+    if (screen) screen->ShowTurnTips(false);
+  }
+  UpdateWindPower(false);
+  int round = GamePlayData::Instance().roundNum;
+  if (round == 1 && !_isSet2Played) {
+    PlaySound(SoundType::Sound_Set2);
+    _isSet2Played = true;
+  } else if (round == 2 && !_isSet3Played) {
+    PlaySound(SoundType::Sound_Set3);
+    _isSet3Played = true;
+  }
+}
+
+void GameManager::StartInvokingTime() {
+  _timeReducingMiddleValue = waitforFireMaxTime;
+  if (GamingPlane* screen = Screen()) screen->UpdateTimeReducingDownFillAmount(1);
+  CancelInvoke("InvokeReducingFillAmount");
+  InvokeRepeating("InvokeReducingFillAmount", 0.01f, 0.01f, &GameManager::InvokeReducingFillAmount);
+}
+
+void GameManager::InvokeReducingFillAmount() {
+  if (_gameMode != GameMode::NetWorkFight) return;
+  _timeReducingMiddleValue -= 0.01f;
+  GamingPlane* screen = Screen();
+  if (screen) screen->UpdateTimeReducingDownFillAmount(_timeReducingMiddleValue / waitforFireMaxTime);
+  if (_timeReducingMiddleValue < 3 && _nowPlayPlayer == selfPlayer)
+    Bus().TriggerEvent(EventStringEnum::OnPlayerFireTimeOutTips, true);
+  if (_timeReducingMiddleValue < 0) {
+    CancelInvoke("InvokeReducingFillAmount");
+    Bus().TriggerEvent(EventStringEnum::OnPlayerFireTimeOutTips, false);
+    if (screen) screen->UpdateDistance(-1);
+  }
+}
+
+engine::Routine GameManager::WaitForeFireMaxTime(engine::Ref<GameManager> self) {
+  self->StartInvokingTime();
+  co_await engine::Wait(self->waitforFireMaxTime);
+  if (!self) co_return;
+  // Time is up: the shot counts 0 with the time-out mark and the turn passes.
+  if (self->_currentGameState == GameState::BattleRound) self->selfToTargetMiddleCircleDistance = -1;
+  self->AddHittedRingNumber(0, false, true, false);
+  if (self->_dragCode) self->_dragCode->SetCannotDrag();
+  self->_isCanFire = false;
+  self->_isSelfCanPrepare = false;
+  self->ResumeMovingTargets();
+  if (self->selfPlayer) self->selfPlayer->SetPlayerState(PlayerState::Prepare);
+  if (GunFireControl* gun = GunOf(self->selfPlayer)) gun->ResetPlayer();
+  co_await engine::Wait(0.1f);
+  if (!self) co_return;
+  self->ResetPlayer(true);
+  self->StopRoutine("PrepareShooting");
+  co_await engine::Wait(3.f);
+  if (!self) co_return;
+  Bus().TriggerEvent(EventStringEnum::OnPlayerFiredOrCanStartNextFire, false);
+}
+
+engine::Vector3 GameManager::GetAIFireTarget() {
+  HumanHitTarget* figure = targetModel ? targetModel->GetComponentInChildren<HumanHitTarget>(true) : nullptr;
+  if (figure) return figure->GetAIFireTarget();
+  // Without a silhouette there is nothing to aim for by ring: the computer still fires, at the
+  // target's centre point or its model, so the duel goes on.
+  engine::Log::Error("The duel's target has no silhouette; the computer aims at its centre");
+  if (HitTarget::instance && HitTarget::instance->BattleMiddlePosition)
+    return HitTarget::instance->BattleMiddlePosition->position();
+  if (targetModel) return targetModel->transform()->position();
+  return ShootOrigin + engine::vec3::forward * 20.f;
+}
+
+void GameManager::AIPreparePlayer() {
+  if (isMiddleLeaveTheGame) return;
+  StartInvokingTime();
+  // Each step finds the controller and the rig still there, or does nothing: the steps run on the
+  // shared delays, which nothing stops when the scene goes.
+  engine::Ref<GameManager> self(this);
+  engine::Ref<LocalPlayer> rig = networkPlayer;
+  auto alive = [self, rig] { return self && rig && !self->isMiddleLeaveTheGame; };
+  auto later = [self](float seconds, std::function<void()> step) {
+    if (GameUtility::ist)
+      GameUtility::ist->DelayTime(seconds, std::move(step), false);
+    else if (self)
+      self->Invoke("AIStep", seconds, std::move(step));
+  };
+  float w = engine::Random::Range(3.f, 7.f);
+  later(w, [self, rig, alive, later] {
+    if (!alive()) return;
+    rig->SetPlayerState(PlayerState::Loading);
+    if (GunFireControl* gun = rig->gunFireInstance.get())
+      if (gun->_sceneCamera)
+        if (auto* runner = gun->_sceneCamera->GetComponent<Tav_TweenRuntime>()) runner->SetEnabled(true);
+    engine::Vector3 p = self->GetAIFireTarget();
+    float t = rig->GetLoadingAnimationCostTime();
+    later(0.3f, [alive] {
+      if (alive()) PlaySound(SoundType::Sound_LoadWeapon);
+    });
+    later(t, [rig, alive] {
+      if (!alive()) return;
+      PlaySound(SoundType::Sound_AimWeapon);
+      if (rig->_currentScope) rig->_currentScope->StartAim(true);
+      if (GunFireControl* gun = rig->gunFireInstance.get()) gun->PlayerPrepareForShooting(45);
+    });
+    later(t + 0.2f, [rig, alive, p] {
+      if (alive()) rig->SetIsStartRotate(true, p);
+    });
+    later(engine::Random::Range(6.f, 8.f), [rig, alive, p] {
+      if (alive()) rig->SetIsCanStartFire(true, p);
+    });
+  });
+}
+
+void GameManager::SelfFaceShow(FaceShowType face) {
+  if (_gameMode != GameMode::NetWorkFight) return;
+  if (GamingPlane* screen = Screen()) screen->UpdateFaceShow(face, true);
+}
+
+void GameManager::OpponentLeftCheck() {
+  // Every opponent is played on this device, so this acts only for one that is not.
+  if (!networkPlayer || !networkPlayerInfo || networkPlayerInfo->isAI) return;
+  if (!GamePlayData::Instance().IsNetworkPlayerLeavedTheGame || _currentGameState == GameState::End) return;
+  StopTimers();
+  _isNetworkPlayerLeavedGame = true;
+  if (!UIGameController::instance) return;
+  UIGameController::instance->Push(UIType::CommonSecondLevelMenu);
+  auto* dialog = dynamic_cast<CommonSecondLevelMenu*>(UIWindowManager::GetInstance().GetWindow(UIType::CommonSecondLevelMenu));
+  engine::Ref<GameManager> self(this);
+  if (dialog)
+    dialog->Init([self] { if (self) self->SetCurrentGameState(GameState::End); }, AppText(3), AppText(64), true, "Sure");
 }
 
 // ===================== wind =====================
@@ -602,9 +930,7 @@ void GameManager::OnPlayerLeavedTheGameSelf() {
   SelfLeaveDialog(_gameMode == GameMode::ChallengeMode ? 65 : 55);
 }
 
-void GameManager::OnPlayerLeavedTheGameNetwork() {
-  // The opponent of a duel is always played on this device, so it never leaves.
-}
+void GameManager::OnPlayerLeavedTheGameNetwork() { OpponentLeftCheck(); }
 
 void GameManager::SelfLeaveDialog(int contentTextId) {
   isMiddleLeaveTheGame = true;

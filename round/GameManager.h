@@ -2,6 +2,7 @@
 // The round controller of a level scene: builds the targets and the shooter rig from the level
 // record, runs the steps of every shot (press, aim, fire, hit, wait, next shot), keeps the score,
 // the wind and the clock, and two seconds after the end hands over to the result screen.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/physics/Collision.h"
+#include "round/FaceShowType.h"
 #include "round/GameState.h"
 #include "round/HitTagetModelType.h"
 
@@ -87,8 +89,17 @@ class GameManager : public engine::Behaviour {
   engine::Ref<GunBullet> currentFireBullet;
   /// Seconds a duel turn may take before it times out (5 outside duels).
   float waitforFireMaxTime = 5;
-  /// Tie-break distances of the two sides.
+  /// Tie-break distances of the two sides (-1: no shot).
   float selfToTargetMiddleCircleDistance = 0, networkToTargetMiddleCircleDistance = 0;
+
+  // ---- duel turns ----
+  /// Turns begun by each side in the round in play.
+  int _selfShootTimes = 0, _networkPlayerShootTimes = 0;
+  /// Two shots per side and round; never set.
+  bool is2BulletMode = false;
+  /// Seconds left on the shot timer.
+  float _timeReducingMiddleValue = 0;
+  bool _isSet2Played = false, _isSet3Played = false;
 
   // ---- wind ----
   float windPower2UI = 0;
@@ -147,6 +158,34 @@ class GameManager : public engine::Behaviour {
   void PauseMovingTargets(float seconds);
   void ResumeMovingTargets();
 
+  // ---- duel turns ----
+  /// Draws the first shooter and starts the first turn.
+  void DecisionFirstShooting();
+  /// Passes the turn after a shot (or the player's time-out).
+  void ChangeRoundPlayer();
+  /// Switches the rig whose turn it is.
+  void ChangePlayerState();
+  /// Counts the round and shows its result; `callback` runs when the result is done.
+  void StartNewRound(std::function<void()> callback);
+  /// Decides the tie-break, the end, or the next turn.
+  void CheckCurrentRoundState(bool isNewRound);
+  /// Begins the next turn.
+  void PlayerChange();
+  /// Counts a turn for the side shooting now (two while a tie-break is due), or clears both.
+  void UpdateShootTimes(bool isClear);
+  void StartInvokingTime();
+  /// The shot timer's 0.01 s tick (duels only).
+  void InvokeReducingFillAmount();
+  /// The computer's turn: a wait, the load, the aim and the shot, each step on the shared delays.
+  void AIPreparePlayer();
+  /// Where the computer fires this turn: on the silhouette, else (no silhouette) the target's
+  /// centre point or its model.
+  engine::Vector3 GetAIFireTarget();
+  /// The player's emote, in a duel.
+  void SelfFaceShow(FaceShowType face);
+  /// The player's shot limit: the timer, then the time-out.
+  static engine::Routine WaitForeFireMaxTime(engine::Ref<GameManager> self);
+
   // ---- wind ----
   void UpdateWindPower(bool isUserNoWindProp);
   /// The wind arrow's angle in degrees for a wind (x sideways, y up).
@@ -167,6 +206,10 @@ class GameManager : public engine::Behaviour {
 
  private:
   void CreatePlayer(int spawnIndex);
+  void CreateDuelPlayers(int spawnIndex);
+  void RaiseEquipment(int weapon, int scope, int bullet, bool isNet);
+  void OpponentLeftCheck();
+  static engine::Routine FirstTurnBanner(engine::Ref<GameManager> self, bool isSelfFirst);
   LocalPlayer* MakeRig(engine::Transform* spawn, const std::string& name);
   void SelfLeaveDialog(int contentTextId);
   void StopTimers();

@@ -1,5 +1,9 @@
 #include "round/GamingPlane.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "app/events/EventDispatcher.h"
@@ -32,6 +36,9 @@
 #include "round/LocalSniperTop.h"
 #include "round/ScorePoint.h"
 #include "round/WindPowerTips.h"
+#include "round/BattleRoundShow.h"
+#include "round/NetWorkSniperTop.h"
+#include "round/TurnTips.h"
 
 engine::Ref<GamingPlane> GamingPlane::Instance;
 
@@ -124,6 +131,7 @@ void GamingPlane::Awake() {
   _cancellTips = Child(go, "CancelTips");
   _aimObject = Child(go, "GunAim");
   _aimAnimation = Child(go, "AimAnimation");
+  if (_networkSniperTop) networkSniperTop = _networkSniperTop->GetComponent<NetWorkSniperTop>();
 
   SetShown(_wrongActionTips, false);
   SetShown(_timeOutTips, false);
@@ -220,10 +228,15 @@ void GamingPlane::UpdatePropBtnState() {
   label(data.AddBulletPropNum(), _addBulletText, _addBulletShopIcon);
 }
 
-void GamingPlane::UpdateScore(int hittedNum, bool, bool isOverTime, bool noNeedBullet) {
-  GameMode mode = GamePlayData::Instance().gameMode;
-  if ((mode == GameMode::Single || mode == GameMode::ChallengeMode) && _localSniperTop)
+void GamingPlane::UpdateScore(int hittedNum, bool isSelf, bool isOverTime, bool noNeedBullet) {
+  GameMode gameMode = GamePlayData::Instance().gameMode;
+  if ((gameMode == GameMode::Single || gameMode == GameMode::ChallengeMode) && _localSniperTop)
     _localSniperTop->UpdateScore(hittedNum, noNeedBullet);
+  if (gameMode == GameMode::NetWorkFight && networkSniperTop) {
+    networkSniperTop->UpdateScore(hittedNum, isSelf, false);
+    GameManager* gm = GameManager::Instance.get();
+    if (gm && gm->networkPlayer && gm->networkPlayer->isAI) networkSniperTop->AIFaceShow(isSelf, hittedNum);
+  }
   if (_scorePoint) {
     _scorePoint->gameObject()->SetActive(true);
     _scorePoint->SetScore(hittedNum, isOverTime);
@@ -236,8 +249,10 @@ void GamingPlane::UpdateDistance(float distance) {
   _scorePoint->SetDistance(distance);
 }
 
-void GamingPlane::UpdateTimeReducingDownFillAmount(float) {
+void GamingPlane::UpdateTimeReducingDownFillAmount(float value) {
   // Only a duel has a shot timer to show.
+  if (GamePlayData::Instance().gameMode == GameMode::NetWorkFight && networkSniperTop)
+    networkSniperTop->UpdateTimeReducingDownFillAmount(value);
 }
 
 void GamingPlane::WindPowerUpdate(bool isDoAnimation) {
@@ -384,6 +399,196 @@ void GamingPlane::ChangeAim(bool isNet) {
 void GamingPlane::FaceShowPlaneState(bool isShow) {
   SetShown(_faceShowPlane, isShow);
   SetShown(_talkBtn, !isShow);
+}
+
+// ===================== the duel =====================
+
+void GamingPlane::ShowTurnTips(bool isSelf) {
+  if (!_turnTips) return;
+  _turnTips->SetActive(true);
+  if (auto* tips = _turnTips->GetComponent<TurnTips>()) tips->SetPlayer(isSelf);
+}
+
+void GamingPlane::BattleTips(std::function<void()> callBack) {
+  auto* countDown = _battleRoundShow ? _battleRoundShow->GetComponent<BattleRoundShow>() : nullptr;
+  if (!countDown) {
+    if (callBack) callBack();
+    return;
+  }
+  _battleRoundShow->SetActive(true);
+  countDown->CountDown(std::move(callBack));
+}
+
+void GamingPlane::UpdateFaceShow(FaceShowType fst, bool isSelf) {
+  if (networkSniperTop) networkSniperTop->ShowFace(isSelf, fst);
+}
+
+int GamingPlane::DistanceEntry(float distance) {
+  double v = std::trunc(double(distance) * 10000.0);
+  return int(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
+void GamingPlane::UpdateVictoryTimes(std::function<void()> callBack) {
+  _roundCompleteCallBack = std::move(callBack);
+  GameManager* gm = GameManager::Instance.get();
+  int self = networkSniperTop ? networkSniperTop->selfPlayerPoint : 0;
+  int other = networkSniperTop ? networkSniperTop->networkPlayerPoint : 0;
+  if (gm && gm->CurrentGameState() == GameState::BattleRound)
+    RoundResultAnimation(self, other, true, gm->selfToTargetMiddleCircleDistance, gm->networkToTargetMiddleCircleDistance);
+  else
+    RoundResultAnimation(self, other, false, 0, 0);
+}
+
+void GamingPlane::RoundResultAnimation(int selfScore, int netWorkScore, bool isLastRound, float selfDistance,
+                                       float networkDistacne) {
+  GamePlayData& data = GamePlayData::Instance();
+  data.AddSelfScore(selfScore);
+  auto distanceText = [](float d) { return d < 0 ? std::string("- cm") : fmt::format("{:.2f} cm", d); };
+  std::string selfText = isLastRound ? distanceText(selfDistance) : std::to_string(selfScore);
+  std::string otherText = isLastRound ? distanceText(networkDistacne) : std::to_string(netWorkScore);
+  if (isLastRound) {
+    mode = selfDistance < 0                  ? SettlementMode::Lose
+           : selfDistance == networkDistacne ? SettlementMode::Draw
+           : networkDistacne > selfDistance  ? SettlementMode::Win
+                                             : SettlementMode::Lose;
+    data.AddSettlementRoundScore(DistanceEntry(selfDistance), DistanceEntry(networkDistacne));
+  } else {
+    mode = selfScore > netWorkScore ? SettlementMode::Win : selfScore == netWorkScore ? SettlementMode::Draw : SettlementMode::Lose;
+    data.AddSettlementRoundScore(selfScore, netWorkScore);
+  }
+  engine::GameObject* panel = _roundResult.get();
+  if (!panel) {
+    UpdateWinCup(mode);
+    return;
+  }
+  auto text = [panel](const char* name) { return GameUtility::FindDeepChild<engine::ui::Text>(panel, name); };
+  if (auto* t = text("Text_Result"))
+    t->SetText(mode == SettlementMode::Win ? "You Win" : mode == SettlementMode::Lose ? "You Lose" : "Draw");
+  if (auto* t = text("Text_RoundNum")) {
+    std::string label = AppText(isLastRound ? 30 : 31);
+    if (auto at = label.find("{0}"); at != std::string::npos) label.replace(at, 3, std::to_string(data.roundNum));
+    t->SetText(label);
+  }
+  engine::ui::Text* selfTxt = text("Text_SelfScore");
+  engine::ui::Text* otherTxt = text("Text_NetworkScore");
+  for (auto* t : {selfTxt, otherTxt})
+    if (t) {
+      t->SetColor(engine::Color::white());
+      t->SetText("");
+    }
+  panel->SetActive(true);
+  panel->transform()->SetLocalScale({0, 1, 0});
+  engine::Ref<GamingPlane> self(this);
+  engine::Ref<engine::ui::Text> selfRef(selfTxt), otherRef(otherTxt);
+  tween::ScaleX(panel->transform(), 1.f, 0.2f).SetEase(tween::Ease::Linear).OnComplete([=] {
+    if (!self) return;
+    PlaySound(SoundType::Sound_MedalTake);
+    if (selfRef) selfRef->SetText(selfText);
+    if (otherRef) otherRef->SetText(otherText);
+    SettlementMode shown = self->mode;
+    if (shown == SettlementMode::Draw) {
+      self->Invoke("RoundVerdict", 1.5f, [self, shown] {
+        if (self) self->UpdateWinCup(shown);
+      });
+      return;
+    }
+    engine::Ref<engine::ui::Text> winner = shown == SettlementMode::Win ? selfRef : otherRef;
+    auto pulse = std::make_shared<tween::Tweener>();
+    if (winner) {
+      winner->SetColor({1.f, 0.92f, 0.016f, 1.f});
+      *pulse = tween::Scale(winner->transform(), 2.f, 0.1f).SetEase(tween::Ease::Linear).SetLoops(-1, tween::LoopType::Yoyo);
+    }
+    self->Invoke("RoundVerdict", 0.4f, [self, winner, pulse, shown] {
+      pulse->Kill();
+      if (winner) {
+        winner->transform()->SetLocalScale({1, 1, 1});
+        winner->SetColor(engine::Color::white());
+      }
+      if (self) self->UpdateWinCup(shown);
+    });
+  });
+}
+
+void GamingPlane::UpdateWinCup(SettlementMode roundMode) {
+  engine::Ref<GamingPlane> self(this);
+  auto next = [self] {
+    if (self) self->CanStartNext();
+  };
+  GameManager* gm = GameManager::Instance.get();
+  if (gm && gm->CurrentGameState() == GameState::BattleRound) {
+    Invoke("RoundNext", 2.f, next);
+    return;
+  }
+  engine::Ref<NetWorkSniperTop> top = networkSniperTop;
+  switch (roundMode) {
+    case SettlementMode::Lose:
+      WinnerCupAnimation(_networkWinCupTips.get(), {-70, 0, 0}, [top, next] {
+        if (top) top->UpdateVictoryTimes(SettlementMode::Lose, next, false);
+        else next();
+      });
+      break;
+    case SettlementMode::Win:
+      WinnerCupAnimation(_selfWinCupTips.get(), {70, 0, 0}, [top, next] {
+        if (top) top->UpdateVictoryTimes(SettlementMode::Win, next, false);
+        else next();
+      });
+      break;
+    case SettlementMode::Draw:
+      WinnerCupAnimation(_selfWinCupTips.get(), {70, 0, 0}, [self, top, next] {
+        if (top) top->UpdateVictoryTimes(SettlementMode::Draw, nullptr, true);
+        if (!self) return;
+        self->WinnerCupAnimation(self->_networkWinCupTips.get(), {-70, 0, 0}, [top, next] {
+          if (top) top->UpdateVictoryTimes(SettlementMode::Draw, next, false);
+          else next();
+        });
+      });
+      break;
+  }
+}
+
+void GamingPlane::WinnerCupAnimation(engine::ui::Image* targetCup, engine::Vector3 targetMovePosition,
+                                     std::function<void()> callBack) {
+  if (!targetCup) {
+    if (callBack) callBack();
+    return;
+  }
+  bool isNetwork = targetMovePosition.x < 0;
+  engine::Ref<engine::ui::Image> cup(targetCup);
+  engine::Ref<GamingPlane> self(this);
+  if (auto* rt = RectOf(targetCup)) rt->SetAnchoredPosition(isNetwork ? _networkCupTipOldPosition : _selfCupTipOldPosition);
+  engine::Transform* t = targetCup->transform();
+  t->SetLocalScale({0, 0, 0});
+  t->SetLocalEulerAngles({0, 0, 0});
+  targetCup->gameObject()->SetActive(true);
+  tween::Scale(t, 1.3f, 0.2f).SetEase(tween::Ease::Linear).OnComplete([cup] {
+    if (cup) tween::Scale(cup->transform(), 0.9f, 0.2f).SetEase(tween::Ease::Linear);
+  });
+  const char* name = isNetwork ? "NetworkCupFlight" : "SelfCupFlight";
+  Invoke(name, 0.8f, [self, cup, isNetwork, callBack, name] {
+    if (!self || !cup) return;
+    cup->transform()->SetLocalEulerAngles({0, 0, 0});
+    tween::Scale(cup->transform(), 1.5f, 0.25f).SetEase(tween::Ease::InOutSine);
+    self->Invoke(std::string(name) + "Go", 0.25f, [self, cup, isNetwork, callBack] {
+      if (!self || !cup) return;
+      engine::Vector3 to = cup->transform()->position();
+      if (NetWorkSniperTop* top = self->networkSniperTop.get())
+        to = isNetwork ? top->GetNetWorkNextCupPosition() : top->GetSelfNextCupPosition();
+      tween::Scale(cup->transform(), 0.5f, 0.3f).SetEase(tween::Ease::Linear);
+      tween::Move(cup->transform(), to, 0.3f).SetEase(tween::Ease::Linear).OnComplete([cup, callBack] {
+        if (cup) cup->gameObject()->SetActive(false);
+        if (callBack) callBack();
+      });
+    });
+  });
+}
+
+void GamingPlane::CanStartNext() {
+  SetShown(_roundResult, false);
+  if (_roundCompleteCallBack) {
+    auto next = std::move(_roundCompleteCallBack);
+    _roundCompleteCallBack = nullptr;
+    next();
+  }
 }
 
 // ===================== buttons =====================

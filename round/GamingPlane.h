@@ -12,6 +12,8 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/tween/Tweener.h"
+#include "round/FaceShowType.h"
+#include "round/SettlementMode.h"
 
 namespace engine {
 class GameObject;
@@ -26,6 +28,7 @@ namespace tween {
 class TweenAnimation;
 }
 class LocalSniperTop;
+class NetWorkSniperTop;
 class ScorePoint;
 class WindPowerTips;
 
@@ -97,6 +100,24 @@ class GamingPlane : public UIBaseWindow {
   void ShowAimAnimation(bool isShowAim, bool needAim);
   void ChangeAim(bool isNet);
   void FaceShowPlaneState(bool isShow);
+
+  // ---- the duel ----
+  /// The duel bar (none outside a duel's screen).
+  engine::Ref<NetWorkSniperTop> networkSniperTop;
+  /// The player's result in the round being shown.
+  SettlementMode mode = SettlementMode::Draw;
+  std::function<void()> _roundCompleteCallBack;
+  void ShowTurnTips(bool isSelf);
+  void BattleTips(std::function<void()> callBack);
+  void UpdateFaceShow(FaceShowType fst, bool isSelf);
+  /// The round's result, the round table and the cups; `callBack` continues the game.
+  void UpdateVictoryTimes(std::function<void()> callBack);
+  void RoundResultAnimation(int selfScore, int netWorkScore, bool isLastRound, float selfDistance, float networkDistacne);
+  void UpdateWinCup(SettlementMode mode);
+  void WinnerCupAnimation(engine::ui::Image* targetCup, engine::Vector3 targetMovePosition, std::function<void()> callBack);
+  void CanStartNext();
+  /// A tie-break distance as the table keeps it: × 10000, toward zero, within the int range.
+  static int DistanceEntry(float distance);
 
   void OnClickQuitGameBtn();
   void OnClickAddBulletBtn();

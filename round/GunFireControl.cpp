@@ -93,7 +93,7 @@ void GunFireControl::PlayerPrepareForShooting(float targetCameraFOV) {
     if (_sniperMask) _sniperMask->SetActive(!(gm && gm->networkPlayer));
     if (_gunScoperViewCamera) _gunScoperViewCamera->SetEnabled(true);
     PlayFieldOfViewTween(_gunScoperViewCamera.get(), 70, targetCameraFOV);
-    PlayFieldOfViewTween(_gunCamera.get(), 70, 50);
+    PlayFieldOfViewTween(_gunCamera.get(), 70, kAimedGunFov);
   } else {
     if (GamingPlane* screen = Screen()) screen->ShowAimAnimation(true, true);
     PlayFieldOfViewTween(_sceneCamera.get(), 70, targetCameraFOV);
@@ -138,17 +138,7 @@ void GunFireControl::Fire() {
   if (_sceneCamera) {
     engine::Transform* cam = _sceneCamera->transform();
     engine::Vector3 dir = cam->forward() + _windPower * WindFactor(rig);
-    std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(cam->position(), dir);
-    if (hits.empty()) {
-      // Nothing on the line of fire: the shot still flies out and lands as a miss, so the game
-      // goes on rather than waiting for a bullet that never lands.
-      engine::RaycastHit far;
-      engine::Vector3 unit = engine::vec::Normalize(dir);
-      far.point = cam->position() + unit * kMissDistance;
-      far.normal = -unit;
-      far.distance = kMissDistance;
-      hits.push_back(far);
-    }
+    std::vector<engine::RaycastHit> hits = HitsAlong(cam->position(), dir);
     engine::Vector3 muzzle = _firePositionTrans ? _firePositionTrans->position() : cam->position();
     std::vector<engine::RaycastHit> ordered = SortByPosition(hits, muzzle);
     _hitPoint = ordered.front().point;
@@ -178,9 +168,44 @@ void GunFireControl::Fire() {
                                                                         true);
 }
 
+std::vector<engine::RaycastHit> GunFireControl::HitsAlong(engine::Vector3 origin, engine::Vector3 dir) {
+  std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(origin, dir);
+  if (hits.empty()) {
+    // Nothing on the line of fire: the shot still flies out and lands as a miss, so the game
+    // goes on rather than waiting for a bullet that never lands.
+    engine::RaycastHit far;
+    engine::Vector3 unit = engine::vec::Normalize(dir);
+    far.point = origin + unit * kMissDistance;
+    far.normal = -unit;
+    far.distance = kMissDistance;
+    hits.push_back(far);
+  }
+  return hits;
+}
+
+void GunFireControl::NetworkPlayerFire(engine::Vector3 targetPosition) {
+  GameManager* gm = GameManager::Instance.get();
+  if (gm) gm->ReducingFillAmountValueToZero();
+  engine::Vector3 muzzle = _firePositionTrans ? _firePositionTrans->position() : transform()->position();
+  std::vector<engine::RaycastHit> ordered = SortByPosition(HitsAlong(muzzle, targetPosition - muzzle), muzzle);
+  if (GunBullet* bullet = Launch(ordered, 20)) {
+    _targetPos = ordered.front().point;
+    bullet->transform()->LookAt(_targetPos);
+    currentFireBullet = bullet;
+    if (gm) {
+      _hitPoint = ordered.front().point;
+      gm->currentFireBullet = bullet;
+      gm->PlayerFire(_hitPoint, muzzle);
+      PlayerFireFirstStep(muzzle);
+    }
+  }
+  if (AudioManager::instance) AudioManager::instance->PlayEffect(SoundType::Sound_AK47Shoot);
+}
+
 void GunFireControl::PlayerFireFirstStep(engine::Vector3 firePos) {
   _isEndCameraFollowMove = false;
   if (_sniperMask) _sniperMask->SetActive(false);
+  CoverScene(false);
   if (_gunScoperViewCamera) _gunScoperViewCamera->SetEnabled(false);
   if (GamingPlane* screen = Screen()) {
     screen->ShowAimAnimation(false, false);
@@ -241,6 +266,7 @@ void GunFireControl::PlayerFireThirdStep() {
 
 void GunFireControl::ResetPlayer() {
   if (_sniperMask) _sniperMask->SetActive(false);
+  CoverScene(false);
   if (GamingPlane* screen = Screen()) screen->ShowAimAnimation(false, false);
   StopFieldOfViewTween(_sceneCamera.get(), 0);
   if (auto* anim = GetComponent<CameraAnimation>()) anim->ResumeSceneCameraFov();
@@ -265,6 +291,26 @@ void GunFireControl::CameraShake() {
 void GunFireControl::Update() {
   // A developer key: forces or stops the last-bullet chase.
   if (engine::Input::GetKeyDown(engine::KeyCode::C)) _isLastBulletFire = !_isLastBulletFire;
+}
+
+void GunFireControl::LateUpdate() {
+  // With the rifle at the eye the black surround hides all the scene camera draws, and the eyepiece
+  // (the scope camera's picture, drawn by the gun camera) fills the surround's hole; the range is
+  // then drawn once, into the lens, instead of twice. While the rifle is still rising the hole
+  // shows the range round the eyepiece, so the scene camera keeps drawing until it is up.
+  CoverScene(_sniperMask && _sniperMask->activeInHierarchy() && _gunCamera &&
+             _gunCamera->fieldOfView() <= kAimedGunFov + 0.01f);
+}
+
+void GunFireControl::CoverScene(bool covered) {
+  if (!_sceneCamera || covered == _sceneCovered) return;
+  if (covered) {
+    _sceneCullingMask = _sceneCamera->cullingMask();
+    _sceneCamera->SetCullingMask(0);
+  } else {
+    _sceneCamera->SetCullingMask(_sceneCullingMask);
+  }
+  _sceneCovered = covered;
 }
 
 ENGINE_REGISTER_COMPONENT(GunFireControl, [](auto& t) {

@@ -65,6 +65,8 @@ class GunFireControl : public engine::Behaviour {
   void PlayerPrepareForShooting(float targetCameraFOV);
   /// The player's shot.
   void Fire();
+  /// The computer's shot: from the muzzle straight at `targetPosition`, no wind, speed 20.
+  void NetworkPlayerFire(engine::Vector3 targetPosition);
   /// The hits ordered by distance of their points from `original`.
   static std::vector<engine::RaycastHit> SortByPosition(std::vector<engine::RaycastHit> hitTh, engine::Vector3 original);
   void PlayerFireFirstStep(engine::Vector3 firePos);
@@ -84,10 +86,19 @@ class GunFireControl : public engine::Behaviour {
 
   void Awake() override;
   void Update() override;
+  void LateUpdate() override;
   void FixedUpdate() override;
 
  private:
+  /// The gun camera's field of view with a rifle at the eye.
+  static constexpr float kAimedGunFov = 50;
+  /// While `covered`, the scene camera draws only its sky (see LateUpdate).
+  void CoverScene(bool covered);
+  bool _sceneCovered = false;
+  int _sceneCullingMask = -1;
   GunBullet* Launch(const std::vector<engine::RaycastHit>& hits, float speed);
+  /// The hits along a ray, or one untagged point far along it when it meets nothing.
+  static std::vector<engine::RaycastHit> HitsAlong(engine::Vector3 origin, engine::Vector3 dir);
   void PlayFieldOfViewTween(engine::Camera* camera, float from, float to);
   void StopFieldOfViewTween(engine::Camera* camera, float fov);
 };

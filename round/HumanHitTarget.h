@@ -1,5 +1,6 @@
 #pragma once
 // A human silhouette: five heart rings (10 to 6), and the head's centre (12) and rim (3).
+#include <utility>
 #include <vector>
 
 #include "round/HitTarget.h"
@@ -20,6 +21,16 @@ class HumanHitTarget : public HitTarget {
 
   /// 12 within the inner head radius, 3 within the outer one, else 0 (the total is not used).
   int HittedNotEquidistantTargetRingNum(float distance, int total) const;
+
+  /// The computer's ring value for this shot (11+ the head's centre, 6-10 a heart ring, 5 and
+  /// below the head's rim); tells the opponent's rig whether it is a head shot.
+  int GetAIRingNum();
+  /// The point the computer fires at for a ring value: the head's or the heart's centre moved by
+  /// a random spread of that ring along the world's x and y.
+  engine::Vector3 GetAIFireTarget();
+  engine::Vector3 AIFireTargetForRing(int ring);
+  /// The per-axis spread [lo, hi] of a ring value.
+  static std::pair<float, float> AISpread(int ring);
 
   void Awake() override;
   void DealHitted(bool noNeedBullet) override;

@@ -11,6 +11,7 @@
 #include "platform/engine/Objects.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/render/AnimationClip.h"
 #include "platform/engine/render/Animator.h"
 #include "platform/engine/render/AnimatorController.h"
@@ -208,6 +209,81 @@ void LocalPlayer::ChangeNetworkPlayerCameraRotation() {
 void LocalPlayer::CanDrag() {
   if (auto* found = engine::FindObjectOfType<PlayerDragCode>()) _dragCode = found;
   if (_dragCode) _dragCode->SetCanDrag();
+}
+
+float LocalPlayer::DrawMoveSpeed(float max) {
+  return engine::Random::Range(1, 10) <= 5 ? engine::Random::Range(-max, -3.2f) : engine::Random::Range(3.2f, max);
+}
+
+void LocalPlayer::ChangeMoveSpeed() {
+  maxX = DrawMoveSpeed(17.f);
+  maxY = DrawMoveSpeed(17.f);
+}
+
+void LocalPlayer::SetIsStartRotate(bool isStart, engine::Vector3 target) {
+  angleSpeed = 0.05f;
+  CancelInvoke();
+  if (isStart) {
+    maxX = DrawMoveSpeed(7.f);
+    maxY = DrawMoveSpeed(7.f);
+    if (isHeadShoot) {
+      angleSpeed = 0.08f;
+      isStartRotate = true;
+    } else {
+      selfRotateAi = true;
+    }
+    InvokeRepeating("ChangeMoveSpeed", 1.f, 1.f, &LocalPlayer::ChangeMoveSpeed);
+  } else {
+    selfRotateAi = false;
+    isStartRotate = false;
+  }
+  aiLookTarget = target;
+}
+
+void LocalPlayer::SetIsCanStartFire(bool isCan, engine::Vector3 target) {
+  _fireTargetPosition = target;
+  if (isCan && isHeadShoot) {
+    if (gunFireInstance) gunFireInstance->NetworkPlayerFire(target);
+    _isCanStartFire = false;
+    _fireTargetPosition = {0, 0, 0};
+    return;
+  }
+  isStartRotate = true;
+  _isCanStartFire = isCan;
+  selfRotateAi = false;
+}
+
+void LocalPlayer::Update() {
+  if (!isAI) return;
+  GameManager* gm = GameManager::Instance.get();
+  if (gm && gm->isMiddleLeaveTheGame) return;
+  float dt = engine::Time::deltaTime();
+  engine::Transform* root = transform();
+  if (isStartRotate) {
+    engine::Vector3 dir = aiLookTarget - root->position();
+    bool reached = engine::vec::Magnitude(dir) < 1e-4f;
+    if (!reached) {
+      root->SetLocalRotation(engine::quat::Slerp(root->localRotation(), engine::quat::LookRotation(dir), angleSpeed));
+      reached = engine::vec::Angle(dir, root->forward()) < 0.1f;
+    }
+    if (reached) {
+      isStartRotate = false;
+      if (isHeadShoot) {
+        selfRotateAi = true;
+        InvokeRepeating("ChangeMoveSpeedAgain", 1.f, 1.f, &LocalPlayer::ChangeMoveSpeed);
+      }
+      if (_isCanStartFire) {
+        engine::Vector3 at = _fireTargetPosition;
+        _fireTargetPosition = {0, 0, 0};
+        _isCanStartFire = false;
+        if (gunFireInstance) gunFireInstance->NetworkPlayerFire(at);
+      }
+    }
+  }
+  if (selfRotateAi) {
+    root->Rotate(engine::vec3::up, dt * maxX * speeds, engine::Space::Self);
+    if (engine::Transform* p = pivot()) p->Rotate(engine::Vector3{-1, 0, 0}, dt * maxY * speeds, engine::Space::Self);
+  }
 }
 
 ENGINE_REGISTER_ENUM(PlayerState, {{"Unknown", 0}, {"Prepare", 1}, {"Loading", 2}, {"LoadComplete", 3},

@@ -75,10 +75,20 @@ class LocalPlayer : public engine::Behaviour {
   /// The pitch pivot (first child of the root).
   engine::Transform* pivot() const;
 
+  /// Computer: starts (or stops) turning toward `target` and the idle wobble.
+  void SetIsStartRotate(bool isStart, engine::Vector3 target);
+  /// Computer: fires at `target` at once for a head shot, else once the turn has reached it.
+  void SetIsCanStartFire(bool isCan, engine::Vector3 target);
+  /// Re-draws the wobble rates (every second while the computer aims).
+  void ChangeMoveSpeed();
+  /// A wobble rate: 3.2 to `max` degrees a second, negative with odds 5 in 9.
+  static float DrawMoveSpeed(float max);
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:

@@ -170,6 +170,14 @@ void Settlement::OnDestroy() {
 
 // ===================== the single-player result =====================
 
+void Settlement::Init(bool isWin, bool isNetworkPlayerLeavedGame) {
+  // The duel's side of the window; its judging of the rounds and its pot follow from here.
+  isNetworkWin = isWin;
+  isNetworkPlayerLeaved = isNetworkPlayerLeavedGame;
+  SetShown(_singleSettlement, false);
+  SetShown(_networkSettlement, true);
+}
+
 void Settlement::Init(const LocalSettlementInfo& info) {
   GamePlayData& data = GamePlayData::Instance();
   SetShown(_singleSettlement, true);

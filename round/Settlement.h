@@ -54,6 +54,10 @@ class Settlement : public UIBaseWindow {
 
   /// Starts the single-player (or challenge) result.
   void Init(const LocalSettlementInfo& localSettlementInfo);
+  /// Starts the duel's result: the player won (more round wins), or the opponent left.
+  void Init(bool isWin, bool isNetworkPlayerLeaved);
+  /// The duel's outcome as handed over at its end.
+  bool isNetworkWin = false, isNetworkPlayerLeaved = false;
   /// "BronzeMedal", "SilverMedal" or "GoldMedal" by score alone; also records it in the level.
   std::string GetWinMedalName();
   /// Coins for a medal: 1000, 2000, 3000 (1000 for any other name), a tenth on a replay.

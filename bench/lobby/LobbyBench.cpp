@@ -3,15 +3,23 @@
 // map frame while the try-weapon reel spins 0.2 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "app/startup/LoadScenesManager.h"
 #include "app/windows/UIMainController.h"
+#include "data/ArchiveData.h"
+#include "lobby/SingleGameLevel.h"
+#include "lobby/SingleLevelSlotPlane.h"
 #include "platform/cloud/App.h"
 #include "platform/cloud/Auth.h"
 #include "platform/cloud/Database.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/Prefs.h"
 #include "platform/engine/Harness.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/MainThread.h"
@@ -26,13 +34,15 @@ double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::durati
 // A fresh device in the lobby; the loader's waits pass on the virtual clock.
 struct Lobby {
   std::unique_ptr<engine::testing::Harness> h;
-  Lobby() {
+  /// `prepare` fills the new device's stored settings before the game starts.
+  explicit Lobby(const std::function<void()>& prepare = nullptr) {
     cloud::Database::ResetDefaultInstance();
     cloud::Auth::DefaultInstance().Reset();
     cloud::App::Reset();
     engine::MainThread::Clear();
     h = std::make_unique<engine::testing::Harness>();
     engine::Input::SetScreenSize(750, 1334);
+    if (prepare) prepare();
     h->LoadScene("Splash");
     for (int i = 0; i < 2000 && !Ready(); ++i) {
       h->Step();
@@ -58,9 +68,18 @@ void Report(benchmark::State& state, double ms, double budget) {
 }
 
 // Pushing the map and its first frame, where it builds; each iteration in a new lobby scene. The
-// first open of the run also paints the map's textures, reported apart.
+// first open of the run, a second and a half after the lobby showed (while the lobby loaded the
+// map's resources ahead, one part per frame), is reported apart, and so is the heaviest of those
+// lobby frames.
 void BM_LevelMapFirstOpen(benchmark::State& state) {
   Lobby lobby;
+  double heaviest = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    auto t0 = Clock::now();
+    lobby.h->Step();
+    heaviest = std::max(heaviest, Ms(t0, Clock::now()));
+  }
+  state.counters["lobby_heaviest_frame_ms"] = heaviest;
   double total = 0, cold = -1;
   int n = 0;
   for (auto _ : state) {
@@ -83,13 +102,51 @@ void BM_LevelMapFirstOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelMapFirstOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
+// A lobby with nothing left to pop up (signed in today, gift box bought): the sun turning and
+// fading, the gift button's timer, the bars.
 void BM_LobbyIdleFrame(benchmark::State& state) {
-  Lobby lobby;
+  Lobby lobby([] {
+    engine::Prefs::SetString("GetSignInDateTime", ArchiveData::DateText(engine::Clock::Now()));
+    engine::Prefs::SetInt("IsBuyGiftBox", 1);
+  });
+  if (UIMainController::instance->GetCurrentHTTPUIType() != UIType::UnKnown) state.SkipWithError("a pop-up opened");
   lobby.h->Advance(5);
-  for (auto _ : state) lobby.h->Step();
-  state.counters["ms"] = benchmark::Counter(0);
+  double total = 0;
+  int n = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    lobby.h->Step();
+    double ms = Ms(t0, Clock::now());
+    state.SetIterationTime(ms / 1000);
+    total += ms;
+    ++n;
+  }
+  Report(state, total / n, 0.05);
 }
-BENCHMARK(BM_LobbyIdleFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_LobbyIdleFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// The level map scrolled to its level while the try-weapon reel spins (a step every 0.05 s).
+void BM_MapFrameWithTheReelSpinning(benchmark::State& state) {
+  Lobby lobby;
+  UIMainController::instance->Push(UIType::SingeGameLevel);
+  lobby.h->Advance(2.5);
+  auto* slot = SingleGameLevel::instance->GetComponentInChildren<SingleLevelSlotPlane>(true);
+  double total = 0;
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (slot->_currentType != SingleLevelSlotPlane::SlotType::Rotate) slot->StartRotateSlot(50);
+    state.ResumeTiming();
+    auto t0 = Clock::now();
+    lobby.h->Step();
+    double ms = Ms(t0, Clock::now());
+    state.SetIterationTime(ms / 1000);
+    total += ms;
+    ++n;
+  }
+  Report(state, total / n, 0.2);
+}
+BENCHMARK(BM_MapFrameWithTheReelSpinning)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace
 

@@ -1,13 +1,17 @@
 // A rendered frame of level 1 in a real 750 x 1334 window under Xvfb with Mesa's software GL: the
-// range at rest (budget 10 ms median) and the scoped aim, whose scope camera draws the range once
-// more into the lens texture (14 ms). The render test scene is measured in the same run, on the
-// same machine load, for scale. Also the windowed peak memory through the level (160 MB).
+// range at rest (budget 10 ms median) and the scoped aim (14 ms), where the scope camera draws the
+// range into the lens texture and the scene camera, hidden behind the scope's surround, draws only
+// its sky. The render test scene is measured in the same run, on the same machine load, for scale.
+// Also the windowed peak memory through the level (160 MB), taken before the render test scene.
+// LONGSHOT_BENCH_SPLIT=1 also prints each view's frame without each of the level's main groups.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "platform/cloud/RemoteConfig.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Harness.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/MainThread.h"
@@ -41,17 +46,46 @@ double PeakMb() {
 
 const char* Verdict(bool ok) { return ok ? "within" : "OVER"; }
 
-/// Median of `frames` steps of the engine, in milliseconds.
-double MedianFrame(engine::testing::Harness& h, int frames) {
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+/// Median of `frames` steps of the engine, in milliseconds of the clock; `cpu` gets the median of the
+/// process's processor time over the same steps (the software renderer's threads included), which a
+/// loaded machine disturbs less.
+double MedianFrame(engine::testing::Harness& h, int frames, double* cpu = nullptr) {
   h.Step(20);  // uploads and caches warm
-  std::vector<double> ms;
+  std::vector<double> ms, cpuMs;
   for (int i = 0; i < frames; ++i) {
     auto t0 = std::chrono::steady_clock::now();
+    double c0 = CpuMs();
     h.Step(1);
+    cpuMs.push_back(CpuMs() - c0);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   std::sort(ms.begin(), ms.end());
+  std::sort(cpuMs.begin(), cpuMs.end());
+  if (cpu) *cpu = cpuMs[cpuMs.size() / 2];
   return ms[ms.size() / 2];
+}
+
+/// Where a frame goes: the median frame with each of the level's main groups switched off in turn.
+void Split(engine::testing::Harness& h, const char* view) {
+  if (!std::getenv("LONGSHOT_BENCH_SPLIT")) return;
+  double cpu = 0;
+  double all = MedianFrame(h, 60, &cpu);
+  std::printf("round: %s whole frame %.2f ms, %.2f ms of processor time\n", view, all, cpu);
+  for (const char* name : {"Scenery", "LandMarks", "Ground", "Backstop", "FiringPoint", "stand01_circle(Clone)",
+                           "CurrentWeaponParent", "UIGameController", "SniperMask"}) {
+    engine::GameObject* go = engine::GameObject::Find(name);
+    if (!go || !go->activeSelf()) continue;
+    go->SetActive(false);
+    double ms = MedianFrame(h, 60, &cpu);
+    std::printf("round: %s without %s %.2f ms, %.2f ms of processor time\n", view, name, ms, cpu);
+    go->SetActive(true);
+  }
 }
 
 std::unique_ptr<engine::SdlGlBackend> Window(std::string& error) {
@@ -69,24 +103,9 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  double peak = 0;
   for (auto _ : state) {
     double scale = 0, range = 0, scoped = 0;
-    {
-      engine::testing::Harness h;
-      auto window = Window(error);
-      if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-      }
-      engine::Engine::Get().SetBackend(std::move(window));
-      rendertest::SceneRig rig;
-      if (!h.LoadScene("RenderTest") || !rig.Wire()) {
-        state.SkipWithError("the scene RenderTest did not load");
-        return;
-      }
-      scale = MedianFrame(h, 150);
-      engine::Engine::Get().SetBackend(nullptr);
-    }
     {
       cloud::Database::ResetDefaultInstance();
       cloud::Auth::DefaultInstance().Reset();
@@ -107,12 +126,32 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
         return;
       }
       range = MedianFrame(h, 150);
+      Split(h, "range");
       engine::ui::TestPointer::Down(roundtest::ScriptedPlayer::AimingAreaPoint());
       player.StepUntil([&] { return player.game()->_isCanFire; }, 3, "the aim");
       player.AimAt(player.Ring()->circleTransform->position());
       scoped = MedianFrame(h, 150);
+      Split(h, "scoped");
       engine::ui::TestPointer::Up(roundtest::ScriptedPlayer::AimingAreaPoint());
       player.WaitNextShot();
+      engine::Engine::Get().SetBackend(nullptr);
+    }
+    // The windowed peak through the level, before the render test scene adds its own.
+    peak = PeakMb();
+    {
+      engine::testing::Harness h;
+      auto window = Window(error);
+      if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+      engine::Engine::Get().SetBackend(std::move(window));
+      rendertest::SceneRig rig;
+      if (!h.LoadScene("RenderTest") || !rig.Wire()) {
+        state.SkipWithError("the scene RenderTest did not load");
+        return;
+      }
+      scale = MedianFrame(h, 150);
       engine::Engine::Get().SetBackend(nullptr);
     }
     state.SetIterationTime(range / 1000.0);
@@ -121,12 +160,12 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
     state.counters["scoped_ms"] = scoped;
     state.counters["budget_range_ms"] = kRangeBudgetMs;
     state.counters["budget_scoped_ms"] = kScopedBudgetMs;
-    std::printf("round: render test scene %.2f ms median (for scale)\n", scale);
+    std::printf("round: render test scene %.2f ms median (for scale: the range is %.2f times it, the scoped aim %.2f)\n",
+                scale, range / scale, scoped / scale);
     std::printf("round: rendered range %.2f ms median (budget %.0f) %s, scoped aim %.2f ms median (budget %.0f) %s\n",
                 range, kRangeBudgetMs, Verdict(range <= kRangeBudgetMs), scoped, kScopedBudgetMs,
                 Verdict(scoped <= kScopedBudgetMs));
   }
-  double peak = PeakMb();
   state.counters["peak_MB"] = peak;
   state.counters["budget_peak_MB"] = kPeakBudgetMb;
   std::printf("round: windowed peak memory %.1f MB (budget %.0f) %s\n", peak, kPeakBudgetMb, Verdict(peak <= kPeakBudgetMb));

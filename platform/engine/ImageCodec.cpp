@@ -52,7 +52,7 @@ std::optional<DecodedImage> DecodePng(std::string_view bytes, std::string* error
   return out;
 }
 
-// libjpeg reports errors by calling error_exit, which must not return: it jumps back to Decode.
+// libjpeg reports errors by calling error_exit, which must not return: it jumps back to RunJpeg.
 struct JpegErrors {
   jpeg_error_mgr manager;
   std::jmp_buf jump;

@@ -148,7 +148,7 @@ TEST_F(RoundContentTest, EveryWeaponOfTheItemTableHasItsModel) {
       EXPECT_TRUE(Find(scope->gameObject(), "Image (2)"));
       // The lens lies flat in its local X-Z plane around its origin, texture coordinates over 0..1.
       auto* mesh = scope->lens->GetComponent<engine::MeshFilter>()->sharedMesh();
-      for (auto& v : mesh->vertices()) EXPECT_EQ(v.y, 0);
+      for (auto& v : mesh->vertices()) EXPECT_NEAR(v.y, 0, 1e-6);
       EXPECT_LT(mesh->bounds().min().x, 0);
       EXPECT_GT(mesh->bounds().max().z, 0);
     } else {

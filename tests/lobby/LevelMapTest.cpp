@@ -165,3 +165,20 @@ TEST_F(LobbyTest, WithEveryLevelDoneTheLastShowsCurrentAndItsMedal) {
   EXPECT_TRUE(last->_choiceObj->activeSelf());
   EXPECT_TRUE(MedalShown(last));
 }
+
+// The map's blocks and panels sort by their own canvases; a window opened over the map (the
+// inventory, the shop, the friends list) carries its own, so it still draws above all of them.
+TEST_F(LobbyTest, AWindowOpenedOverTheMapDrawsAboveItsBlocks) {
+  ASSERT_TRUE(StartInLobby());
+  OpenMap();
+  for (UIType over : {UIType::Package, UIType::ShopPlane, UIType::EmailPlane}) {
+    SCOPED_TRACE(UITypeName(over));
+    UIMainController::instance->Push(over);
+    harness->Step();
+    auto* top = RawWindow(over)->GetComponent<engine::ui::Canvas>();
+    ASSERT_NE(top, nullptr);
+    for (engine::ui::Canvas* c : SingleGameLevel::instance->GetComponentsInChildren<engine::ui::Canvas>(true))
+      EXPECT_TRUE(engine::ui::Canvas::DrawsBefore(c, top)) << c->gameObject()->name();
+    UIMainController::instance->Pop();
+  }
+}

@@ -62,13 +62,17 @@ void ReadSize(const json& j, int& w, int& h) {
   if (w <= 0 || h <= 0 || w > 4096 || h > 4096) throw BadRecipe{"size out of range"};
 }
 
-// Distance from p to the outline of a polygon, negative inside (even-odd rule).
-float PolygonDistance(const std::vector<Vector2>& pts, float px, float py) {
-  float best = 1e30f;
+// Distance from p to the outline of a polygon, negative inside (even-odd rule). Only distances up
+// to `reach` matter to the caller (edges farther away are only counted for inside/outside).
+float PolygonDistance(const std::vector<Vector2>& pts, float px, float py, float reach) {
+  float best = reach * reach;
   bool inside = false;
   for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
     const Vector2 a = pts[j], b = pts[i];
     if ((b.y > py) != (a.y > py) && px < (a.x - b.x) * (py - b.y) / (a.y - b.y) + b.x) inside = !inside;
+    if (px < std::min(a.x, b.x) - reach || px > std::max(a.x, b.x) + reach || py < std::min(a.y, b.y) - reach ||
+        py > std::max(a.y, b.y) + reach)
+      continue;
     const float ex = b.x - a.x, ey = b.y - a.y;
     const float len2 = ex * ex + ey * ey;
     float t = len2 > 0 ? ((px - a.x) * ex + (py - a.y) * ey) / len2 : 0.f;
@@ -232,7 +236,7 @@ Pixels PaintShape(const json& j, int w, int h, int depth, bool paint) {
           case Kind::Polygon: {
             float d = kind == Kind::Rect     ? RoundedRectDistance(px, py, w / 2.f, h / 2.f, rectCorner)
                       : kind == Kind::Circle ? std::sqrt(px * px + py * py) - radius
-                                             : PolygonDistance(points, x + 0.5f, y + 0.5f);
+                                             : PolygonDistance(points, x + 0.5f, y + 0.5f, border + 2);
             if (d > 1) break;  // wholly outside: the background
             Color inner = fill;
             if (border > 0) inner = Color::Lerp(borderColor, fill, Coverage(d + border));

@@ -99,22 +99,30 @@ TEST(Prefs, KilledWriterLeavesOldOrNewFileNeverTorn) {
   std::mt19937 rng(1234);
   int sawValues = 0;
   for (int round = 0; round < 40; ++round) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      // The writer: 50 keys, all holding the same counter, saved again and again.
+      // The writer: 50 keys, all holding the same counter, saved again and again. It says when
+      // the first save is done, so a slow start (a loaded machine) does not use up the round.
       for (int i = round * 1000000;; ++i) {
         for (int k = 0; k < 50; ++k) Prefs::SetInt("Key" + std::to_string(k), i);
         Prefs::SetString("Tail", std::string(std::size_t(i % 4000), 'x'));
         Prefs::Save();
+        if (i == round * 1000000 && write(ready[1], "x", 1) != 1) _exit(1);
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(500 + rng() % 20000));
+    close(ready[1]);
+    char byte;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     auto text = files::ReadFile(file);
-    if (!text) continue;  // killed before the very first save
+    ASSERT_TRUE(text) << "round " << round;
     auto doc = nlohmann::json::parse(*text, nullptr, false);
     ASSERT_FALSE(doc.is_discarded()) << "torn file in round " << round;
     auto& values = doc["values"];
@@ -123,7 +131,7 @@ TEST(Prefs, KilledWriterLeavesOldOrNewFileNeverTorn) {
     ASSERT_EQ(values["Tail"]["s"].get<std::string>().size(), std::size_t(first % 4000));
     ++sawValues;
   }
-  EXPECT_GT(sawValues, 30);
+  EXPECT_EQ(sawValues, 40);
   // No temporary files are left behind where they would pile up.
   int leftovers = 0;
   for (auto& e : std::filesystem::directory_iterator(h.dataDir()))

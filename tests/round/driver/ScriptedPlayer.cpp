@@ -80,11 +80,14 @@ bool ScriptedPlayer::InLobby() const {
 
 ::testing::AssertionResult ScriptedPlayer::OpenLevelFromTheMap(int level) {
   if (auto ok = Click("Button_Fight"); !ok) return ok;
-  // The lobby window's way to the map, where it has one; else the push its button makes.
-  if (engine::GameObject* single = engine::GameObject::Find("Button_SingleFightMode"); single && single->activeInHierarchy())
-    engine::ui::TestPointer::Click("Button_SingleFightMode");
-  else
-    UIMainController::instance->Push(UIType::SingeGameLevel);
+  // The lobby window's single-player button opens the map.
+  if (auto ok = StepUntil([] {
+        engine::GameObject* single = engine::GameObject::Find("Button_SingleFightMode");
+        return single && single->activeInHierarchy();
+      }, 2, "the single-player button");
+      !ok)
+    return ok;
+  if (auto ok = Click("Button_SingleFightMode"); !ok) return ok;
   // The map lays its blocks out and scrolls to the current level before its buttons take presses.
   auto levelButton = [&]() -> SingleLevelButton* {
     if (!SingleGameLevel::instance) return nullptr;

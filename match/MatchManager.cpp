@@ -1,0 +1,48 @@
+#include "match/MatchManager.h"
+
+#include "data/GamePlayData.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Reflection.h"
+
+engine::Ref<MatchManager> MatchManager::Instance;
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::Engine::AddResetHook([] { MatchManager::Instance.reset(); });
+}
+
+void MatchManager::Awake() { Instance = this; }
+
+void MatchManager::OnDestroy() {
+  RemoveAllMatchSummaryListner();
+  if (Instance == this) Instance.reset();
+}
+
+void MatchManager::RemoveAllMatchSummaryListner() {
+  for (auto& [id, ref] : DRMatchTotalPlayer) ref.RemoveValueListener(totalPlayerHandler_);
+  for (auto& [id, ref] : DRMatchTotalBet) ref.RemoveValueListener(totalBetHandler_);
+  DRMatchTotalPlayer.clear();
+  DRMatchTotalBet.clear();
+}
+
+void MatchManager::OnTotalPlayerChanged(const cloud::ValueChangedEventArgs&) {}
+void MatchManager::OnTotalBetChanged(const cloud::ValueChangedEventArgs&) {}
+
+int MatchManager::RingForDraw(const std::vector<int>& weights, int r) {
+  int total = 0;
+  for (std::size_t i = 0; i < weights.size(); ++i) {
+    total += weights[i];
+    if (total >= r) return int(i) + 1;
+  }
+  return 8;
+}
+
+int MatchManager::GetRandomScore() {
+  const std::vector<int>& weights = GamePlayData::Instance().currentClassicLevelInfo.AIRoundNumProbability;
+  int sum = 0;
+  for (int w : weights) sum += w;
+  int r = sum > 0 ? engine::Random::Range(0, sum) : 0;
+  return RingForDraw(weights, r);
+}
+
+ENGINE_REGISTER_COMPONENT(MatchManager, [](auto& t) { t.template Base<engine::Behaviour>(); });
