@@ -95,7 +95,7 @@ cloud::DatabaseReference BuddyLoomFirebaseController::GetMyOnlineStatusReference
 std::optional<Message> BuddyLoomFirebaseController::ReadMessage(const cloud::DataSnapshot& child, const std::string* me,
                                                                 const std::string* peer) {
   if (!child.exists()) return std::nullopt;
-  std::optional<Message> m = Message::FromJson(child.GetRawJsonValue());
+  std::optional<Message> m = Message::FromSnapshot(child);
   if (!m) return std::nullopt;
   bool signedRight = me && peer ? (m->Sender == *me || m->Sender == *peer) : BuddyLoom::IsPeerId(m->Sender);
   if (!signedRight) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/cloud/DataSnapshot.h"
 #include "platform/net/Json.h"
 #include "social/BuddyLoomConstants.h"
 
@@ -31,5 +32,16 @@ std::optional<Message> Message::FromJson(std::string_view json) {
   m.DateCreated = date->get<std::string>();
   m.Sender = sender->get<std::string>();
   // Display state: the chat list sets both again when it shows the message.
+  return m;
+}
+
+std::optional<Message> Message::FromSnapshot(const cloud::DataSnapshot& record) {
+  cloud::Variant content = record.Child("Content").value(), date = record.Child("DateCreated").value(),
+                 sender = record.Child("Sender").value();
+  if (!content.isString() || !date.isString() || !sender.isString()) return std::nullopt;
+  Message m;
+  m.Content = BuddyLoom::CapMessage(content.stringValue());
+  m.DateCreated = date.stringValue();
+  m.Sender = sender.stringValue();
   return m;
 }

@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace cloud {
+class DataSnapshot;
+}
+
 /// A message's role in the chat list, set on display.
 enum class CellType { Spacer = 0, MyText = 1, OtherText = 2 };
 
@@ -20,4 +24,6 @@ struct Message {
   /// The stored record; none unless it is an object with text Content, DateCreated and Sender.
   /// Content longer than BuddyLoom::MaxMessageLength is cut.
   static std::optional<Message> FromJson(std::string_view json);
+  /// The same from a stored record's fields.
+  static std::optional<Message> FromSnapshot(const cloud::DataSnapshot& record);
 };

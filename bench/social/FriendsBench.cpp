@@ -195,24 +195,31 @@ void BM_MessageFromAShownInB(benchmark::State& state) {
   chat->LoadUserMessages(a.deviceId, false);
   StepUntil(d.harness, [&] { return d.friends->SolutionController->IsListeningTo(a.deviceId); });
   d.harness.Step(5);
+  // When B's client hears of a message: a listener of its own on the conversation, in the frame
+  // the event is handed out (the chat's listener hears it in that same hand-out).
+  int frame = 0, heardAt = -1;
+  cloud::ChildHandler heard([&](const cloud::ChildChangedEventArgs&) { heardAt = frame; });
+  d.db()->GetReference("UserMessages/" + pair).AddChildAddedListener(heard);
   double totalMs = 0, worstFrames = 0;
   int i = 0;
   for (auto _ : state) {
     std::size_t before = chat->messageScrollController->data.size();
+    heardAt = -1;
     auto start = Clock::now();
     deviceA->GetReference("UserMessages/" + pair).Push().SetRawJsonValueAsync(Text(a.deviceId, i++));
-    int frames = 0;
-    if (!StepUntil(d.harness, [&] { return chat->messageScrollController->data.size() > before; }, &frames))
+    if (!StepUntil(d.harness, [&] { return chat->messageScrollController->data.size() > before; }, &frame))
       return state.SkipWithError("never shown");
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     state.SetIterationTime(ms / 1000);
     totalMs += ms;
-    worstFrames = std::max(worstFrames, double(frames));
+    // Heard during the step that began at `heardAt`; 0 when shown in that same frame.
+    if (heardAt >= 0) worstFrames = std::max(worstFrames, double(frame - 1 - heardAt));
   }
+  d.db()->GetReference("UserMessages/" + pair).RemoveChildAddedListener(heard);
   state.counters["ms"] = totalMs / double(state.iterations());
   state.counters["budget_ms"] = 20;
-  // Frames run from the write until it showed, including those spent waiting for the network.
-  state.counters["frames_worst"] = worstFrames;
+  // Frames from B's client hearing of the message to the chat showing it (budget 3).
+  state.counters["frames_after_receipt_worst"] = worstFrames;
   deviceA.reset();
 }
 BENCHMARK(BM_MessageFromAShownInB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);

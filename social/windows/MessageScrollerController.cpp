@@ -1,8 +1,8 @@
 #include "social/windows/MessageScrollerController.h"
 
-#include <limits>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Objects.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/ui/LayoutRebuilder.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -68,20 +68,31 @@ void MessageScrollerController::SetData(const std::vector<Message>& messages) {
 
 void MessageScrollerController::ClearData() { data.clear(); }
 
+MessageCellView* MessageScrollerController::Measurer(CellType type) {
+  engine::Ref<MessageCellView>& slot = type == CellType::MyText ? measureMine_ : measureOther_;
+  MessageCellView* prefab = type == CellType::MyText ? myTextCellViewPrefab.get() : otherTextCellViewPrefab.get();
+  if (!slot && prefab) {
+    slot = engine::Instantiate(prefab, transform(), false);
+    slot->gameObject()->SetName("Measure");
+    slot->gameObject()->SetActive(false);
+  }
+  return slot.get();
+}
+
 void MessageScrollerController::ResizeScroller() {
   if (!myScroller) return;
   listview::ListView& view = *myScroller;
   float oldScrollSize = view.scrollSize();
-  float oldViewport = view.viewportSize;
-  // Every entry gets a live cell in the measuring pass.
-  view.viewportSize = std::numeric_limits<float>::max();
+  // First pass: every entry laid out and measured, each by a hidden copy of its own template (the
+  // same layout as a live cell of it, without making and showing a cell per entry).
   calculateLayout = true;
-  view.ReloadData();
+  for (std::size_t i = 1; i < data.size(); ++i)
+    if (MessageCellView* m = Measurer(data[i].cellType)) m->SetData(data[i], true);
+  calculateLayout = false;
   totalCellSize = view.paddingTop + view.paddingBottom;
   for (std::size_t i = 1; i < data.size(); ++i) totalCellSize += data[i].cellSize + (i + 1 < data.size() ? view.spacing : 0.f);
   if (!data.empty()) data[0].cellSize = 0;
-  view.viewportSize = oldViewport;
-  calculateLayout = false;
+  // Second pass: the list laid out with the measured sizes.
   view.ReloadData();
   float last = data.empty() ? 0.f : data.back().cellSize;
   view.SetScrollPosition((oldScrollPosition - oldScrollSize) + (totalCellSize - last));

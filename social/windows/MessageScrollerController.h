@@ -52,4 +52,7 @@ class MessageScrollerController : public engine::Behaviour, public listview::ILi
   void ResizeScroller();
   void JumpToLast();
   static void SetCellType(Message& m);
+  /// The parked, hidden copy of a template that measures entries of its kind.
+  MessageCellView* Measurer(CellType type);
+  engine::Ref<MessageCellView> measureMine_, measureOther_;
 };

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/utility/AppText.h"
+#include "app/windows/CommonSecondLevelMenu.h"
 #include "app/windows/UIMainController.h"
 #include "app/windows/UIWindowManager.h"
 #include "platform/engine/Application.h"
@@ -287,6 +289,40 @@ TEST_F(ChatTest, TheLobbyBadgeShowsAboveZeroHidesAtZeroAndAFriendsBadgeNeverShow
   module->ReportLogOut();
   EXPECT_FALSE(badge->BadgeObject->activeSelf());
   EXPECT_EQ(badge->BadgeLabel->text(), "");
+}
+
+TEST_F(ChatTest, RemovingAFriendAsksFirstAndTakesBothEdgesAway) {
+  const std::string pal = Peer('e');
+  Befriend(pal);
+  WriteCloud(ProfilePath(pal), R"({"UserID": ")" + pal + R"(", "DisplayName": "Gone Soon", "AvatarUrl": "", "CountryCode": "US"})");
+  UIMainController::instance->Push(UIType::EmailPlane);
+  Settle();
+  FriendsListViewController* w = FriendsListViewController::Instance;
+  ASSERT_EQ(w->scrollerController->_data, std::vector<std::string>{pal});
+  auto* row = w->scrollerController->myScroller->GetCellViewAtDataIndex(0)->gameObject()->GetComponent<FriendItemView>();
+  Settle();
+  ASSERT_EQ(row->CurrentUser.UserID, pal);
+
+  auto confirm = [&](bool sure) {
+    row->RemoveFriend();
+    ASSERT_EQ(UIMainController::instance->GetCurrentHTTPUIType(), UIType::CommonSecondLevelMenu);
+    auto* menu = UIWindowManager::GetInstance().GetWindow(UIType::CommonSecondLevelMenu)->GetComponent<CommonSecondLevelMenu>();
+    EXPECT_EQ(menu->_txt_Content->text(), AppText(59));
+    EXPECT_EQ(menu->_txt_Title->text(), AppText(58));
+    (sure ? menu->_sureBtn : menu->_quitBtn)->onClick().Invoke();
+    Settle();
+  };
+  confirm(false);
+  EXPECT_TRUE(ReadCloud("UserFriends/" + Me() + "/" + pal).exists()) << "cancelled: still friends";
+  cloud().faults().Set(cloud::DatabaseOperation::Update, cloud::Fault::Fail("injected", 1));
+  confirm(true);
+  EXPECT_TRUE(ReadCloud("UserFriends/" + Me() + "/" + pal).exists() && ReadCloud("UserFriends/" + pal + "/" + Me()).exists())
+      << "a failed removal changes nothing";
+  confirm(true);
+  EXPECT_FALSE(ReadCloud("UserFriends/" + Me() + "/" + pal).exists());
+  EXPECT_FALSE(ReadCloud("UserFriends/" + pal + "/" + Me()).exists());
+  EXPECT_TRUE(w->scrollerController->_data.empty()) << "the tab is built again without the friend";
+  EXPECT_TRUE(w->noFriends->activeSelf());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The profile windows and the chat as a player sees them: drawn by the desktop renderer at the
-// reference size, written to test-output/ (avatar-window.png, social-login.png, chat.png), and
+// reference size, written to test-output/ (avatar-window.png, social-login.png, chat.png, friends-list.png), and
 // probed where their telling colours should be.
 #include <algorithm>
 #include <cmath>
@@ -24,6 +24,7 @@
 #include "platform/engine/ui/Text.h"
 #include "social/Message.h"
 #include "social/windows/ChangeHeadIcon.h"
+#include "social/windows/FriendsListViewController.h"
 #include "social/windows/FriendsMessageViewController.h"
 #include "social/windows/MessageScrollerController.h"
 #include "social/windows/MessageViewController.h"
@@ -171,6 +172,41 @@ TEST_F(ProfileWindowsRenderTest, TheChatShowsBothSidesWithAvatarsDatesAndALink) 
   auto theirs = inside(bubbleOf(5));
   EXPECT_GT(mine[2], mine[0] + 80) << mine[0] << "," << mine[1] << "," << mine[2];
   EXPECT_LT(theirs[2], 120);
+}
+
+TEST_F(ProfileWindowsRenderTest, TheFriendsListShowsOnlineFriendsFirstWithTheirControls) {
+  GamePlayData& data = GamePlayData::Instance();
+  struct Pal {
+    char digit;
+    const char* name;
+    int avatar;
+    bool online;
+  } pals[] = {{'1', "Deadeye", 3, false}, {'2', "Mira", 12, true}, {'3', "Kestrel", 21, true}, {'4', "Old Tom", 7, false}};
+  for (const Pal& p : pals) {
+    std::string id(32, p.digit);
+    WriteCloud(ProfilePath(id), R"({"UserID": ")" + id + R"(", "DisplayName": ")" + p.name + R"(", "AvatarUrl": ")" +
+                                    data.GetAvatarUrl(p.avatar) + R"(", "CountryCode": "US"})");
+    WriteCloud("Users/" + id + "/OnlineStatus", std::string(R"({"IsOnline": )") + (p.online ? "true" : "false") + R"(, "LastOnline": 1})");
+    WriteCloud("UserFriends/" + Me() + "/" + id, "0");
+    WriteCloud("UserFriends/" + id + "/" + Me(), "0");
+  }
+  UIMainController::instance->Push(UIType::EmailPlane);
+  harness->Step(2);
+  Settle();
+  harness->Step(10);
+  auto* w = FriendsListViewController::Instance;
+  ASSERT_NE(w, nullptr);
+  w->GetNavigationBarController()->OnFriends();  // the Friends tab again, once presence is known
+  Settle();
+  harness->Step(5);
+  pixels_ = window_->CaptureFrame();
+  ASSERT_TRUE(window_->Screenshot(Picture("friends-list.png")));
+  ASSERT_EQ(w->scrollerController->_data.size(), 4u);
+  EXPECT_EQ(w->scrollerController->_data[0], std::string(32, '2')) << "online first";
+  auto* first = w->scrollerController->myScroller->GetCellViewAtDataIndex(0)->gameObject()->GetComponent<FriendItemView>();
+  EXPECT_EQ(first->FullNameLabel->text(), "Mira");
+  auto chat = At(first->SendMessageBtn.get(), -40, 0);
+  EXPECT_GT(chat[1], chat[0] + 40) << "the chat button is green";
 }
 
 }  // namespace
