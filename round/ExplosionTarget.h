@@ -5,6 +5,8 @@
 
 class ExplosionTarget : public HitTarget {
  public:
+  ExplosionTarget() { _hitModelType = HitTagetModelType::Explosion; }
+
   float explosionRadius = 2;
   engine::Ref<engine::GameObject> youtong;
   engine::Ref<engine::GameObject> effect;

@@ -11,6 +11,8 @@ class Rigidbody;
 
 class PeopleTarget : public HitTarget {
  public:
+  PeopleTarget() { _hitModelType = HitTagetModelType::People; }
+
   bool isDead = false;
   /// Juggles `jiuPingList`, which stay kinematic until the juggler is shot.
   bool isZaJi = false;
