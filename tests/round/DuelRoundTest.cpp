@@ -172,11 +172,21 @@ TEST_F(DuelTest, ThreeDrawnRoundsCountDownToATieBreakWonNearerTheCentre) {
   EXPECT_TRUE(Settlement::Instance->isNetworkWin);
 }
 
-TEST_F(DuelTest, ATimedOutShotCountsNothingAndPassesTheTurnATenthOfASecondLater) {
+TEST_F(DuelTest, AnEmoteShowsForTwoSecondsAndATimedOutShotPassesTheTurnATenthOfASecondLater) {
   StartDuel(1, 7, false);
   bool ended = false;
   ASSERT_TRUE(player->WaitPlayersTurn(ended));
   ASSERT_FALSE(ended);
+  // An emote from the panel shows in the player's bubble and goes 2 s later.
+  ASSERT_TRUE(player->Click("Button_Talk"));
+  ASSERT_TRUE(player->Click("Face_Angry"));
+  engine::GameObject* bubble = engine::GameObject::Find("SelfImageFace");
+  ASSERT_TRUE(bubble && bubble->activeInHierarchy());
+  auto* face = bubble->transform()->Find("Image_Face")->gameObject()->GetComponent<engine::ui::Image>();
+  EXPECT_EQ(face->sprite()->name(), "Angry");
+  EXPECT_FALSE(GamingPlane::Instance->_faceShowPlane->activeSelf()) << "the panel closes";
+  player->Wait(2.1);
+  EXPECT_FALSE(bubble->activeSelf());
   GameManager* gm = player->game();
   ASSERT_TRUE(player->StepUntil([&] { return !gm->_isSelfCanPrepare; }, 26, "the time-out"));
   double timedOutAt = engine::Time::time();
