@@ -23,6 +23,13 @@ find_package(benchmark REQUIRED)
 
 add_compile_definitions(GLM_ENABLE_EXPERIMENTAL GLM_FORCE_SILENT_WARNINGS)
 
+# Our static libraries are thin archives (lists of the object files): a full copy of every object
+# in a second place would take hundreds of megabytes of each build folder.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
 set(LONGSHOT_OWN_LIBRARIES "" CACHE INTERNAL "")
 set(LONGSHOT_GAME_LIBRARIES "" CACHE INTERNAL "")
 set(LONGSHOT_MODULES "" CACHE INTERNAL "")

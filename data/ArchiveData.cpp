@@ -96,6 +96,9 @@ void ArchiveData::SetShopItemFirstBuy(ShopBeSoldType type) {
   if (const char* key = FirstBuyKey(type)) Prefs::SetInt(key, 1);
 }
 
+std::string ArchiveData::GetGrantedPurchases() const { return Prefs::GetString("GrantedPurchases", ""); }
+void ArchiveData::SetGrantedPurchases(const std::string& ids) { Prefs::SetString("GrantedPurchases", ids); }
+
 int ArchiveData::GetFirstLevelClickBtnTip() const { return Prefs::GetInt("isLevelClicked", 0); }
 void ArchiveData::SetFirstLevelClickBtnTip(int value) { Prefs::SetInt("isLevelClicked", value); }
 int ArchiveData::GetFirstChallengeBtnTip() const { return Prefs::GetInt("isChallengeClicked", 0); }

@@ -54,6 +54,10 @@ class ArchiveData {
   bool GetShopItemFirstBuy(ShopBeSoldType type) const;
   void SetShopItemFirstBuy(ShopBeSoldType type);
 
+  /// Store transactions whose goods were granted, oldest first (comma-separated ids).
+  std::string GetGrantedPurchases() const;
+  void SetGrantedPurchases(const std::string& ids);
+
   int GetFirstLevelClickBtnTip() const;
   void SetFirstLevelClickBtnTip(int value);
   int GetFirstChallengeBtnTip() const;

@@ -24,4 +24,6 @@ struct PackageItemInfo {
   /// Weapons: the scope equipped together with the weapon when it is granted.
   int ScopeId = 0;
   bool isOwned = false;
+  /// Currently equipped (the inventory refreshes it from the model).
+  bool isEquip = false;
 };

@@ -2,59 +2,104 @@
 
 #include "data/GamePlayData.h"
 #include "platform/ads/AdService.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
+#include "platform/engine/Time.h"
 
 AdIronSourcesManager* AdIronSourcesManager::instance = nullptr;
 
-void AdIronSourcesManager::Awake() {
-  instance = this;
-  ads::AdService::Instance().AddListener(*this);
-}
+namespace {
+ads::AdService& Service() { return ads::AdService::Instance(); }
+bool Online() { return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable; }
+double Now() { return engine::Time::realtimeSinceStartup(); }
+}  // namespace
+
+void AdIronSourcesManager::Awake() { instance = this; }
 
 void AdIronSourcesManager::Start() {
-  auto& service = ads::AdService::Instance();
-  service.Init(service.appKeySetting(), {ads::AdUnit::RewardedVideo, ads::AdUnit::Interstitial, ads::AdUnit::Banner});
-  service.LoadInterstitial();
+  engine::Log::Info("Initialize IronSource");
+  auto& service = Service();
+  service.Init(appKey.empty() ? service.appKeySetting() : appKey,
+               {ads::AdUnit::RewardedVideo, ads::AdUnit::Interstitial, ads::AdUnit::Banner});
+  service.ValidateIntegration();
+  service.SetUserId(engine::Application::deviceUniqueIdentifier());
+  service.ShouldTrackNetworkState(true);
+  service.AddListener(*this);
   LoadBanner();
+  _initialized = true;
 }
 
 void AdIronSourcesManager::OnDestroy() {
-  ads::AdService::Instance().RemoveListener(*this);
+  Service().RemoveListener(*this);
   if (instance == this) instance = nullptr;
 }
 
-void AdIronSourcesManager::ShowInterstitial(std::function<void()> callback) {
+void AdIronSourcesManager::OnApplicationPause(bool paused) { Service().OnApplicationPause(paused); }
+
+void AdIronSourcesManager::Update() {
+  if (!_initialized || !Online()) return;
+  LoadInterstitial();
+  LoadBanner();
+}
+
+void AdIronSourcesManager::LoadInterstitial() {
+  if (!Online() || _intersitialLoading || Service().IsInterstitialReady()) return;
+  if (_lastInterstitialFailed > 0 && Now() < _lastInterstitialFailed + kRetryDelay) return;
+  _intersitialLoading = true;
+  Service().LoadInterstitial();
+}
+
+// A banner is always loaded hidden; showing it is the caller's business.
+void AdIronSourcesManager::LoadBanner() {
+  if (_isBannerLoaded || _isBannerShowing || _isBannerLoading) return;
+  if (_bannerLastFailed > -1 && Now() < _bannerLastFailed + kRetryDelay) return;
+  _isBannerLoaded = false;
+  _isBannerLoading = true;
+  auto& service = Service();
+  service.DestroyBanner();
+  service.LoadBanner(ads::BannerSize::Banner, ads::BannerPosition::Top);
+  service.HideBanner();
+}
+
+void AdIronSourcesManager::ShowInterstitial(std::function<void()> callBack) {
   if (GamePlayData::Instance().IsNoAds()) {
-    if (callback) callback();
+    if (callBack) callBack();
     return;
   }
-  interstitialClosed_ = std::move(callback);
   engine::Log::Info("Show ironsource interstitial");
-  ads::AdService::Instance().ShowInterstitial();
+  InterstitialCallBack = std::move(callBack);
+  Service().ShowInterstitial();
+}
+
+void AdIronSourcesManager::OnInterstitialAdReady() {
+  engine::Log::Info("IronSource intersitial ready");
+  _lastInterstitialFailed = -1;
+  _intersitialLoading = false;
+}
+
+void AdIronSourcesManager::OnInterstitialAdLoadFailed(const ads::AdError& error) {
+  engine::Log::Info("IS interstitial load failed:" + error.description);
+  _intersitialLoading = false;
+  _lastInterstitialFailed = Now();
 }
 
 void AdIronSourcesManager::OnInterstitialAdClosed() {
-  auto cb = std::move(interstitialClosed_);
-  interstitialClosed_ = nullptr;
-  if (cb) cb();
-  ads::AdService::Instance().LoadInterstitial();
-}
-
-void AdIronSourcesManager::OnInterstitialAdShowFailed(const ads::AdError& error) {
-  engine::Log::Warning("Interstitial not shown: " + error.description);
-  ads::AdService::Instance().LoadInterstitial();
+  engine::Log::Info("IS interstitial Closed");
+  if (auto cb = InterstitialCallBack) cb();
+  LoadInterstitial();
 }
 
 void AdIronSourcesManager::ShowRewardVedio(std::function<void(bool)> callBack) {
-  rewardVideoCallBack_ = std::move(callBack);
+  rewardVideoCallBack = std::move(callBack);
   if (_rewardedVideoLoaded) {
+    Service().ShowRewardedVideo();
     _rewardedVideoLoaded = false;
-    ads::AdService::Instance().ShowRewardedVideo();
     return;
   }
-  auto cb = std::move(rewardVideoCallBack_);
-  rewardVideoCallBack_ = nullptr;
+  // Answered now; a later stray event must not answer again.
+  auto cb = std::move(rewardVideoCallBack);
+  rewardVideoCallBack = nullptr;
   if (cb) cb(false);
 }
 
@@ -65,23 +110,25 @@ void AdIronSourcesManager::OnRewardedVideoAvailabilityChanged(bool available) {
 
 void AdIronSourcesManager::OnRewardedVideoAdRewarded(const ads::Placement&) {
   engine::Log::Info("IronSource Video Rewarded;");
-  auto cb = std::move(rewardVideoCallBack_);
-  rewardVideoCallBack_ = nullptr;
-  if (cb) cb(true);
-  _rewardedVideoLoaded = ads::AdService::Instance().IsRewardedVideoAvailable();
+  if (auto cb = std::move(rewardVideoCallBack)) {
+    rewardVideoCallBack = nullptr;
+    cb(true);
+  }
+  _rewardedVideoLoaded = Service().IsRewardedVideoAvailable();
 }
 
 void AdIronSourcesManager::OnRewardedVideoAdShowFailed(const ads::AdError& error) {
   engine::Log::Info("IronSource Video Fail: " + error.description);
-  auto cb = std::move(rewardVideoCallBack_);
-  rewardVideoCallBack_ = nullptr;
-  if (cb) cb(false);
+  if (auto cb = std::move(rewardVideoCallBack)) {
+    rewardVideoCallBack = nullptr;
+    cb(false);
+  }
 }
 
 void AdIronSourcesManager::ShowBanner() {
   engine::Log::Info("Show ironsource banner!");
   if (_isBannerLoaded) {
-    ads::AdService::Instance().DisplayBanner();
+    Service().DisplayBanner();
     _isBannerShowing = true;
   } else {
     _isBannerShowing = false;
@@ -91,23 +138,14 @@ void AdIronSourcesManager::ShowBanner() {
 
 void AdIronSourcesManager::HideBanner() {
   if (!_isBannerShowing) return;
-  ads::AdService::Instance().HideBanner();
+  Service().HideBanner();
   _isBannerShowing = false;
-}
-
-// A banner is always loaded hidden; showing it is the caller's business.
-void AdIronSourcesManager::LoadBanner() {
-  if (_isBannerLoaded || _isBannerShowing || _isBannerLoading) return;
-  _isBannerLoading = true;
-  auto& service = ads::AdService::Instance();
-  service.DestroyBanner();
-  service.LoadBanner(ads::BannerSize::Banner, ads::BannerPosition::Top);
-  service.HideBanner();
 }
 
 void AdIronSourcesManager::OnBannerAdLoaded() {
   engine::Log::Info("IS Banner Loaded.");
-  ads::AdService::Instance().HideBanner();
+  Service().HideBanner();
+  _bannerLastFailed = -1;
   _isBannerLoading = false;
   _isBannerLoaded = true;
   _isBannerShowing = false;
@@ -115,9 +153,12 @@ void AdIronSourcesManager::OnBannerAdLoaded() {
 
 void AdIronSourcesManager::OnBannerAdLoadFailed(const ads::AdError& error) {
   engine::Log::Info("IS Banner Error:" + error.description);
+  _bannerLastFailed = Now();
   _isBannerLoading = false;
   _isBannerLoaded = false;
   _isBannerShowing = false;
 }
 
-ENGINE_REGISTER_COMPONENT(AdIronSourcesManager, [](auto& t) { t.template Base<engine::Component>(); });
+ENGINE_REGISTER_COMPONENT(AdIronSourcesManager, [](auto& t) {
+  t.template Base<engine::Behaviour>().Field("appKey", &AdIronSourcesManager::appKey);
+});

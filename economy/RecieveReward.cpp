@@ -8,6 +8,7 @@
 #include "app/utility/ResourceManager.h"
 #include "app/windows/UIGameController.h"
 #include "app/windows/UIMainController.h"
+#include "app/windows/UIWindowManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/ui/Button.h"
@@ -63,7 +64,13 @@ void RecieveReward::Init(std::vector<RewardTyeAndNum>& reardList, std::function<
 }
 
 void RecieveReward::ShowList(std::shared_ptr<std::vector<RewardTyeAndNum>> list, std::function<void()> callBack) {
-  if (list->empty()) return;
+  if (list->empty()) {
+    // Nothing to show: the window the caller pushed closes and the caller goes on.
+    isNeedWindowPop = true;
+    Callback = std::move(callBack);
+    OnSure();
+    return;
+  }
   bool isLast = list->size() == 1;
   engine::Log::Info(std::string("RecieveReward list isLast ") + (isLast ? "True" : "False") + " callBack " +
                     (callBack ? "set" : "empty"));
@@ -79,6 +86,19 @@ void RecieveReward::ShowList(std::shared_ptr<std::vector<RewardTyeAndNum>> list,
     };
   }
   Init(element.num, element.type, std::move(next), isLast);
+}
+
+RecieveReward* RecieveReward::Show(int num, ShopBeSoldType type, std::function<void()> callBack) {
+  if (UIMainController::instance)
+    UIMainController::instance->HttpPush(UIType::RecieveRewardPlane);
+  else if (UIGameController::instance)
+    UIGameController::instance->Push(UIType::RecieveRewardPlane);
+  else
+    return nullptr;
+  UIBaseWindow* w = UIWindowManager::GetInstance().GetWindow(UIType::RecieveRewardPlane);
+  auto* popup = w ? w->GetComponent<RecieveReward>() : nullptr;
+  if (popup) popup->Init(num, type, std::move(callBack), true);
+  return popup;
 }
 
 void RecieveReward::OnSure() {

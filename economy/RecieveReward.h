@@ -36,8 +36,12 @@ class RecieveReward : public UIBaseWindow {
   /// Shows one reward; the confirm button closes the window when `isNeedPop`, then runs `callBack`.
   void Init(int num, ShopBeSoldType type, std::function<void()> callBack, bool isNeedPop);
   /// Shows the rewards of the list one after another (consuming it); `callBack` runs once after
-  /// the last is confirmed.
+  /// the last is confirmed. An empty list closes the window and runs `callBack` at once.
   void Init(std::vector<RewardTyeAndNum>& reardList, std::function<void()> callBack);
+
+  /// Pushes the pop-up on the lobby's dialog stack, or in a level scene on its stack, and shows
+  /// one reward that the confirm closes; none when the scene has neither.
+  static RecieveReward* Show(int num, ShopBeSoldType type, std::function<void()> callBack = nullptr);
 
   void Awake() override;
 

@@ -115,6 +115,12 @@ int main(int argc, char** argv) {
   Write("records", "deep.json", Nested(25000, "{\"a\":", "1", "}"));
   // Children nested far past any template.
   Write("templates", "deep-children.json", Nested(2000, "{\"name\":\"K\",\"children\":[", "", "]}"));
+  // A model whose extras nest 40,000 levels deep (the model reader walks them recursively).
+  Write("gltf", "deep-extras.gltf", "{\"asset\":{\"version\":\"2.0\"},\"extras\":" + Nested(40000, "[", "1", "]") + "}");
+  // A model whose 10,000 nodes hang in one chain (the hierarchy's walks overflowed the stack).
+  std::string chain = "{\"asset\":{\"version\":\"2.0\"},\"scenes\":[{\"nodes\":[0]}],\"nodes\":[";
+  for (int i = 0; i < 9999; ++i) chain += "{\"children\":[" + std::to_string(i + 1) + "]},";
+  Write("gltf", "node-chain.gltf", chain + "{}]}");
   // Text that is not UTF-8 (made saving throw out of the frame).
   Write("prefs", "not-utf8.json", "{\"version\":1,\"values\":{\"Name\":{\"s\":\"\xff\xfe\"}}}");
   return 0;

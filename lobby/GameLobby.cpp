@@ -20,6 +20,7 @@
 #include "economy/SignInManager.h"
 #include "lobby/LeaderBoard.h"
 #include "lobby/LobbyNotice.h"
+#include "lobby/SingleGameLevel.h"
 #include "match/MatchTopPlayersUpdate.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Reflection.h"
@@ -128,6 +129,10 @@ void GameLobby::OnEnable() {
   ProfileFacebookController* facebook = Facebook();
   SetActive(_facebookLoginBtn,
             !d.IsOffline() && d.CurrentSingleLevel() >= 6 && !(facebook && facebook->IsUserLoggined()));
+  if (mapPrefetchPart_ >= 0) {
+    CancelInvoke("PrefetchMap");
+    Invoke("PrefetchMap", 0.5f, [this] { PrefetchMap(); });
+  }
 }
 
 void GameLobby::OnDisable() {
@@ -371,6 +376,18 @@ void GameLobby::OnWindowEnter() {
   Bus().TriggerEvent("Is_Show_Bottom_Back_Btn", false);
   PlayLobbyMusic();
   if (BottomButtonControl::Instance) BottomButtonControl::Instance->CurrentUIType(UIType::GameLobby);
+}
+
+// The map is the lobby's most used way on and the heaviest window to read from disk: while the
+// player looks at the lobby, its parts load one per frame, so the first tap opens it at once.
+void GameLobby::PrefetchMap() {
+  if (mapPrefetchPart_ < 0) return;
+  if (!SingleGameLevel::PrefetchPart(mapPrefetchPart_)) {
+    mapPrefetchPart_ = -1;
+    return;
+  }
+  ++mapPrefetchPart_;
+  Invoke("PrefetchMap", 0.1f, [this] { PrefetchMap(); });
 }
 
 // Already playing: left alone, so coming back to the lobby does not restart the track.

@@ -67,5 +67,8 @@ class GameLobby : public UIBaseWindow {
   void DoGiftBoxAnimation();
   void ChangeSunLightImgAlpha();
   void PlayLobbyMusic();
+  void PrefetchMap();
+  /// The next part of the level map to load ahead; -1 once all are loaded.
+  int mapPrefetchPart_ = 0;
   tween::Tweener sunFade_;
 };

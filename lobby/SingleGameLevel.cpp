@@ -64,6 +64,32 @@ float SingleGameLevel::ScrollTarget(int level, float height, float maxMoveY) {
   return std::max(y, -maxMoveY);
 }
 
+bool SingleGameLevel::PrefetchPart(int part) {
+  ResourceManager& r = ResourceManager::GetInstance();
+  switch (part) {
+    case 0:
+      r.GetSingleLevelContainer();
+      r.GetSingleLevelButton();
+      for (int state = 1; state <= 3; ++state) {
+        r.GetLevelStateSprite(state);
+        r.GetSingleRecordTypeSprite(state);
+      }
+      return true;
+    case 1:
+      r.GetWindowPrefab(UIType::SingeGameLevel);
+      return true;
+    case 2:
+      for (PackageItemType kind : {PackageItemType::Weapon, PackageItemType::Bullet}) {
+        const auto& items = GamePlayData::Instance().packType2PackaItemInfo;
+        if (auto it = items.find(kind); it != items.end())
+          for (const auto& item : it->second) r.GetPackageItemSprite(item->spriteName);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
 void SingleGameLevel::UpdateLevelParentPositon() {
   if (_singleLevelContainers.empty() || !_singleLevelContainers.front() || !_singleSceneParent) return;
   auto* first = dynamic_cast<engine::ui::RectTransform*>(_singleLevelContainers.front()->transform());

@@ -36,6 +36,10 @@ class SingleGameLevel : public UIBaseWindow {
   void SetContentParentSize();
   /// Where the content's anchored y goes for current level `level` with blocks `height` high.
   static float ScrollTarget(int level, float height, float maxMoveY);
+  /// Loads part `part` (0, 1, 2...) of what the map's first open would otherwise read from disk:
+  /// the block and button templates with their frames and medals, the window, the reel's icons.
+  /// False when there is no such part. The lobby loads one part per idle frame.
+  static bool PrefetchPart(int part);
 
   void Awake() override;
   void Start() override;

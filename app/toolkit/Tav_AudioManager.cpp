@@ -124,3 +124,10 @@ void Tav_AudioManager::StopMusice() {
 }
 
 ENGINE_REGISTER_COMPONENT(Tav_AudioManager, [](auto& t) { t.template Base<engine::Component>(); });
+
+// Templates give a clip with how the toolkit plays it: {"audioClip": "Sound/Name", "isOnlyOnePlay", "isMusic"}.
+ENGINE_REGISTER_RECORD(Tav_AudioSetting, [](auto& r) {
+  r.Field("audioClip", &Tav_AudioSetting::audioClip)
+      .Field("isOnlyOnePlay", &Tav_AudioSetting::isOnlyOnePlay)
+      .Field("isMusic", &Tav_AudioSetting::isMusic);
+});

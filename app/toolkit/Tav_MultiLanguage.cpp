@@ -5,6 +5,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HookGuard.h"
+#include "platform/engine/Reflection.h"
 #include "platform/engine/ui/Text.h"
 
 namespace {
@@ -79,3 +80,11 @@ void Tav_MultiLanguageTools::SetLanguage(engine::ui::Text* text, const Tav_Langu
   text->SetText(language->languageText);
   if (language->fontSize > 0) text->SetFontSize(language->fontSize);
 }
+
+// Templates write a text in several languages as {"languages": [{"systemLanguage", "languageText", "fontSize"}]}.
+ENGINE_REGISTER_RECORD(Tav_Language, [](auto& r) {
+  r.Field("systemLanguage", &Tav_Language::systemLanguage)
+      .Field("languageText", &Tav_Language::languageText)
+      .Field("fontSize", &Tav_Language::fontSize);
+});
+ENGINE_REGISTER_RECORD(Tav_MultiLanguage, [](auto& r) { r.Field("languages", &Tav_MultiLanguage::languages); });

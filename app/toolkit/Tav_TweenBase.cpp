@@ -56,8 +56,10 @@ void Tav_TweenBase::Update() {
   double t = (Clock() - playTimeNote) / std::max(animationTime, 1e-6f);
   float x = float(isPing ? t : 1 - t);
   bool ended = isPing ? t >= 1 : x <= 0;
-  if (ended) StopPlay();
+  // The pass's last value first, then the finish: a listener that starts the next pass (a
+  // bullet's next leg) is not overwritten by the end of the one just over.
   PlayAtTime(curve.Evaluate(std::clamp(x, 0.f, 1.f)));
+  if (ended) StopPlay();
 }
 
 ENGINE_REGISTER_ENUM(PlayType, {{"Deful", 0}, {"One", 1}, {"Loop", 2}, {"PingPong", 3}});

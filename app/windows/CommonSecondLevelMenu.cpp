@@ -6,6 +6,7 @@
 #include "app/utility/GameUtility.h"
 #include "app/windows/UIGameController.h"
 #include "app/windows/UIMainController.h"
+#include "app/windows/UIWindowManager.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/ui/RectTransform.h"
 
@@ -43,6 +44,20 @@ void CommonSecondLevelMenu::Init(std::function<void()> callBack, std::function<v
                                  const std::string& sureName) {
   Init(std::move(callBack), title, content, isOnlySureBtn, sureName);
   _cancalCallBack = std::move(cancellBack);
+}
+
+CommonSecondLevelMenu* CommonSecondLevelMenu::Show(const std::string& title, const std::string& content,
+                                                   bool isOnlySureBtn, std::function<void()> callBack) {
+  if (UIMainController::instance)
+    UIMainController::instance->HttpPush(UIType::CommonSecondLevelMenu);
+  else if (UIGameController::instance)
+    UIGameController::instance->Push(UIType::CommonSecondLevelMenu);
+  else
+    return nullptr;
+  UIBaseWindow* w = UIWindowManager::GetInstance().GetWindow(UIType::CommonSecondLevelMenu);
+  auto* dialog = w ? w->GetComponent<CommonSecondLevelMenu>() : nullptr;
+  if (dialog) dialog->Init(std::move(callBack), title, content, isOnlySureBtn, "Sure");
+  return dialog;
 }
 
 void CommonSecondLevelMenu::Close() {

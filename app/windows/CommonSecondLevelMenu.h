@@ -25,6 +25,11 @@ class CommonSecondLevelMenu : public UIBaseWindow {
   void Init(std::function<void()> callBack, std::function<void()> cancellBack, const std::string& title,
             const std::string& content, bool isOnlySureBtn, const std::string& sureName);
 
+  /// Pushes the dialog on the lobby's dialog stack, or in a level scene on its stack, and fills
+  /// it; none when the scene has neither.
+  static CommonSecondLevelMenu* Show(const std::string& title, const std::string& content, bool isOnlySureBtn,
+                                     std::function<void()> callBack = nullptr);
+
   void Awake() override;
   void OnEnable() override;
 

@@ -3,6 +3,7 @@
 // map frame while the try-weapon reel spins 0.2 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -67,9 +68,18 @@ void Report(benchmark::State& state, double ms, double budget) {
 }
 
 // Pushing the map and its first frame, where it builds; each iteration in a new lobby scene. The
-// first open of the run also paints the map's textures, reported apart.
+// first open of the run, a second and a half after the lobby showed (while the lobby loaded the
+// map's resources ahead, one part per frame), is reported apart, and so is the heaviest of those
+// lobby frames.
 void BM_LevelMapFirstOpen(benchmark::State& state) {
   Lobby lobby;
+  double heaviest = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    auto t0 = Clock::now();
+    lobby.h->Step();
+    heaviest = std::max(heaviest, Ms(t0, Clock::now()));
+  }
+  state.counters["lobby_heaviest_frame_ms"] = heaviest;
   double total = 0, cold = -1;
   int n = 0;
   for (auto _ : state) {

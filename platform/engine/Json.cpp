@@ -68,6 +68,25 @@ Json ParseJson(std::string_view text, int maxDepth, bool comments, std::string* 
 template nlohmann::json ParseJson<nlohmann::json>(std::string_view, int, bool, std::string*);
 template nlohmann::ordered_json ParseJson<nlohmann::ordered_json>(std::string_view, int, bool, std::string*);
 
+bool JsonNestsWithin(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return false;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
 bool IsValidUtf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();

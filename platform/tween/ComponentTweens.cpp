@@ -72,6 +72,15 @@ const bool g_registered [[maybe_unused]] = [] {
     out = ColorOf(g);
     return true;
   });
+  // A canvas group fades a whole subtree: its alpha is the colour's.
+  AnimationTargets::RegisterColor([](engine::GameObject* go, Property<Color>& out) {
+    auto* group = go ? go->GetComponent<engine::ui::CanvasGroup>() : nullptr;
+    if (!group) return false;
+    out.get = [group] { return Color(1, 1, 1, group->alpha); };
+    out.set = [group](const Color& c) { group->alpha = c.a; };
+    out.owner = group;
+    return true;
+  });
   AnimationTargets::RegisterAnchoredPosition([](engine::GameObject* go, Property<Vector2>& out) {
     auto* rt = go ? dynamic_cast<engine::ui::RectTransform*>(go->transform()) : nullptr;
     if (!rt) return false;

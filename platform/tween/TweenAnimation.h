@@ -3,7 +3,8 @@
 // code restarts it, plays it forwards or backwards and reads its duration. It replays as often as
 // asked (the start value is the one it found when it first played). Rotations turn through the
 // angles as given, so an end of 360 is a whole turn. Fades and colours reach the object's graphic
-// through AnimationTargets; anchored moves its UI rectangle the same way.
+// (or, without one, its canvas group's alpha) through AnimationTargets; anchored moves its UI
+// rectangle the same way.
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/tween/Ease.h"

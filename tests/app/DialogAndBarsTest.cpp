@@ -106,7 +106,8 @@ TEST_F(LobbyTest, BackFromTheShopReturnsToTheLobbyAndSaysOfflineOnlyWhenOffline)
   EXPECT_EQ(main->GetCurrentUIType(), UIType::ShopPlane);
   auto* shop = UIWindowManager::GetInstance().GetWindow(UIType::ShopPlane)->GetComponent<ShopPlane>();
   ASSERT_NE(shop, nullptr);
-  EXPECT_EQ(shop->currentSection, ShopBeSoldType::Coin) << "the shop opens on the coins";
+  ASSERT_TRUE(shop->_parentTrans);
+  EXPECT_EQ(shop->_parentTrans->anchoredPosition().y, ShopPlane::kCoinY) << "the shop opens on the coins";
   EXPECT_TRUE(bar->_button_back->gameObject()->activeSelf()) << "the back button shows over the shop";
   GamePlayData::Instance().SetIsOffline(false);
   bar->_button_back->onClick().Invoke();

@@ -61,8 +61,8 @@ TEST_F(LobbyTest, AtLevelThreeTheFirstBoxIsReadyAndClaimingItArmsThePlayer) {
   EXPECT_EQ(ArchiveData::GetInstance().GetFirstRewardBtnTip(), 1);
   ASSERT_EQ(MainTop(), UIType::Package);
   auto* package = Window<Package>(UIType::Package);
-  EXPECT_EQ(package->targetGoodsType, GoodsType::Owned);
-  EXPECT_EQ(package->currentPackageItemType, PackageItemType::Weapon);
+  EXPECT_EQ(package->_currentGoodsItemType, GoodsType::Owned) << "the inventory lists the owned weapons";
+  EXPECT_EQ(package->_currentPackageItemType, PackageItemType::Weapon);
   // The quick view moves on to box 1, still locked.
   EXPECT_EQ(boxes->quickIndex, 1);
   EXPECT_EQ(boxes->_quickLevelText->text(), "7");

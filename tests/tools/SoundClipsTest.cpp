@@ -142,7 +142,7 @@ TEST(SoundNames, EnumOrderMatchesTheGame) {
 
 TEST(SoundNames, ClipNamesAreUnique) {
   const std::vector<std::string> names = soundgen::AllClipNames();
-  EXPECT_EQ(names.size(), 56u + 15u + 5u);
+  EXPECT_EQ(names.size(), 56u + 15u + 5u + soundgen::kRangeClipNames.size());
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
 }
 

@@ -3,6 +3,7 @@
 #include "tools/modelgen/Characters.h"
 #include "tools/modelgen/Items.h"
 #include "tools/modelgen/Props.h"
+#include "tools/modelgen/RangeItems.h"
 
 namespace modelgen {
 
@@ -33,6 +34,11 @@ std::vector<Entry> Catalogue() {
                    return Humanoid("Person3", {0.95f, 0.85f, 0.3f, 1}, {0.4f, 0.3f, 0.2f, 1}, skinTones[2], {0.8f, 0.62f, 0.3f, 1});
                  }});
   out.push_back({"Models/Animals/Deer", [] { return Quadruped("Deer", {0.55f, 0.36f, 0.2f, 1}, {0.85f, 0.75f, 0.6f, 1}); }});
+  for (int id = 1; id <= kRangeGunCount; ++id)
+    out.push_back({"Models/Range/RangeGun" + std::to_string(id), [id] { return RangeGun(id); }});
+  for (int id = 1; id <= kRangeSightCount; ++id)
+    out.push_back({"Models/Range/RangeSight" + std::to_string(id), [id] { return RangeSight(id); }});
+  out.push_back({"Models/Range/RangeStand", RangeStand});
   return out;
 }
 

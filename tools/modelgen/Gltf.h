@@ -55,6 +55,9 @@ class Model {
   void AddClip(Clip c) { clips_.push_back(std::move(c)); }
 
   std::vector<Node>& nodes() { return nodes_; }
+  const std::vector<Node>& nodes() const { return nodes_; }
+  /// The meshes by index (a node's `mesh`), with their names.
+  const std::vector<std::pair<std::string, Mesh>>& meshes() const { return meshes_; }
   const std::vector<Material>& materials() const { return materials_; }
   std::size_t triangleCount() const;
   /// World matrix of a node in the bind pose.

@@ -112,6 +112,11 @@ void Rail(Mesh& body, int metal, float z0, float z1, float top) {
 
 }  // namespace
 
+int WeaponScope(int id) {
+  static constexpr int kScopeOf[kWeaponCount] = {1, 1, 2, 4, 3, 3, 6, 5, 4, 5};
+  return id >= 1 && id <= kWeaponCount ? kScopeOf[id - 1] : 1;
+}
+
 bool IsShotgun(int id) { return id >= 1 && id <= kWeaponCount && kWeapons[id - 1].action != Action::Bolt; }
 
 Model Weapon(int id) {

@@ -18,6 +18,8 @@ constexpr int kBulletCount = 6;
 Model Weapon(int id);
 Model Scope(int id);
 Model Bullet(int id);
+/// The scope each weapon comes with (the weapons table's scope column; the content tests compare).
+int WeaponScope(int id);
 /// True for the weapons that fire shot (3 and 9).
 bool IsShotgun(int id);
 

@@ -665,6 +665,121 @@ Buffer PointsNoPoints(Rng& r, int n) {
   return Finish(std::move(b), 0.6f);
 }
 
+// --- The range ------------------------------------------------------------------------------
+
+Buffer RangeGunFire(Rng& r) {
+  Buffer b(kRate, 1.1);
+  // A carbine on an open range: a short, sharp crack, a tight blast and one far echo.
+  AddNoise(b, r, 0, {.dur = 0.004, .amp = 1.0f, .attack = 0.0001, .tau = 0.002, .filter = Type::HighPass,
+                     .freq = 3500, .release = 0.002});
+  AddNoise(b, r, 0.0005, {.dur = 0.12, .amp = 1.2f, .attack = 0.0004, .tau = 0.022, .filter = Type::LowPass,
+                          .freq = 9000, .freqEnd = 700, .q = 0.9, .release = 0.03});
+  AddTone(b, 0, {.freq = 210, .freqEnd = 60, .glide = 0.05, .amp = 0.8f, .dur = 0.14, .attack = 0.0006,
+                 .tau = 0.045, .release = 0.03});
+  AddEcho(b, 0.32, 0.16f, 2400);
+  Reverb(0.35f, 0.6f, 0.12f).Apply(b);
+  b.SoftClip(1.6f);
+  return Finish(std::move(b), 0.95f);
+}
+
+Buffer RangeLoadBullet(Rng& r) {
+  Buffer b(kRate, 0.55);
+  // The charging handle pulled back and let go: a slide, a spring and the bolt slamming home.
+  Slide(b, r, 0.0, 0.09, 0.35f, 3200, 2100);
+  Clack(b, r, 0.1, 0.7f, 1.15);
+  Slide(b, r, 0.16, 0.05, 0.25f, 2100, 3600);
+  Clack(b, r, 0.22, 1.0f, 0.92);
+  AddTone(b, 0.22, {.freq = 230, .freqEnd = 170, .amp = 0.45f, .dur = 0.04, .attack = 0.0005, .tau = 0.02,
+                    .release = 0.015});
+  return Finish(std::move(b), 0.85f);
+}
+
+Buffer RangeToAim(Rng& r) {
+  Buffer b(kRate, 0.35);
+  // The sight's dot switched on: a small detent click and a faint electronic chirp.
+  Clack(b, r, 0.0, 0.5f, 2.1);
+  AddTone(b, 0.03, {.freq = 2600, .freqEnd = 3400, .glide = 0.05, .amp = 0.18f, .dur = 0.08, .attack = 0.004,
+                    .tau = 0.04, .release = 0.03});
+  return Finish(std::move(b), 0.6f);
+}
+
+Buffer RangeBreathe(Rng& r) {
+  Buffer b(kRate, 1.7);
+  // One slow breath taken and held as the rifle comes up.
+  AddNoise(b, r, 0.02, {.dur = 0.9, .amp = 0.45f, .attack = 0.55, .filter = Type::BandPass, .freq = 950,
+                        .freqEnd = 1350, .q = 1.1, .stages = 2, .release = 0.25});
+  AddNoise(b, r, 1.0, {.dur = 0.45, .amp = 0.22f, .attack = 0.1, .tau = 0.25, .filter = Type::LowPass, .freq = 520,
+                       .stages = 2, .release = 0.15});
+  b.RemoveDc();
+  return Finish(std::move(b), 0.5f);
+}
+
+Buffer RangeHitPaper(Rng& r) {
+  Buffer b(kRate, 0.5);
+  // A ring target of card on a board: the snap of the card and the board's dull knock.
+  AddNoise(b, r, 0, {.dur = 0.006, .amp = 0.9f, .attack = 0.0002, .tau = 0.003, .filter = Type::BandPass,
+                     .freq = 5200, .q = 0.8, .release = 0.003});
+  const Mode board[] = {{260, 1.f, 0.04}, {610, 0.5f, 0.025}, {1340, 0.25f, 0.012}};
+  AddModes(b, r, 0.001, board, 0.7f, 1.0, 0.2f);
+  AddEcho(b, 0.21, 0.12f, 1500);
+  return Finish(std::move(b), 0.8f);
+}
+
+Buffer RangeHitSteel(Rng& r) {
+  Buffer b(kRate, 1.4);
+  // A steel plate on a chain: a bright ping that swings and fades.
+  const Mode plate[] = {{910, 1.f, 0.5}, {1460, 0.55f, 0.32}, {2380, 0.35f, 0.2}, {3310, 0.2f, 0.12}};
+  AddModes(b, r, 0, plate, 0.55f, 1.0, 0.3f);
+  for (int i = 0; i < 3; ++i) {
+    const Mode swing[] = {{910 * (1.0 + 0.004 * (i + 1)), 0.3f / float(i + 1), 0.25}};
+    AddModes(b, r, 0.18 + 0.2 * i, swing, 0.3f, 1.0, 0.f);
+  }
+  Reverb(0.4f, 0.45f, 0.14f).Apply(b);
+  return Finish(std::move(b), 0.85f);
+}
+
+Buffer RangeGlass(Rng& r) {
+  Buffer b(kRate, 1.0);
+  // An empty bottle bursting and its shards raining down.
+  static constexpr Mode kNeck[] = {{1380, 0.7f, 0.05}, {3120, 0.5f, 0.035}, {5600, 0.3f, 0.02}};
+  AddModes(b, r, 0, kNeck, 0.7f, 1.0, 0.5f);
+  AddNoise(b, r, 0.001, {.dur = 0.09, .amp = 0.7f, .attack = 0.0008, .tau = 0.03, .filter = Type::HighPass,
+                         .freq = 3800, .release = 0.02});
+  for (int i = 0; i < 30; ++i) {
+    const double t = 0.01 + r.Unit() * 0.6;
+    const float amp = static_cast<float>(0.3 * (1.0 - t * 1.2) * r.Range(0.3, 1.0));
+    const Mode shard[] = {{r.Range(3500, 10500), 1.f, r.Range(0.01, 0.05)}};
+    AddModes(b, r, t, shard, amp, 1.0, 0.05f);
+  }
+  Reverb(0.35f, 0.4f, 0.12f).Apply(b);
+  return Finish(std::move(b), 0.85f);
+}
+
+Buffer RangeComplete(Rng& r) {
+  Buffer b(kRate, 1.8);
+  // The range's bell: three rising strikes and a held chord.
+  const double notes[] = {67, 71, 74};
+  for (int i = 0; i < 3; ++i)
+    AddBell(b, 0.12 * i, {.freq = Midi(notes[i]), .ratio = 2.0, .index = 1.8, .indexTau = 0.08, .amp = 0.35f,
+                          .tau = 0.35, .dur = 1.6 - 0.12 * i});
+  for (double n : {55.0, 59.0, 62.0, 67.0})
+    AddTone(b, 0.36, {.freq = Midi(n), .wave = Wave::Triangle, .amp = 0.12f, .dur = 1.0, .attack = 0.02, .tau = 0.6,
+                      .release = 0.3});
+  Reverb(0.5f, 0.5f, 0.2f).Apply(b);
+  return Finish(std::move(b), 0.8f);
+}
+
+Buffer RangeLose(Rng& r) {
+  Buffer b(kRate, 1.6);
+  // Two falling notes on soft wood and a low hum: out of time or out of bullets.
+  Marimba(b, r, 0, Midi(64), 0.6f);
+  Marimba(b, r, 0.22, Midi(60), 0.6f);
+  AddTone(b, 0.44, {.freq = Midi(52), .freqEnd = Midi(50), .wave = Wave::Triangle, .amp = 0.25f, .dur = 0.8,
+                    .attack = 0.02, .tau = 0.5, .release = 0.3, .cutoff = 900});
+  Reverb(0.45f, 0.5f, 0.18f).Apply(b);
+  return Finish(std::move(b), 0.75f);
+}
+
 using Recipe = std::function<Buffer(Rng&)>;
 
 const std::map<std::string, Recipe, std::less<>>& Recipes() {
@@ -711,6 +826,15 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
         {"Sound_Hit_Wood2", [](Rng& r) { return HitWood(r, 1.7, 0.7, 0.35); }},
         {"Sound_Hit_Plate", HitPlate},
         {"Sound_WrongAction", WrongAction},
+        {"Range_GunFire", RangeGunFire},
+        {"Range_LoadBullet", RangeLoadBullet},
+        {"Range_ToAim", RangeToAim},
+        {"Range_Breathe", RangeBreathe},
+        {"Range_HitPaper", RangeHitPaper},
+        {"Range_HitSteel", RangeHitSteel},
+        {"Range_Glass", RangeGlass},
+        {"Range_Complete", RangeComplete},
+        {"Range_Lose", RangeLose},
     };
     for (int n = kPointsClipMin; n <= kPointsClipMax; ++n) {
       m.emplace(PointsClipName(n), [n](Rng& r) { return Points(r, n); });

@@ -86,6 +86,19 @@ inline constexpr std::array<std::string_view, 5> kMusicTypeNames = {
     "Music_SnowIce",  // 4
 };
 
+/// The range's own clips (the older shooting stack), played by their templates through "Sound/<name>".
+inline constexpr std::array<std::string_view, 9> kRangeClipNames = {
+    "Range_GunFire",
+    "Range_LoadBullet",
+    "Range_ToAim",
+    "Range_Breathe",
+    "Range_HitPaper",
+    "Range_HitSteel",
+    "Range_Glass",
+    "Range_Complete",
+    "Range_Lose",
+};
+
 static_assert(kSoundTypeNames[14] == "Sound_Points_1" && kSoundTypeNames[28] == "Sound_Points_15");
 static_assert(kSoundTypeNames[55] == "Sound_WrongAction");
 
@@ -103,11 +116,12 @@ inline std::string PointsClipName(int n) { return "Sound_Points_" + std::to_stri
 inline std::string NoPointsClipName(int n) { return PointsClipName(n) + "_NoPoints"; }
 
 /// Every clip under "Music/": the SoundType effects in value order, the "_NoPoints" variants by score,
-/// then the MusicType tracks in value order.
+/// the MusicType tracks in value order, then the range's clips.
 inline std::vector<std::string> AllClipNames() {
   std::vector<std::string> names(kSoundTypeNames.begin(), kSoundTypeNames.end());
   for (int n = kPointsClipMin; n <= kPointsClipMax; ++n) names.push_back(NoPointsClipName(n));
   names.insert(names.end(), kMusicTypeNames.begin(), kMusicTypeNames.end());
+  names.insert(names.end(), kRangeClipNames.begin(), kRangeClipNames.end());
   return names;
 }
 

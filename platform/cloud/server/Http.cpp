@@ -1,5 +1,7 @@
 #include "platform/cloud/server/Http.h"
 
+#include <httplib.h>
+
 #include <nlohmann/json.hpp>
 
 namespace cloud::server {
@@ -13,6 +15,19 @@ const std::string& HttpRequest::Header(const std::string& name) const {
 const std::string* HttpRequest::Param(const std::string& name) const {
   auto it = params.find(name);
   return it == params.end() ? nullptr : &it->second;
+}
+
+HttpRequest HttpRequest::ForTarget(std::string method, std::string_view target) {
+  HttpRequest r;
+  r.method = std::move(method);
+  const std::size_t q = target.find('?');
+  r.path = httplib::detail::decode_url(std::string(target.substr(0, q)), false);
+  if (q != std::string_view::npos) {
+    httplib::Params params;
+    httplib::detail::parse_query_text(std::string(target.substr(q + 1)), params);
+    for (auto& [k, v] : params) r.params.emplace(k, v);
+  }
+  return r;
 }
 
 HttpResponse HttpResponse::Error(int status, std::string_view message) {

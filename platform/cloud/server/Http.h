@@ -19,6 +19,11 @@ struct HttpRequest {
   /// The header's value, or "" when it is absent (`name` in lower case).
   const std::string& Header(const std::string& name) const;
   const std::string* Param(const std::string& name) const;
+
+  /// A request for `target` as it stands in a request line ("/a/b.json?orderBy=%22%24key%22"): the
+  /// path percent-decoded, the URL's arguments decoded. Nothing else (never a form body) gives
+  /// arguments, so an "auth" or "print" cannot be smuggled in a value.
+  static HttpRequest ForTarget(std::string method, std::string_view target);
 };
 
 struct HttpResponse {

@@ -161,15 +161,7 @@ std::string StatusError(int status) {
 }
 
 HttpRequest Convert(const httplib::Request& req) {
-  HttpRequest r;
-  r.method = req.method;
-  r.path = req.path;
-  // The arguments of the URL alone: httplib also adds those of a form-encoded body, which a JSON
-  // body must never turn into (an "auth" or "print" smuggled in a value).
-  httplib::Params params;
-  if (auto q = req.target.find('?'); q != std::string::npos)
-    httplib::detail::parse_query_text(req.target.substr(q + 1), params);
-  for (auto& [k, v] : params) r.params.emplace(k, v);
+  HttpRequest r = HttpRequest::ForTarget(req.method, req.target);
   for (auto& [k, v] : req.headers) {
     std::string name = k;
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });

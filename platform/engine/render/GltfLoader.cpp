@@ -12,6 +12,7 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ImageCodec.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/engine/render/AnimationClip.h"
@@ -557,15 +558,20 @@ class Builder {
     return go;
   }
 
-  void BuildNode(int index, Transform* parent) {
+  // `depth` counts the nodes above; the hierarchy's own walks (world poses, destruction) recurse
+  // along it, so a chain of thousands is refused.
+  void BuildNode(int index, Transform* parent, int depth = 0) {
     if (index < 0 || std::size_t(index) >= m_.nodes.size()) Refuse("a node names a missing child");
     if (objects_[std::size_t(index)]) Refuse("node " + std::to_string(index) + " has two parents or is its own ancestor");
+    if (depth >= GltfLimits::kMaxDepth)
+      Refuse("node " + std::to_string(index) + " lies deeper than the limit of " + std::to_string(GltfLimits::kMaxDepth) +
+             " levels");
     const auto& n = m_.nodes[std::size_t(index)];
     GameObject* go = MakeObject(n.name.empty() ? "Node" + std::to_string(index) : n.name, parent);
     objects_[std::size_t(index)] = go;
     if (!out_.root) out_.root = go;
     SetTransform(go, n);
-    for (int c : n.children) BuildNode(c, go->transform());
+    for (int c : n.children) BuildNode(c, go->transform(), depth + 1);
   }
 
   void BuildNodes() {
@@ -701,6 +707,17 @@ class Builder {
 }  // namespace
 
 namespace {
+// The JSON of a model: the whole text, or a .glb's first chunk (as far as the bytes reach; the
+// reader refuses a chunk that does not fit).
+std::string_view JsonOf(const std::vector<uint8_t>& bytes, bool binary) {
+  const char* text = reinterpret_cast<const char*>(bytes.data());
+  if (!binary) return {text, bytes.size()};
+  if (bytes.size() < 20) return {};
+  uint32_t length = 0;
+  std::memcpy(&length, bytes.data() + 12, 4);  // little-endian, as the machines the game runs on
+  return {text + 20, std::min<std::size_t>(length, bytes.size() - 20)};
+}
+
 bool Read(const std::vector<uint8_t>& bytes, const std::string& name, const std::string& rootName,
           const std::string& baseDir, GltfModel& out, std::string& error) {
   out = GltfModel();
@@ -715,6 +732,11 @@ bool Read(const std::vector<uint8_t>& bytes, const std::string& name, const std:
   tinygltf::Model model;
   std::string err, warn;
   bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
+  // The reader walks extras and extensions recursively: a deep document would exhaust the stack.
+  if (!JsonNestsWithin(JsonOf(bytes, binary))) {
+    error = name + ": not a glTF 2.0 model: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return false;
+  }
   bool ok = false;
   try {
     ok = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), unsigned(bytes.size()), baseDir)

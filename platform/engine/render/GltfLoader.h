@@ -24,6 +24,7 @@ struct GltfLimits {
   static constexpr std::size_t kMaxIndices = 6'000'000;    // over every primitive
   static constexpr std::size_t kMaxJoints = 256;           // in one skin
   static constexpr std::size_t kMaxNodes = 10'000;
+  static constexpr int kMaxDepth = 64;                     // nodes from a root to its deepest child
   static constexpr std::size_t kMaxKeys = 1'000'000;       // key frames over every channel
   static constexpr int kMaxTextureSide = 4096;             // pixels, either side of an image
 };

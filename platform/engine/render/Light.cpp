@@ -1,5 +1,7 @@
 #include "platform/engine/render/Light.h"
 
+#include <bit>
+
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/render/LiveList.h"
@@ -16,6 +18,17 @@ Light* Light::main() {
   return nullptr;
 }
 std::vector<Light*> Light::allLights() { return LiveList<Light>::Get().items(); }
+Light* Light::ForLayer(int layer) {
+  Light* best = nullptr;
+  int bestLayers = 33;
+  for (Light* l : LiveList<Light>::Get().items()) {
+    const unsigned mask = unsigned(l->cullingMask());
+    if (l->type() != LightType::Directional || !((mask >> unsigned(layer & 31)) & 1u)) continue;
+    const int layers = std::popcount(mask);
+    if (layers < bestLayers) best = l, bestLayers = layers;
+  }
+  return best;
+}
 Vector3 Light::direction() const { return transform()->forward(); }
 
 ENGINE_REGISTER_ENUM(LightType, {{"Spot", 0}, {"Directional", 1}, {"Point", 2}});

@@ -1,5 +1,6 @@
 #pragma once
-// A light source; the renderer lights with the first enabled directional light (along its +Z).
+// A light source; the renderer lights each object with one directional light (along its +Z): the
+// one kept for the fewest layers among those whose culling mask takes the object's layer.
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -16,6 +17,10 @@ class Light : public Component {
   /// The first enabled directional light, or nullptr.
   static Light* main();
   static std::vector<Light*> allLights();
+  /// The enabled directional light that lights `layer`: of those whose culling mask takes it,
+  /// the one whose mask takes the fewest layers (a light kept for a stage wins over the sun),
+  /// the first enabled on a tie; nullptr when none takes it.
+  static Light* ForLayer(int layer);
 
   LightType type() const { return type_; }
   void SetType(LightType t) { type_ = t; }

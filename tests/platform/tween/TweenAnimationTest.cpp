@@ -7,6 +7,7 @@
 #include "platform/engine/Objects.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/tween/AnimationTargets.h"
 #include "platform/tween/TweenAnimation.h"
 
@@ -86,6 +87,20 @@ TEST_F(TweenAnimationTest, PlaysBackwardsAndForwards) {
   h.Advance(1.1);
   EXPECT_FLOAT_EQ(tint->color.a, 0.2f);
   EXPECT_FLOAT_EQ(tint->color.r, 1);
+}
+
+TEST_F(TweenAnimationTest, AFadeOfAnObjectWithoutAGraphicFadesItsCanvasGroup) {
+  GameObject* go = Load(R"({"name": "FadeUI", "rect": {}, "components": [
+    {"type": "CanvasGroup"},
+    {"type": "TweenAnimation", "animationType": "Fade", "duration": 0.4, "easeType": "Linear", "endValueFloat": 0.2,
+     "autoPlay": false}]})");
+  auto* group = go->GetComponent<engine::ui::CanvasGroup>();
+  go->GetComponent<TweenAnimation>()->PlayForward();
+  h.Advance(0.2);
+  EXPECT_NEAR(group->alpha, 0.6f, 0.03f);
+  go->GetComponent<TweenAnimation>()->PlayBackwards();
+  h.Advance(0.5);
+  EXPECT_FLOAT_EQ(group->alpha, 1);
 }
 
 TEST_F(TweenAnimationTest, AutoPlayLoopsDelayAndATargetElsewhere) {

@@ -314,8 +314,7 @@ void SceneRenderer::BindMaterial(const Material* material, const View& view, uns
   if (useLight) {
     Color ambient = RenderSettings::ambientLight() * RenderSettings::ambientIntensity();
     mesh_.Set("uAmbient", Vector3(ambient.r, ambient.g, ambient.b));
-    Light* light = Light::main();
-    if (light && InLayer(light->cullingMask(), layer)) {
+    if (Light* light = Light::ForLayer(layer)) {
       Color lc = light->color() * light->intensity();
       mesh_.Set("uLightColor", Vector3(lc.r, lc.g, lc.b));
       mesh_.Set("uLightDir", vec::Normalize(light->direction()));

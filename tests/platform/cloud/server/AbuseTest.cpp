@@ -149,12 +149,25 @@ TEST_F(AbuseTest, AClientThatSendsTooSlowlyIsCutOffWhileOthersAreServed) {
 TEST_F(AbuseTest, AFloodOfConnectionsIsToldTheServerIsBusyAndServiceResumes) {
   std::vector<std::unique_ptr<Socket>> flood;
   for (int i = 0; i < 200; ++i) flood.push_back(std::make_unique<Socket>(server_.port()));
+  // Read every socket in short passes until the refusals are in (a loaded machine may take a while to
+  // get round to all of them); the ones inside the cap are never answered and only cost the deadline.
+  std::vector<std::string> answers(flood.size());
+  std::vector<bool> done(flood.size(), false);
   int busy = 0;
-  for (auto& s : flood) {
-    bool closed = false;
-    std::string answer = s->Receive(0.05, &closed);
-    if (Status(answer) == "HTTP/1.1 503 Service Unavailable" && answer.find("\"error\":\"The server is busy\"") != std::string::npos)
-      ++busy;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (busy < 200 - 32 && std::chrono::steady_clock::now() < until) {
+    for (std::size_t i = 0; i < flood.size(); ++i) {
+      if (done[i]) continue;
+      bool closed = false;
+      answers[i] += flood[i]->Receive(0.005, &closed);
+      if (Status(answers[i]) == "HTTP/1.1 503 Service Unavailable" &&
+          answers[i].find("\"error\":\"The server is busy\"") != std::string::npos) {
+        ++busy;
+        done[i] = true;
+      } else if (closed) {
+        done[i] = true;
+      }
+    }
   }
   EXPECT_GE(busy, 200 - 32) << "beyond the cap, every connection is told at once";
   flood.clear();

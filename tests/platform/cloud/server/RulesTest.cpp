@@ -33,9 +33,10 @@ std::string Join(const std::string& who, int bet, int totalBetRise, int playerRi
   if (playerRise) j["ChallengeMatch/" + Match + "/TotalPlayer"] = {{".sv", {{"increment", playerRise}}}};
   return j.dump();
 }
-std::string NewMatch(const std::string& id, bool withEntry) {
+std::string NewMatch(const std::string& id, bool withEntry, const nlohmann::json& changes = nlohmann::json::object()) {
   nlohmann::json record = {{"MatchName", "level-7"}, {"MatchBet", 700},      {"Deadline", "2026/03/05 05:06:07"},
                            {"MaxPlayers", -1},       {"TotalPlayer", 1},     {"TotalBet", 700}};
+  record.update(changes);
   nlohmann::json j = {{"ChallengeMatch/" + id, record}};
   if (withEntry) j["MatchData/" + id + "/" + A] = {{"Score", 12.5}, {"Bet", 700}};
   return j.dump();
@@ -140,6 +141,10 @@ TEST_F(RulesTest, TableOfOwnForeignAndCrossDeviceWrites) {
 
       // Matches: made whole with the creator's entry; joined with the counters moving by the entry.
       {"a match without its creator's entry", "A", "PATCH", "/.json", NewMatch("20260101000001-" + A, false), 401},
+      {"a match of no level", "A", "PATCH", "/.json",
+       NewMatch("20260101000004-" + A, true, {{"MatchName", "level-7b"}}), 401},
+      {"a deadline that is no time", "A", "PATCH", "/.json",
+       NewMatch("20260101000004-" + A, true, {{"Deadline", "2026/03/05 05:06:07" + Long(100000, '0')}}), 401},
       {"a match", "A", "PATCH", "/.json", NewMatch(Match, true), 200},
       {"a match in another's name", "B", "PATCH", "/.json", NewMatch("20260101000002-" + A, true), 401},
       {"a global match by a player", "A", "PATCH", "/.json", NewMatch("20260101000003-global-" + A, true), 401},

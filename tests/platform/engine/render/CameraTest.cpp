@@ -6,6 +6,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
 #include "platform/engine/render/RenderTexture.h"
 #include "platform/engine/render/Shader.h"
 
@@ -131,6 +132,22 @@ TEST(Camera, AllCamerasComeByDepthAndMainIsTagged) {
   main->gameObject()->SetActive(false);
   EXPECT_EQ(Camera::main(), nullptr);
   EXPECT_EQ(Camera::allCameras().size(), 2u);
+}
+
+TEST(Light, AStagesOwnLightWinsOverTheSunOnItsLayer) {
+  engine::testing::Harness h;
+  auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+  auto* stage = GameObject::Create("StageLight")->AddComponent<Light>();
+  stage->SetCullingMask(1 << 10);
+  auto* lamp = GameObject::Create("Lamp")->AddComponent<Light>();
+  lamp->SetType(LightType::Point);
+  lamp->SetCullingMask(1 << 10);
+  EXPECT_EQ(Light::ForLayer(0), sun) << "the stage light does not take layer 0";
+  EXPECT_EQ(Light::ForLayer(10), stage) << "fewer layers wins; point lights never light";
+  stage->SetEnabled(false);
+  EXPECT_EQ(Light::ForLayer(10), sun);
+  sun->SetCullingMask(~(1 << 10));
+  EXPECT_EQ(Light::ForLayer(10), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Files.h"
@@ -135,6 +136,17 @@ TEST_F(GltfLoaderTest, BrokenOrOversizedModelsAreRefusedWholeWithTheFileAndTheFa
       {"animation times that are not numbers", [](auto& j) { j["animations"][0]["samplers"][0]["input"] = 6; },
        "wrong element type"},
       {"no version", [](auto& j) { j.erase("asset"); }, "not a glTF 2.0 model"},
+      {"nodes nested deeper than the limit",
+       [](auto& j) {
+         auto& nodes = j["nodes"];
+         int first = int(nodes.size());
+         nodes[j["scenes"][0]["nodes"][0].template get<int>()]["children"].push_back(first);
+         for (int i = 0; i < GltfLimits::kMaxDepth; ++i) nodes.push_back({{"children", {first + i + 1}}});
+         nodes.push_back(nlohmann::json::object());
+       },
+       "deeper than the limit"},
+      {"a JPEG whose Huffman counts add up past 256 values",
+       [](auto& j) { j["images"] = {{{"uri", "data:image/jpeg;base64,/9j/xAEFAf8h"}}}; }, "image 0: bad JPEG image"},
   };
   std::size_t objects = World::Get().Roots(kAssetScene).size();
   for (const Case& c : cases) {
@@ -150,6 +162,21 @@ TEST_F(GltfLoaderTest, BrokenOrOversizedModelsAreRefusedWholeWithTheFileAndTheFa
     EXPECT_FALSE(model.root);
   }
   EXPECT_EQ(World::Get().Roots(kAssetScene).size(), objects) << "nothing of a refused model is left behind";
+
+  // Extras nested 40,000 levels deep, as text and as a .glb's JSON chunk: the reader walks them
+  // recursively, so they must be refused before it sees them.
+  std::string deep = R"({"asset":{"version":"2.0"},"extras":)" + std::string(40000, '[') + std::string(40000, ']') + "}";
+  std::vector<uint8_t> glb = {'g', 'l', 'T', 'F', 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'J', 'S', 'O', 'N'};
+  uint32_t chunk = uint32_t(deep.size()), total = uint32_t(20 + deep.size());
+  std::memcpy(&glb[8], &total, 4);
+  std::memcpy(&glb[12], &chunk, 4);
+  glb.insert(glb.end(), deep.begin(), deep.end());
+  for (const auto& bytes : {std::vector<uint8_t>(deep.begin(), deep.end()), glb}) {
+    GltfModel model;
+    std::string error;
+    EXPECT_FALSE(ReadGltf(bytes, "Deep.glb", "", model, error));
+    EXPECT_EQ(error, "Deep.glb: not a glTF 2.0 model: nested deeper than 128 levels");
+  }
 
   std::vector<uint8_t> huge(GltfLimits::kMaxFileBytes + 1, ' ');
   GltfModel model;

@@ -6,6 +6,9 @@
 //                                         true; "ready", then waits to be killed
 //   cloud_peer URL latency PATH           for each child added at PATH holding {"t": microseconds on
 //                                         the monotonic clock when written}: "latency MICROSECONDS"
+//   cloud_peer URL count PATH N           "ready" once it listens to PATH's children; once N have
+//                                         been added, "counted MICROSECONDS" (the monotonic clock
+//                                         at the last)
 // It quits when its standard input closes (or when its work is done).
 #include <poll.h>
 #include <unistd.h>
@@ -60,7 +63,7 @@ void Say(const std::string& line) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fputs("usage: cloud_peer URL listen|increment|presence|latency PATH ...\n", stderr);
+    std::fputs("usage: cloud_peer URL listen|increment|presence|latency|count PATH ...\n", stderr);
     return 2;
   }
   const std::string url = argv[1], what = argv[2], path = argv[3];
@@ -101,6 +104,18 @@ int main(int argc, char** argv) {
       if (t > 0) Say("latency " + std::to_string(MonotonicMicros() - t));
     }));
     Say("ready");
+    Run([] { return false; });
+  } else if (what == "count" && argc >= 5) {
+    const long n = std::atol(argv[4]);
+    long added = 0;
+    int64_t last = 0;
+    ref.AddChildAddedListener(cloud::ChildHandler([&](const cloud::ChildChangedEventArgs&) {
+      ++added;
+      last = MonotonicMicros();
+    }));
+    Say("ready");
+    Run([&] { return added >= n; });
+    if (added >= n) Say("counted " + std::to_string(last));
     Run([] { return false; });
   } else {
     std::fprintf(stderr, "cloud_peer: unknown command %s\n", what.c_str());

@@ -1,0 +1,189 @@
+// The economy windows, headless, reached from the first scene as in play. Budgets: the shop's first
+// open (its fourteen cells) 3 ms; the inventory's open (tabs, list, first item in the preview)
+// 3 ms; a switch between the weapon and bullet tabs 1 ms. Then, under Xvfb in a 750 x 1334 window,
+// a rendered frame of the inventory with its preview turning: 8 ms median.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "app/startup/LoadScenesManager.h"
+#include "app/windows/UIMainController.h"
+#include "app/windows/UIWindowManager.h"
+#include "economy/Package.h"
+#include "platform/cloud/App.h"
+#include "platform/cloud/Auth.h"
+#include "platform/cloud/Database.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Harness.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/MainThread.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
+#include "tests/render/XvfbDisplay.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kShopBudgetMs = 3, kInventoryBudgetMs = 3, kSwitchBudgetMs = 1, kFrameBudgetMs = 8;
+
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+const char* Verdict(bool ok) { return ok ? "within" : "OVER"; }
+
+// A fresh device in the lobby; the loader's waits pass on the virtual clock.
+struct Lobby {
+  std::unique_ptr<engine::testing::Harness> h;
+  Lobby() {
+    cloud::Database::ResetDefaultInstance();
+    cloud::Auth::DefaultInstance().Reset();
+    cloud::App::Reset();
+    engine::MainThread::Clear();
+    h = std::make_unique<engine::testing::Harness>();
+    engine::Input::SetScreenSize(750, 1334);
+    h->LoadScene("Splash");
+    for (int i = 0; i < 2000 && !Ready(); ++i) {
+      h->Step();
+      if (!Ready() && engine::MainThread::Pending() == 0) std::this_thread::yield();
+    }
+  }
+  static bool Ready() {
+    return engine::SceneManager::GetActiveScene().name == "Lobby" && UIMainController::instance &&
+           UIMainController::instance->GetCurrentUIType() == UIType::GameLobby;
+  }
+  // A new lobby scene, as after a round: the windows are built again, resources stay loaded.
+  void Reload() {
+    LoadScenesManager::Instance().LoadScene("Lobby");
+    h->Step(2);
+    h->Advance(3);
+  }
+  Package* OpenInventory() {
+    UIMainController::instance->Push(UIType::Package);
+    auto* package = UIWindowManager::GetInstance().GetWindow(UIType::Package)->GetComponent<Package>();
+    package->UpdatePackageItemType(PackageItemType::Weapon);
+    h->Step();
+    return package;
+  }
+};
+
+void Report(benchmark::State& state, const char* what, double ms, double budget, double cold) {
+  state.counters["ms"] = ms;
+  state.counters["budget_ms"] = budget;
+  state.counters["first_of_run_ms"] = cold;
+  std::printf("economy: %s %.3f ms mean (budget %.0f) %s; first of the run %.3f ms\n", what, ms, budget,
+              Verdict(ms <= budget), cold);
+}
+
+// Pushing the shop and its first frame, where it makes its cells; each iteration in a new lobby
+// scene. The run's very first open also loads the cell's template and pictures, reported apart.
+void BM_ShopFirstOpen(benchmark::State& state) {
+  Lobby lobby;
+  double total = 0, cold = -1;
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (cold >= 0) lobby.Reload();
+    state.ResumeTiming();
+    auto t0 = Clock::now();
+    UIMainController::instance->Push(UIType::ShopPlane);
+    lobby.h->Step();
+    const double ms = Ms(t0, Clock::now());
+    state.SetIterationTime(ms / 1000);
+    if (cold < 0) cold = ms;
+    else total += ms, ++n;
+  }
+  Report(state, "shop first open", n ? total / n : cold, kShopBudgetMs, cold);
+}
+BENCHMARK(BM_ShopFirstOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+
+// Opening the inventory as the tab bar does, through its first frame; closed between iterations.
+void BM_InventoryOpen(benchmark::State& state) {
+  Lobby lobby;
+  double total = 0, cold = -1;
+  int n = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    lobby.OpenInventory();
+    const double ms = Ms(t0, Clock::now());
+    state.SetIterationTime(ms / 1000);
+    if (cold < 0) cold = ms;
+    else total += ms, ++n;
+    state.PauseTiming();
+    lobby.h->Advance(0.1);
+    UIMainController::instance->Pop();
+    lobby.h->Step();
+    state.ResumeTiming();
+  }
+  Report(state, "inventory open", n ? total / n : cold, kInventoryBudgetMs, cold);
+}
+BENCHMARK(BM_InventoryOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+
+// Weapons to bullets and back: the list is rebuilt and its first item shown in the preview.
+void BM_KindSwitch(benchmark::State& state) {
+  Lobby lobby;
+  Package* package = lobby.OpenInventory();
+  lobby.h->Advance(0.1);
+  double total = 0, cold = -1;
+  int n = 0;
+  bool bullets = true;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    package->UpdatePackageItemType(bullets ? PackageItemType::Bullet : PackageItemType::Weapon);
+    lobby.h->Step();
+    const double ms = Ms(t0, Clock::now());
+    state.SetIterationTime(ms / 1000);
+    bullets = !bullets;
+    if (cold < 0) cold = ms;
+    else total += ms, ++n;
+  }
+  Report(state, "kind switch", n ? total / n : cold, kSwitchBudgetMs, cold);
+}
+BENCHMARK(BM_KindSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
+
+void BM_RenderedInventoryFrame(benchmark::State& state) {
+  rendertest::XvfbDisplay display;
+  std::string error;
+  if (!display.Start(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    double median = 0;
+    {
+      Lobby lobby;
+      engine::SdlGlBackend::Options o;
+      o.width = 750;
+      o.height = 1334;
+      o.audio = false;
+      auto window = engine::SdlGlBackend::Create(o, error);
+      if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+      engine::Engine::Get().SetBackend(std::move(window));
+      lobby.OpenInventory();
+      lobby.h->Step(30);  // uploads and caches warm
+      std::vector<double> ms;
+      for (int i = 0; i < 150; ++i) {
+        auto t0 = Clock::now();
+        lobby.h->Step();
+        ms.push_back(Ms(t0, Clock::now()));
+      }
+      std::sort(ms.begin(), ms.end());
+      median = ms[ms.size() / 2];
+      engine::Engine::Get().SetBackend(nullptr);
+    }
+    state.SetIterationTime(median / 1000);
+    state.counters["median_ms"] = median;
+    state.counters["budget_ms"] = kFrameBudgetMs;
+    std::printf("economy: rendered inventory frame with the turning preview %.2f ms median (budget %.0f) %s\n", median,
+                kFrameBudgetMs, Verdict(median <= kFrameBudgetMs));
+  }
+}
+BENCHMARK(BM_RenderedInventoryFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

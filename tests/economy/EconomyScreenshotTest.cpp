@@ -1,0 +1,97 @@
+// The shop and the inventory as a player sees them, drawn by the desktop renderer under Xvfb at
+// the reference size; the pictures go to the build folder's test-output/ (shop.png, inventory.png).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/windows/UIMainController.h"
+#include "economy/Package.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
+#include "platform/engine/ui/RawImage.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "tests/economy/EconomyFixture.h"
+#include "tests/render/XvfbDisplay.h"
+
+namespace {
+
+rendertest::XvfbDisplay& Display() {
+  static rendertest::XvfbDisplay d;
+  return d;
+}
+
+class EconomyScreenshotTest : public EconomyTest {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    ASSERT_TRUE(Display().Start(error)) << error;
+  }
+  static void TearDownTestSuite() { Display().Stop(); }
+
+  void SetUp() override {
+    EconomyTest::SetUp();
+    engine::SdlGlBackend::Options o;
+    o.width = 750;
+    o.height = 1334;
+    o.audio = false;
+    std::string error;
+    auto window = engine::SdlGlBackend::Create(o, error);
+    ASSERT_TRUE(window) << error;
+    window_ = window.get();
+    engine::Engine::Get().SetBackend(std::move(window));
+    ASSERT_TRUE(StartInLobby());
+  }
+  void TearDown() override {
+    engine::Engine::Get().SetBackend(nullptr);
+    EconomyTest::TearDown();
+  }
+  void Shot(const std::string& name) {
+    std::filesystem::create_directories(LONGSHOT_BINARY_DIR "/test-output");
+    EXPECT_TRUE(window_->Screenshot(LONGSHOT_BINARY_DIR "/test-output/" + name));
+    pixels_ = window_->CaptureFrame();
+  }
+  /// The share of pixels inside an element that differ clearly from the colour at its corner.
+  double ShareUnlike(engine::Component* element) {
+    auto c = dynamic_cast<engine::ui::RectTransform*>(element->transform())->GetWorldCorners();
+    const int w = window_->pixelWidth(), h = window_->pixelHeight();
+    auto at = [&](int x, int y) {
+      x = std::clamp(x, 0, w - 1);
+      y = std::clamp(y, 0, h - 1);
+      return &pixels_[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+    };
+    const int x0 = int(c[0].x) + 3, y0 = int(c[0].y) + 3, x1 = int(c[2].x) - 3, y1 = int(c[2].y) - 3;
+    const unsigned char* bg = at(x0, y0);
+    long unlike = 0, all = 0;
+    for (int y = y0; y < y1; y += 2)
+      for (int x = x0; x < x1; x += 2, ++all) {
+        const unsigned char* p = at(x, y);
+        if (std::abs(p[0] - bg[0]) + std::abs(p[1] - bg[1]) + std::abs(p[2] - bg[2]) > 60) ++unlike;
+      }
+    return all ? double(unlike) / double(all) : 0;
+  }
+  engine::SdlGlBackend* window_ = nullptr;
+  std::vector<unsigned char> pixels_;
+};
+
+TEST_F(EconomyScreenshotTest, TheShopAndTheInventoryWithTheWeaponInItsPreview) {
+  OpenShop();
+  harness->Advance(0.6);
+  Shot("shop.png");
+  UIMainController::instance->Pop();
+  harness->Step();
+
+  Package* package = OpenInventory();
+  ASSERT_NE(package, nullptr);
+  harness->Advance(0.6);
+  Shot("inventory.png");
+  ASSERT_TRUE(package->_modelImage);
+  const double share = ShareUnlike(package->_modelImage.get());
+  EXPECT_GT(share, 0.05) << "the weapon shows in the preview";
+  EXPECT_LT(share, 0.9) << "over the stage's background";
+}
+
+}  // namespace

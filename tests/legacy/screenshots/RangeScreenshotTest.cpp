@@ -1,0 +1,103 @@
+// The range in a real 750 x 1334 window: the level list, the arsenal, a level at rest, and the aim
+// through the red-dot sight at the ring's centre (test-output/range.png). The pictures stay in the
+// build folder's test-output/ for anyone to look at; the probes check what a player must see.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "legacy/GameController.h"
+#include "legacy/ShootingPlayerController.h"
+#include "legacy/ShootingTarget.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
+#include "platform/engine/ui/TestPointer.h"
+#include "tests/legacy/driver/RangeFixture.h"
+#include "tests/render/XvfbDisplay.h"
+
+namespace rangetest {
+namespace {
+
+rendertest::XvfbDisplay& Display() {
+  static rendertest::XvfbDisplay d;
+  return d;
+}
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+class RangeScreenshotTest : public RangeTest {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    ASSERT_TRUE(Display().Start(error)) << error;
+  }
+  static void TearDownTestSuite() { Display().Stop(); }
+
+  void SetUp() override {
+    RangeTest::SetUp();
+    engine::SdlGlBackend::Options o;
+    o.width = 750;
+    o.height = 1334;
+    o.audio = false;
+    std::string error;
+    auto window = engine::SdlGlBackend::Create(o, error);
+    ASSERT_TRUE(window) << error;
+    window_ = window.get();
+    engine::Engine::Get().SetBackend(std::move(window));
+  }
+  void TearDown() override {
+    engine::Engine::Get().SetBackend(nullptr);
+    RangeTest::TearDown();
+  }
+
+  void Capture(const std::string& name) {
+    pixels_ = window_->CaptureFrame();
+    std::filesystem::create_directories(LONGSHOT_BINARY_DIR "/test-output");
+    EXPECT_TRUE(window_->Screenshot(LONGSHOT_BINARY_DIR "/test-output/" + name + ".png"));
+  }
+  /// Pixel (x, y) from the lower-left corner.
+  Rgb At(int x, int y) const {
+    const int w = window_->pixelWidth();
+    const unsigned char* p = &pixels_[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+    return {p[0], p[1], p[2]};
+  }
+
+  engine::SdlGlBackend* window_ = nullptr;
+  std::vector<unsigned char> pixels_;
+};
+
+TEST_F(RangeScreenshotTest, TheMenuTheRangeAndTheAimThroughTheRedDot) {
+  ASSERT_TRUE(player->Start());
+  harness->Step(3);
+  Capture("range-levels");
+  ASSERT_TRUE(player->OpenTab("ArsenalTab"));
+  harness->Advance(1.0);
+  Capture("range-arsenal");
+  ASSERT_TRUE(player->OpenTab("BattleTab"));
+  harness->Step(3);
+  Capture("range-battle");
+  ASSERT_TRUE(player->OpenTab("StoreTab"));
+  harness->Step(3);
+  Capture("range-store");
+  ASSERT_TRUE(player->OpenTab("Levels"));
+  ASSERT_TRUE(player->PlayLevel(1));
+  harness->Advance(0.5);
+  Capture("range-rest");
+
+  // Hold to aim at the ring's centre and wait for the sight to come up.
+  engine::ui::TestPointer::Down(RangePlayer::ViewPoint());
+  ASSERT_TRUE(player->StepUntil([&] { return player->rig()->status == ShootingPlayerController::PlayerStatus::Aim; }, 3, "the aim"));
+  player->AimAt(player->Target()->transform()->position());
+  harness->Advance(0.5);
+  player->AimAt(player->Target()->transform()->position());
+  harness->Step();
+  Capture("range");
+  engine::ui::TestPointer::Up(RangePlayer::ViewPoint());
+}
+
+}  // namespace
+}  // namespace rangetest
