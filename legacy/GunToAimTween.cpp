@@ -15,18 +15,19 @@ void GunToAimTween::Play(float duration, engine::Camera* camera, engine::Transfo
   engine::Transform* t = transform();
   engine::Transform* parent = t->parent();
   if (mainCamera && point && parent) {
-    // The aim is measured with the gun unturned at its parent's origin.
-    const engine::Vector3 keepPosition = t->localPosition(), keepAngles = t->localEulerAngles();
-    t->SetLocalPosition({0, 0, 0});
+    // The aim is measured with the gun unturned: the lens goes to the middle of the view (or the
+    // computer's corner), as far from the eye as it is now less 0.11, and the gun moves with it.
+    const engine::Vector3 keepAngles = t->localEulerAngles();
     t->SetLocalEulerAngles({0, 0, 0});
     engine::Transform* cam = mainCamera->transform();
-    engine::Vector3 lensWorld = point->position();
-    float distance = engine::vec::Distance(cam->position(), lensWorld);
+    const engine::Vector3 lensWorld = point->position();
+    const float distance = engine::vec::Distance(cam->position(), lensWorld);
     engine::Vector3 spot = mainCamera->ViewportToWorldPoint(isAI ? engine::Vector3{0.8f, 0.25f, distance}
                                                                  : engine::Vector3{0.5f, 0.5f, distance});
     spot = spot - cam->forward() * 0.11f;
-    targetPosition = parent->InverseTransformPoint(spot) - parent->InverseTransformPoint(lensWorld);
-    t->SetLocalPosition(keepPosition);
+    // The lens's place as if the gun stood at its parent's origin.
+    const engine::Vector3 lensFromGun = parent->InverseTransformPoint(lensWorld) - t->localPosition();
+    targetPosition = parent->InverseTransformPoint(spot) - lensFromGun;
     t->SetLocalEulerAngles(keepAngles);
   }
   t->SetLocalEulerAngles(m_startAngle);

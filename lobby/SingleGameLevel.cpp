@@ -78,13 +78,13 @@ bool SingleGameLevel::PrefetchPart(int part) {
     case 1:
       r.GetWindowPrefab(UIType::SingeGameLevel);
       return true;
-    case 2:
-      for (PackageItemType kind : {PackageItemType::Weapon, PackageItemType::Bullet}) {
-        const auto& items = GamePlayData::Instance().packType2PackaItemInfo;
-        if (auto it = items.find(kind); it != items.end())
-          for (const auto& item : it->second) r.GetPackageItemSprite(item->spriteName);
-      }
+    case 2:  // the reel's icons are pictures to decode: the weapons' in one frame, the bullets' in the next
+    case 3: {
+      const auto& items = GamePlayData::Instance().packType2PackaItemInfo;
+      if (auto it = items.find(part == 2 ? PackageItemType::Weapon : PackageItemType::Bullet); it != items.end())
+        for (const auto& item : it->second) r.GetPackageItemSprite(item->spriteName);
       return true;
+    }
     default:
       return false;
   }

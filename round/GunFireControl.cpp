@@ -93,7 +93,7 @@ void GunFireControl::PlayerPrepareForShooting(float targetCameraFOV) {
     if (_sniperMask) _sniperMask->SetActive(!(gm && gm->networkPlayer));
     if (_gunScoperViewCamera) _gunScoperViewCamera->SetEnabled(true);
     PlayFieldOfViewTween(_gunScoperViewCamera.get(), 70, targetCameraFOV);
-    PlayFieldOfViewTween(_gunCamera.get(), 70, 50);
+    PlayFieldOfViewTween(_gunCamera.get(), 70, kAimedGunFov);
   } else {
     if (GamingPlane* screen = Screen()) screen->ShowAimAnimation(true, true);
     PlayFieldOfViewTween(_sceneCamera.get(), 70, targetCameraFOV);
@@ -205,6 +205,7 @@ void GunFireControl::NetworkPlayerFire(engine::Vector3 targetPosition) {
 void GunFireControl::PlayerFireFirstStep(engine::Vector3 firePos) {
   _isEndCameraFollowMove = false;
   if (_sniperMask) _sniperMask->SetActive(false);
+  CoverScene(false);
   if (_gunScoperViewCamera) _gunScoperViewCamera->SetEnabled(false);
   if (GamingPlane* screen = Screen()) {
     screen->ShowAimAnimation(false, false);
@@ -265,6 +266,7 @@ void GunFireControl::PlayerFireThirdStep() {
 
 void GunFireControl::ResetPlayer() {
   if (_sniperMask) _sniperMask->SetActive(false);
+  CoverScene(false);
   if (GamingPlane* screen = Screen()) screen->ShowAimAnimation(false, false);
   StopFieldOfViewTween(_sceneCamera.get(), 0);
   if (auto* anim = GetComponent<CameraAnimation>()) anim->ResumeSceneCameraFov();
@@ -289,6 +291,26 @@ void GunFireControl::CameraShake() {
 void GunFireControl::Update() {
   // A developer key: forces or stops the last-bullet chase.
   if (engine::Input::GetKeyDown(engine::KeyCode::C)) _isLastBulletFire = !_isLastBulletFire;
+}
+
+void GunFireControl::LateUpdate() {
+  // With the rifle at the eye the black surround hides all the scene camera draws, and the eyepiece
+  // (the scope camera's picture, drawn by the gun camera) fills the surround's hole; the range is
+  // then drawn once, into the lens, instead of twice. While the rifle is still rising the hole
+  // shows the range round the eyepiece, so the scene camera keeps drawing until it is up.
+  CoverScene(_sniperMask && _sniperMask->activeInHierarchy() && _gunCamera &&
+             _gunCamera->fieldOfView() <= kAimedGunFov + 0.01f);
+}
+
+void GunFireControl::CoverScene(bool covered) {
+  if (!_sceneCamera || covered == _sceneCovered) return;
+  if (covered) {
+    _sceneCullingMask = _sceneCamera->cullingMask();
+    _sceneCamera->SetCullingMask(0);
+  } else {
+    _sceneCamera->SetCullingMask(_sceneCullingMask);
+  }
+  _sceneCovered = covered;
 }
 
 ENGINE_REGISTER_COMPONENT(GunFireControl, [](auto& t) {

@@ -86,9 +86,16 @@ class GunFireControl : public engine::Behaviour {
 
   void Awake() override;
   void Update() override;
+  void LateUpdate() override;
   void FixedUpdate() override;
 
  private:
+  /// The gun camera's field of view with a rifle at the eye.
+  static constexpr float kAimedGunFov = 50;
+  /// While `covered`, the scene camera draws only its sky (see LateUpdate).
+  void CoverScene(bool covered);
+  bool _sceneCovered = false;
+  int _sceneCullingMask = -1;
   GunBullet* Launch(const std::vector<engine::RaycastHit>& hits, float speed);
   /// The hits along a ray, or one untagged point far along it when it meets nothing.
   static std::vector<engine::RaycastHit> HitsAlong(engine::Vector3 origin, engine::Vector3 dir);

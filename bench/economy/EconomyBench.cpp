@@ -1,7 +1,8 @@
 // The economy windows, headless, reached from the first scene as in play. Budgets: the shop's first
 // open (its fourteen cells) 3 ms; the inventory's open (tabs, list, first item in the preview)
 // 3 ms; a switch between the weapon and bullet tabs 1 ms. Then, under Xvfb in a 750 x 1334 window,
-// a rendered frame of the inventory with its preview turning: 8 ms median.
+// a rendered frame of the inventory with its preview turning: 8 ms median, beside the lobby's own
+// frame in the same run, on the same machine load, for scale.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -150,7 +151,7 @@ void BM_RenderedInventoryFrame(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    double median = 0;
+    double median = 0, lobbyFrame = 0;
     {
       Lobby lobby;
       engine::SdlGlBackend::Options o;
@@ -163,21 +164,27 @@ void BM_RenderedInventoryFrame(benchmark::State& state) {
         return;
       }
       engine::Engine::Get().SetBackend(std::move(window));
+      auto medianFrame = [&] {
+        lobby.h->Step(30);  // uploads and caches warm
+        std::vector<double> ms;
+        for (int i = 0; i < 150; ++i) {
+          auto t0 = Clock::now();
+          lobby.h->Step();
+          ms.push_back(Ms(t0, Clock::now()));
+        }
+        std::sort(ms.begin(), ms.end());
+        return ms[ms.size() / 2];
+      };
+      lobbyFrame = medianFrame();
       lobby.OpenInventory();
-      lobby.h->Step(30);  // uploads and caches warm
-      std::vector<double> ms;
-      for (int i = 0; i < 150; ++i) {
-        auto t0 = Clock::now();
-        lobby.h->Step();
-        ms.push_back(Ms(t0, Clock::now()));
-      }
-      std::sort(ms.begin(), ms.end());
-      median = ms[ms.size() / 2];
+      median = medianFrame();
       engine::Engine::Get().SetBackend(nullptr);
     }
     state.SetIterationTime(median / 1000);
     state.counters["median_ms"] = median;
+    state.counters["lobby_ms"] = lobbyFrame;
     state.counters["budget_ms"] = kFrameBudgetMs;
+    std::printf("economy: rendered lobby frame %.2f ms median (for scale)\n", lobbyFrame);
     std::printf("economy: rendered inventory frame with the turning preview %.2f ms median (budget %.0f) %s\n", median,
                 kFrameBudgetMs, Verdict(median <= kFrameBudgetMs));
   }

@@ -4,7 +4,8 @@
 // frame (20 ms), and twenty rounds back to back (memory within 2 MB of that after round 2, the
 // same number of live objects in the lobby after each; peak 80 MB). The budgets hold for the
 // game as it plays: a run's first level also reads and paints the round's resources once (the
-// templates, sprites and glyphs it shows for the first time), which is reported beside them.
+// templates, sprites and glyphs it shows for the first time), which is reported beside them. Each
+// figure is also given in this thread's processor time, which a loaded machine disturbs less.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <numeric>
 #include <vector>
@@ -55,6 +57,13 @@ double ResidentMb() {
   return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+/// This thread's processor time: a loaded machine stretches a frame's clock time, not this.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
 const char* Verdict(bool ok) { return ok ? "within" : "OVER"; }
 
 /// A fresh game in the lobby.
@@ -84,14 +93,17 @@ struct Game {
   bool ok = false;
 };
 
-/// Plays level 1 from its start to the result screen, timing every frame.
-std::vector<double> TimedLevel(Game& game) {
+/// Plays level 1 from its start to the result screen, timing every frame (`cpu` gets each frame's
+/// processor time).
+std::vector<double> TimedLevel(Game& game, std::vector<double>* cpu = nullptr) {
   std::vector<double> frames;
   if (!game.player->StartLevelAsTheCardDoes(1) || !game.player->WaitRoundReady()) return frames;
   game.player->frame = [&] {
     auto t0 = Clock::now();
+    double c0 = ThreadCpuMs();
     game.harness->Step();
     frames.push_back(Ms(Clock::now() - t0));
+    if (cpu) cpu->push_back(ThreadCpuMs() - c0);
   };
   for (int ring : {10, 10, 10, 0, 0}) game.player->ShootRing(ring);
   game.player->WaitResultScreen();
@@ -105,7 +117,8 @@ void BM_HeadlessRoundFrame(benchmark::State& state) {
   for (auto _ : state) {
     Game game;
     std::vector<double> first = game.ok ? TimedLevel(game) : std::vector<double>{};
-    std::vector<double> frames = first.empty() ? first : TimedLevel(game);
+    std::vector<double> cpu;
+    std::vector<double> frames = first.empty() ? first : TimedLevel(game, &cpu);
     if (frames.empty()) {
       state.SkipWithError("level 1 did not play");
       return;
@@ -113,6 +126,7 @@ void BM_HeadlessRoundFrame(benchmark::State& state) {
     auto mean = [](const std::vector<double>& f) { return std::accumulate(f.begin(), f.end(), 0.0) / double(f.size()); };
     double m = mean(frames), worst = *std::max_element(frames.begin(), frames.end());
     double firstWorst = *std::max_element(first.begin(), first.end());
+    auto worstCpu = std::max_element(cpu.begin(), cpu.end());
     state.SetIterationTime(m / 1000.0);
     state.counters["frames"] = double(frames.size());
     state.counters["mean_ms"] = m;
@@ -120,9 +134,12 @@ void BM_HeadlessRoundFrame(benchmark::State& state) {
     state.counters["budget_mean_ms"] = kFrameMeanBudgetMs;
     state.counters["budget_worst_ms"] = kFrameWorstBudgetMs;
     state.counters["first_level_worst_ms"] = firstWorst;
+    state.counters["worst_cpu_ms"] = *worstCpu;
     std::printf("round: headless frame %.4f ms mean (budget %.1f) %s, %.3f ms worst (budget %.0f) %s over %zu frames\n",
                 m, kFrameMeanBudgetMs, Verdict(m <= kFrameMeanBudgetMs), worst, kFrameWorstBudgetMs,
                 Verdict(worst <= kFrameWorstBudgetMs), frames.size());
+    std::printf("round: in processor time the worst frame is %.3f ms (budget %.0f) %s\n", *worstCpu,
+                kFrameWorstBudgetMs, Verdict(*worstCpu <= kFrameWorstBudgetMs));
     std::printf("round: the run's first level, reading and painting its resources: %.4f ms mean, %.2f ms worst\n",
                 mean(first), firstWorst);
   }
@@ -181,14 +198,16 @@ void BM_LevelSceneLoadToFirstFrame(benchmark::State& state) {
     state.SkipWithError("the lobby was not reached");
     return;
   }
-  std::vector<double> loads;
+  std::vector<double> loads, cpu;
   for (auto _ : state) {
     // The end of the frame that asks for the scene loads it; the next frame is the level's first.
     auto t0 = Clock::now();
+    double c0 = ThreadCpuMs();
     game.player->StartLevelAsTheCardDoes(1);
     game.harness->Step();
     double ms = Ms(Clock::now() - t0);
     loads.push_back(ms);
+    cpu.push_back(ThreadCpuMs() - c0);
     state.SetIterationTime(ms / 1000.0);
     if (!GameManager::Instance || !GameManager::Instance->selfPlayer) state.SkipWithError("the round did not start");
     engine::SceneManager::LoadScene("Lobby");
@@ -198,12 +217,16 @@ void BM_LevelSceneLoadToFirstFrame(benchmark::State& state) {
   std::vector<double> later(loads.begin() + 1, loads.end());
   std::sort(later.begin(), later.end());
   double median = later[later.size() / 2], worst = later.back();
+  double worstCpu = *std::max_element(cpu.begin() + 1, cpu.end());
   state.counters["median_ms"] = median;
   state.counters["worst_ms"] = worst;
   state.counters["first_ms"] = first;
+  state.counters["worst_cpu_ms"] = worstCpu;
   state.counters["budget_ms"] = kLoadBudgetMs;
   std::printf("round: level scene load to its first frame %.2f ms median, %.2f ms worst (budget %.0f) %s\n", median,
               worst, kLoadBudgetMs, Verdict(worst <= kLoadBudgetMs));
+  std::printf("round: in processor time the worst load is %.2f ms (budget %.0f) %s\n", worstCpu, kLoadBudgetMs,
+              Verdict(worstCpu <= kLoadBudgetMs));
   std::printf("round: the run's first load, reading and painting the round's resources: %.2f ms\n", first);
 }
 BENCHMARK(BM_LevelSceneLoadToFirstFrame)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
 // A rendered frame of level 1 in a real 750 x 1334 window under Xvfb with Mesa's software GL: the
-// range at rest (budget 10 ms median) and the scoped aim, whose scope camera draws the range once
-// more into the lens texture (14 ms); and the computer's scoped turn in a duel (12 ms). The render test scene is measured in the same run, on the
-// same machine load, for scale. Also the windowed peak memory through the level (160 MB).
+// range at rest (budget 10 ms median) and the scoped aim (14 ms), where the scope camera draws the
+// range into the lens texture and the scene camera, hidden behind the scope's surround, draws only
+// its sky; and the computer's scoped turn in a duel (12 ms). The render test scene is measured in
+// the same run, on the same machine load, for scale. Also the windowed peak memory through the
+// level (160 MB), taken before the render test scene.
 // LONGSHOT_BENCH_SPLIT=1 also prints each view's frame without each of the level's main groups.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -108,24 +110,9 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  double peak = 0;
   for (auto _ : state) {
     double scale = 0, range = 0, scoped = 0;
-    {
-      engine::testing::Harness h;
-      auto window = Window(error);
-      if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-      }
-      engine::Engine::Get().SetBackend(std::move(window));
-      rendertest::SceneRig rig;
-      if (!h.LoadScene("RenderTest") || !rig.Wire()) {
-        state.SkipWithError("the scene RenderTest did not load");
-        return;
-      }
-      scale = MedianFrame(h, 150);
-      engine::Engine::Get().SetBackend(nullptr);
-    }
     {
       cloud::Database::ResetDefaultInstance();
       cloud::Auth::DefaultInstance().Reset();
@@ -156,18 +143,36 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
       player.WaitNextShot();
       engine::Engine::Get().SetBackend(nullptr);
     }
+    // The windowed peak through the level, before the render test scene adds its own.
+    peak = PeakMb();
+    {
+      engine::testing::Harness h;
+      auto window = Window(error);
+      if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+      engine::Engine::Get().SetBackend(std::move(window));
+      rendertest::SceneRig rig;
+      if (!h.LoadScene("RenderTest") || !rig.Wire()) {
+        state.SkipWithError("the scene RenderTest did not load");
+        return;
+      }
+      scale = MedianFrame(h, 150);
+      engine::Engine::Get().SetBackend(nullptr);
+    }
     state.SetIterationTime(range / 1000.0);
     state.counters["rendertest_ms"] = scale;
     state.counters["range_ms"] = range;
     state.counters["scoped_ms"] = scoped;
     state.counters["budget_range_ms"] = kRangeBudgetMs;
     state.counters["budget_scoped_ms"] = kScopedBudgetMs;
-    std::printf("round: render test scene %.2f ms median (for scale)\n", scale);
+    std::printf("round: render test scene %.2f ms median (for scale: the range is %.2f times it, the scoped aim %.2f)\n",
+                scale, range / scale, scoped / scale);
     std::printf("round: rendered range %.2f ms median (budget %.0f) %s, scoped aim %.2f ms median (budget %.0f) %s\n",
                 range, kRangeBudgetMs, Verdict(range <= kRangeBudgetMs), scoped, kScopedBudgetMs,
                 Verdict(scoped <= kScopedBudgetMs));
   }
-  double peak = PeakMb();
   state.counters["peak_MB"] = peak;
   state.counters["budget_peak_MB"] = kPeakBudgetMb;
   std::printf("round: windowed peak memory %.1f MB (budget %.0f) %s\n", peak, kPeakBudgetMb, Verdict(peak <= kPeakBudgetMb));

@@ -1,6 +1,7 @@
 // The range's battle against the computer: matched from the menu and played by the scripted
 // player over three rounds, and the round arithmetic (early end, drawn rounds, the verdict and
 // its pay) on the battle level itself.
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "legacy/PlayerDataManager.h"
 #include "legacy/ShootingPlayer.h"
 #include "legacy/ShootingPlayerController.h"
+#include "legacy/ShootingTarget.h"
 #include "legacy/hud/UI_Game_BattleCompleteUI.h"
 #include "legacy/hud/UI_Game_BattleUI.h"
 #include "legacy/hud/UI_LevelCompleteUI.h"
@@ -125,6 +127,30 @@ TEST_F(RangeBattleTest, ABattleEndsWhenOneSideCannotBeCaughtAndADrawStillPays) {
     EXPECT_EQ(Title(), c.title);
     EXPECT_EQ(Wins(), c.wins);
   }
+}
+
+TEST_F(RangeBattleTest, TheComputerAimsAtTheNearestLowerRingWhenTheDrawnOneIsMissingElseItMisses) {
+  ASSERT_TRUE(player->Start());
+  GameController::chosenLevel = GameLevelManager::Table()->GetGroup(2)->GetLevel(0);
+  ASSERT_TRUE(harness->LoadScene(GameController::chosenLevel->loadSceneName()));
+  ASSERT_TRUE(player->WaitLevelReady());
+  ShootingTarget* target = player->Target();
+  ASSERT_TRUE(target);
+  // Only a band of 5 is left: every draw (7 to 12) comes down to it.
+  for (auto& band : target->ringDatas) band.ring = 5;
+  for (int i = 0; i < 20; ++i) {
+    auto shot = player->rig()->GetBattleFireData();
+    ASSERT_EQ(shot->targets.size(), 1u);
+    EXPECT_EQ(shot->ring, 5);
+    EXPECT_EQ(target->GetRing(shot->targetPositions[0]), 5);
+  }
+  // No band at or below any draw: a miss scoring nothing, with a point to fly to.
+  for (auto& band : target->ringDatas) band.ring = 20;
+  auto shot = player->rig()->GetBattleFireData();
+  EXPECT_TRUE(shot->targets.empty());
+  EXPECT_EQ(shot->ring, 0);
+  ASSERT_EQ(shot->targetPositions.size(), 1u);
+  EXPECT_FALSE(std::isnan(shot->targetPositions[0].x));
 }
 
 TEST_F(RangeBattleTest, MatchingNeedsANetworkThenWaitsOneToSixSecondsAndOneMore) {

@@ -10,11 +10,17 @@
 #include "legacy/ShootingGameBooster.h"
 #include "legacy/ShootingGun.h"
 #include "legacy/ShootingPlayerController.h"
+#include "legacy/windows/UI_AboutUI.h"
 #include "legacy/windows/UI_ArsenalManagerUI.h"
+#include "legacy/windows/UI_BattleUI.h"
+#include "legacy/windows/UI_ButtonTab.h"
+#include "legacy/windows/UI_ButtonTabGroup.h"
 #include "legacy/windows/UI_GameLevelListUI.h"
+#include "legacy/windows/UI_StoreManagerUI.h"
 #include "legacy/windows/UI_TipsUI.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/legacy/driver/RangeFixture.h"
 
@@ -28,6 +34,30 @@ class RangeMenuTest : public RangeTest {
     return t ? t->text() : "";
   }
 };
+
+TEST_F(RangeMenuTest, TheOpenTabIsTwiceAsWideAndOnlyItsPanelIsShown) {
+  ASSERT_TRUE(player->Start());
+  for (const char* tab : {"ArsenalTab", "StoreTab", "AboutTab", "Levels"}) {
+    SCOPED_TRACE(tab);
+    ASSERT_TRUE(player->OpenTab(tab));
+    UI_ButtonTabGroup* bar = engine::GameObject::Find("TabBar")->GetComponent<UI_ButtonTabGroup>();
+    const float unit = bar->groupWidth / float(bar->buttons.size() + 1);
+    float edge = -bar->groupWidth / 2;
+    for (auto& ref : bar->buttons) {
+      auto* rt = dynamic_cast<engine::ui::RectTransform*>(ref->transform());
+      const bool open = ref->uiType == bar->m_currentButtonID;
+      EXPECT_EQ(open, ref->gameObject()->name() == tab);
+      EXPECT_FLOAT_EQ(rt->sizeDelta().x, open ? 2 * unit : unit);
+      EXPECT_NEAR(rt->anchoredPosition().x - rt->sizeDelta().x / 2, edge, 0.01f) << "tabs side by side";
+      EXPECT_FLOAT_EQ(rt->anchoredPosition().y, open ? 10.f : 0.f);
+      EXPECT_EQ(ref->nameUI->activeSelf(), open);
+      edge += rt->sizeDelta().x;
+    }
+    const bool shown[] = {UI_GameLevelListUI::instance()->shown(), UI_AboutUI::instance()->shown(), UI_BattleUI::instance()->shown(),
+                          UI_ArsenalManagerUI::instance()->shown(), UI_StoreManagerUI::instance()->shown()};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(shown[i], i == int(bar->m_currentButtonID)) << i;
+  }
+}
 
 TEST_F(RangeMenuTest, ALockedLevelIgnoresClicksAndAnOpenOneIsSelectedWithItsStarScores) {
   ASSERT_TRUE(player->Start());

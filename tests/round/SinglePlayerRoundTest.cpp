@@ -349,10 +349,15 @@ TEST_F(SinglePlayerRoundTest, ACancelledAimUsesNoBullet) {
   EXPECT_EQ(gm->selfPlayer->playerState(), PlayerState::Prepare);
   EXPECT_EQ(gm->BulletNum(), 5);
   EXPECT_FALSE(gm->currentFireBullet);
-  // With the aim ready, letting go on the cancel strip cancels too.
+  // With the aim ready, letting go on the cancel strip cancels too; the range hidden behind the
+  // scope's surround meanwhile is drawn again.
+  engine::Camera* scene = gm->selfPlayer->GetComponent<GunFireControl>()->_sceneCamera.get();
+  const int sceneLayers = scene->cullingMask();
   engine::ui::TestPointer::Down(finger);
   ASSERT_TRUE(player->StepUntil([&] { return gm->_isCanFire; }, 3, "the aim"));
   ASSERT_TRUE(Shown(GamingPlane::Instance->_cancellShoot));
+  harness->Advance(0.3);
+  EXPECT_EQ(scene->cullingMask(), 0) << "the surround covers the scene camera's picture";
   auto strip = engine::ui::TestPointer::ScreenPoint("CancelShooting");
   engine::ui::TestPointer::Move(*strip);
   EXPECT_TRUE(Shown(GamingPlane::Instance->_cancellTips));
@@ -360,8 +365,10 @@ TEST_F(SinglePlayerRoundTest, ACancelledAimUsesNoBullet) {
   harness->Advance(0.6);
   EXPECT_EQ(gm->BulletNum(), 5);
   EXPECT_FALSE(Shown(GamingPlane::Instance->_cancellTips));
+  EXPECT_EQ(scene->cullingMask(), sceneLayers);
   ASSERT_TRUE(player->ShootRing(10));
   EXPECT_EQ(gm->BulletNum(), 4);
+  EXPECT_EQ(scene->cullingMask(), sceneLayers) << "the range is drawn after the shot";
 }
 
 TEST_F(SinglePlayerRoundTest, AShotIntoTheSkyOrIntoNothingIsAMissAndPlayGoesOn) {

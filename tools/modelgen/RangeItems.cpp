@@ -92,11 +92,12 @@ Model RangeSight(int id) {
   if (id == 1) {
     // An open reflex sight: a low body and a hood around a square of glass.
     const float w = 0.044f, h = 0.034f, t = 0.004f, cy = 0.034f;
-    body.Append(Box({0.034f, 0.014f, 0.05f}, mHousing), Place({0, 0.015f, -0.004f}));
+    // The body and the dot's switch stay below the glass, so nothing stands in the eye's way.
+    body.Append(Box({0.034f, 0.01f, 0.05f}, mHousing), Place({0, 0.009f, -0.004f}));
     body.Append(Box({w + 2 * t, t, 0.012f}, mHousing), Place({0, cy + h / 2 + t / 2, 0.012f}));
     body.Append(Box({w + 2 * t, t, 0.012f}, mHousing), Place({0, cy - h / 2 - t / 2, 0.012f}));
     for (float side : {-1.f, 1.f}) body.Append(Box({t, h, 0.012f}, mHousing), Place({side * (w / 2 + t / 2), cy, 0.012f}));
-    body.Append(Box({0.012f, 0.008f, 0.012f}, mAccent), Place({0.012f, 0.026f, -0.02f}));  // the dot's switch
+    body.Append(Box({0.008f, 0.006f, 0.01f}, mAccent), Place({0.021f, 0.01f, -0.012f}));  // the dot's switch
     window = {0, cy, 0.012f};
   } else {
     // A tube sight: a short tube with a rubber eye ring, its switch on the side.

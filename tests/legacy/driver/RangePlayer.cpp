@@ -43,6 +43,10 @@ bool RangePlayer::InLevelList() const {
 
 ::testing::AssertionResult RangePlayer::Start() {
   if (!h_.LoadScene("RangeStart")) return ::testing::AssertionFailure() << "no RangeStart scene";
+  return WaitLevelList();
+}
+
+::testing::AssertionResult RangePlayer::WaitLevelList() {
   // The tab bar shows the level list on its first frame; its grids are laid out a frame later.
   return StepUntil([&] {
     if (!InLevelList() || !UI_GameLevelListUI::instance()->shown()) return false;
@@ -74,6 +78,7 @@ bool RangePlayer::InLevelList() const {
 
 ::testing::AssertionResult RangePlayer::PlayLevel(int n) {
   if (!InLevelList()) return ::testing::AssertionFailure() << "not in the level list";
+  if (auto r = WaitLevelList(); !r) return r;
   if (auto r = Click("Level" + std::to_string(n)); !r) return r;
   if (auto r = Click("Play"); !r) return r;
   return WaitLevelReady();

@@ -27,6 +27,8 @@ class RangePlayer {
   ::testing::AssertionResult StepUntil(const std::function<bool()>& done, double seconds, const std::string& what);
   /// From the start scene to the level list.
   ::testing::AssertionResult Start();
+  /// The level list is shown and laid out.
+  ::testing::AssertionResult WaitLevelList();
   /// Clicks a shown element by name or path.
   ::testing::AssertionResult Click(const std::string& name);
   /// The level list, a tab of the menu: "Levels", "AboutTab", "BattleTab", "ArsenalTab", "StoreTab".

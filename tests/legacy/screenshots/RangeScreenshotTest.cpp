@@ -1,6 +1,7 @@
 // The range in a real 750 x 1334 window: the level list, the arsenal, a level at rest, and the aim
 // through the red-dot sight at the ring's centre (test-output/range.png). The pictures stay in the
 // build folder's test-output/ for anyone to look at; the probes check what a player must see.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -9,6 +10,12 @@
 #include "legacy/GameController.h"
 #include "legacy/ShootingPlayerController.h"
 #include "legacy/ShootingTarget.h"
+#include "legacy/ShootingGun.h"
+#include "legacy/ShootingRedDot.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/RenderTexture.h"
+#include "platform/engine/render/Renderer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
@@ -96,6 +103,26 @@ TEST_F(RangeScreenshotTest, TheMenuTheRangeAndTheAimThroughTheRedDot) {
   player->AimAt(player->Target()->transform()->position());
   harness->Step();
   Capture("range");
+  // The glass sits in the middle of the view with the red dot on it, framed by the sight's hood,
+  // and shows the range behind it (the lens texture, not the glass's own colour).
+  ShootingRedDot* sight = player->rig()->m_redDot.get();
+  ASSERT_TRUE(sight && sight->lens);
+  engine::Camera* gunCamera = player->rig()->gunCamera();
+  const engine::Vector3 centre = gunCamera->WorldToScreenPoint(sight->lens->transform()->position());
+  const engine::Vector3 left = gunCamera->WorldToScreenPoint(sight->lens->transform()->TransformPoint({-0.5f, 0, 0}));
+  EXPECT_NEAR(centre.x, 375, 2);
+  EXPECT_NEAR(centre.y, 667, 2);
+  const Rgb dot = At(375, 667), hood = At(int(left.x) - 12, 667);
+  Rgb glass;  // the brightest pixel of the bull around the dot
+  for (int dy = -30; dy <= 30; dy += 6)
+    for (int dx = -30; dx <= 30; dx += 6)
+      if (Rgb p = At(375 + dx, 667 + dy); (std::abs(dx) > 8 || std::abs(dy) > 8) && p.r + p.g + p.b > glass.r + glass.g + glass.b) glass = p;
+  EXPECT_GT(dot.r, 180) << dot;
+  EXPECT_LT(dot.g, 120) << dot;
+  EXPECT_LT(hood.r + hood.g + hood.b, 150) << hood;
+  EXPECT_GT(glass.r + glass.g, 380) << "the gold of the bull behind the glass " << glass;
+  EXPECT_LT(glass.b, 120) << glass;
+  EXPECT_EQ(sight->lens->material()->mainTexture(), sight->rt.get());
   engine::ui::TestPointer::Up(RangePlayer::ViewPoint());
 }
 
