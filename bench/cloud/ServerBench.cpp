@@ -116,15 +116,16 @@ void BM_WriteInOneProcessToTheEventInAnother(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteInOneProcessToTheEventInAnother)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// Four devices write 500 messages a second each into one room that 50 listeners follow: all on one
-// device (/1: one stream carries every event), or one on each of 50 devices, each a cloud_peer
-// process (/50: the server sends every write 50 times). Every event must arrive, and the last no
-// later than 100 ms after the writing stops. A loaded machine starves the 50 processes first.
+// 2,000 messages a second written into one room (by 4 devices, or 20) that 50 listeners follow: all
+// on one device (/1/4: one stream carries every event), or one on each of 50 devices, each a
+// cloud_peer process (/50/20: the server sends every write 50 times). Every event must arrive, and
+// the last no later than 100 ms after the writing stops. A loaded machine starves the 50 processes
+// (and the server's 50 senders) first.
 void BM_TwoThousandWritesASecondWithFiftyListeners(benchmark::State& state) {
   cloudtest::ServerProcess server;
   if (!server.Start(TempFolder("longshot-bench-rate"))) return state.SkipWithError("no server");
   const double rate = 2000, seconds = 3;
-  const int writers = 4, listeners = 50;
+  const int writers = int(state.range(1)), listeners = 50;
   const bool inProcesses = state.range(0) > 1;
   const long total = long(rate * seconds);
   for (auto _ : state) {
@@ -165,6 +166,7 @@ void BM_TwoThousandWritesASecondWithFiftyListeners(benchmark::State& state) {
             });
       return written == total && acknowledged == total && (inProcesses || delivered >= total * listeners);
     }, 30);
+    const int64_t acknowledgedAt = MonotonicMicros();
     for (auto& p : peers) {
       const double left = std::max(0.1, 30 - double(MonotonicMicros() - start) / 1e6);
       std::string line = p->Line(left);
@@ -176,11 +178,12 @@ void BM_TwoThousandWritesASecondWithFiftyListeners(benchmark::State& state) {
     state.counters["writes_per_s"] = double(acknowledged) / (double(std::max(end, lastEvent) - start) / 1e6);
     state.counters["events_per_listener"] = double(delivered) / listeners;
     state.counters["lag_at_end_ms"] = double(std::max<int64_t>(0, lastEvent - end)) / 1000;
+    state.counters["acknowledged_lag_ms"] = double(std::max<int64_t>(0, acknowledgedAt - end)) / 1000;
     state.counters["budget_lag_ms"] = 100;
     // Shown rather than skipped: events_per_listener below 6,000 are events still missing 30 s on.
   }
 }
-BENCHMARK(BM_TwoThousandWritesASecondWithFiftyListeners)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TwoThousandWritesASecondWithFiftyListeners)->Args({1, 4})->Args({50, 20})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // From spawning the program to its first answer, on an empty folder and on one of 100,000 nodes.
 void Start(benchmark::State& state, const std::string& folder) {

@@ -1,5 +1,6 @@
 // The shop and the inventory as a player sees them, drawn by the desktop renderer under Xvfb at
-// the reference size; the pictures go to the build folder's test-output/ (shop.png, inventory.png).
+// the reference size; the pictures go to the build folder's test-output/ (shop.png, reward.png,
+// inventory.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "app/windows/UIMainController.h"
 #include "economy/Package.h"
+#include "economy/RecieveReward.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/ui/RawImage.h"
@@ -81,6 +83,10 @@ TEST_F(EconomyScreenshotTest, TheShopAndTheInventoryWithTheWeaponInItsPreview) {
   OpenShop();
   harness->Advance(0.6);
   Shot("shop.png");
+  ASSERT_NE(RecieveReward::Show(40000, ShopBeSoldType::Coin), nullptr);
+  harness->Advance(0.6);
+  Shot("reward.png");
+  UIMainController::instance->HttpPop();
   UIMainController::instance->Pop();
   harness->Step();
 

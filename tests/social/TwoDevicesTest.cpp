@@ -1,7 +1,7 @@
 // Two devices on one local cloud server: this test is device B; device A is the whole game in a
 // process of its own (profile_device). A renames itself and picks avatar 30; B's view of A follows
 // through the profile watch and shows the same picture; A quits, and later is killed: each time B
-// sees A offline with the time A's connection began.
+// sees A offline with the time A's connection began. A and B become friends and chat.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -28,13 +28,28 @@
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/render/Texture2D.h"
 #include "platform/engine/ui/RawImage.h"
+#include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/PointerEventData.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/TextLayout.h"
+#include "platform/listview/ListView.h"
+#include "platform/os/System.h"
+#include "social/BuddyLoomConstants.h"
+#include "social/BuddyLoomManager.h"
+#include "social/BuddyLoomSolution.h"
+#include "social/BuddyLoomViewController.h"
 #include "social/OnlineStatus.h"
+#include "social/views/BuddyLoomBadgeController.h"
+#include "social/windows/FriendsMessageViewController.h"
+#include "social/windows/MessageScrollerController.h"
+#include "social/windows/MessageViewController.h"
+#include "social/windows/OpenHyperlinks.h"
 #include "social/PersonaLoomManager.h"
 #include "social/PersonaLoomSettings.h"
 #include "social/ProfileCacheManager.h"
 #include "social/views/FriendsAvatarViewController.h"
 #include "tests/platform/cloud/CloudTest.h"
-#include "tests/social/SocialFixture.h"
+#include "tests/social/FriendsFixture.h"
 
 extern char** environ;
 
@@ -139,7 +154,9 @@ class TwoDevicesTest : public SocialTest {
     SocialTest::SetUp();
     char pattern[] = "/tmp/longshot-two-devices-XXXXXX";
     dir_ = ::mkdtemp(pattern);
-    ASSERT_TRUE(server_.Start(dir_ + "/world")) << "longshot-cloud did not start";
+    std::vector<std::string> args;
+    if (withRules) args = {"--rules", LONGSHOT_SOURCE_DIR "/assets/cloud/rules.json"};
+    ASSERT_TRUE(server_.Start(dir_ + "/world", args)) << "longshot-cloud did not start";
     cloud::ServerConnection::Options c;
     c.url = server_.url();
     c.tokenFile = engine::files::Join(harness->dataDir(), "cloud-token.json");
@@ -178,6 +195,8 @@ class TwoDevicesTest : public SocialTest {
     return StepUntil([&] { return ok(presence_); }, 5000);
   }
 
+  /// Set before SetUp: the server enforces the shipped access rules.
+  bool withRules = false;
   std::string dir_;
   cloudtest::ServerProcess server_;
   DeviceProcess a_;
@@ -232,6 +251,118 @@ TEST_F(TwoDevicesTest, ARenameAndAvatarReachTheOtherDeviceAndLeavingShowsTheConn
   ASSERT_TRUE(PresenceOfA(a.id, [](const OnlineStatus& s) { return !s.IsOnline; })) << "a killed A still shows online";
   EXPECT_GE(presence_.LastOnline, again.before) << "the second connection's start";
   EXPECT_LE(presence_.LastOnline, again.online);
+}
+
+
+// A and B become friends and chat, each in a language of its own: A (zh-CN) is the game in a
+// process of its own, B (en-US) this test with the lobby open; a third device C is a second client
+// of this process. Every step goes through the server and its access rules.
+class FriendsOnTwoDevicesTest : public TwoDevicesTest {
+ protected:
+  void SetUp() override {
+    withRules = true;
+    TwoDevicesTest::SetUp();
+  }
+};
+
+TEST_F(FriendsOnTwoDevicesTest, BefriendChatBadgeLinkAvatarOrderAndDatesAcrossLanguages) {
+  const char* was = std::getenv("LANG");
+  const std::string lang = was ? was : "";
+  struct Restore {
+    const char* was;
+    std::string lang;
+    ~Restore() {
+      if (was) setenv("LANG", lang.c_str(), 1);
+      else unsetenv("LANG");
+      engine::Application::ReloadLocale();
+    }
+  } restore{was, lang};
+  setenv("LANG", "en_US.UTF-8", 1);
+  engine::Application::ReloadLocale();
+  ASSERT_TRUE(harness->LoadScene("Lobby"));
+  harness->Step(2);
+  const std::string me = Me(), c = std::string(32, 'c');
+  cloud::ServerConnection::Options co;
+  co.url = server_.url();
+  co.tokenFile = dir_ + "/c-token.json";
+  co.deviceId = c;
+  auto deviceC = cloud::Database::OpenServer(cloud::ServerConnection::Create(co));
+  ASSERT_TRUE(StepUntil([&] { return deviceC->connected(); }, 5000));
+
+  setenv("LANG", "zh_CN.UTF-8", 1);
+  Ready a = StartA();
+  setenv("LANG", "en_US.UTF-8", 1);
+  ASSERT_FALSE(a.id.empty()) << "device A did not get ready";
+  auto ask = [&](const std::string& line) {
+    a_.Say(line);
+    return a_.ReadLine(Frames());
+  };
+
+  // Never one-sided: a failed write, and a write the server refuses (an id no device claimed).
+  EXPECT_EQ(ask("befriend " + me + " fail"), "befriend 0");
+  EXPECT_EQ(ask("befriend " + std::string(32, 'e')), "befriend 0");
+  Settle();
+  EXPECT_FALSE(ReadCloud("UserFriends/" + me + "/" + a.id).exists()) << "no edge after a failed add";
+  EXPECT_EQ(ask("befriend " + me), "befriend 1");
+  EXPECT_EQ(ask("befriend " + c), "befriend 1");
+  EXPECT_TRUE(ReadCloud("UserFriends/" + me + "/" + a.id).exists());
+  BuddyLoomManager* friends = BuddyLoomManager::Instance();
+  friends->SolutionController->AddFriendsListListner();
+
+  // A's message raises B's badge in the frame B's client hears of it.
+  auto* badge = engine::GameObject::Find("Button_Gift")->GetComponent<BuddyLoomBadgeController>();
+  ASSERT_FALSE(badge->BadgeObject->activeSelf());
+  int frame = 0, heardAt = -1, shownAt = -1;
+  cloud().GetReference("UnreadMessages/" + me).AddValueListener(cloud::ValueHandler([&](const cloud::ValueChangedEventArgs& e) {
+    if (heardAt < 0 && e.snapshot.Child(a.id).exists()) heardAt = frame;
+  }));
+  a_.Say("send " + me + " hi www.example.com");
+  ASSERT_TRUE(StepUntil([&] {
+    ++frame;
+    if (shownAt < 0 && badge->BadgeObject->activeSelf()) shownAt = frame;
+    return shownAt >= 0 && heardAt >= 0;
+  }, 5000));
+  EXPECT_LE(shownAt - heardAt, 3) << "frames from B's client hearing of the count to the badge";
+  EXPECT_EQ(badge->BadgeLabel->text(), "1");
+  EXPECT_EQ(a_.ReadLine(Frames()).rfind("sent ", 0), 0u);
+  EXPECT_EQ(ask("send " + c + " hello C").rfind("sent ", 0), 0u);
+
+  // B opens the chat: the message once, with A's avatar, a link that opens, a date; the badge drops.
+  os::System::ClearRecords();
+  friends->ViewController->ShowMessagingWith(a.id, false);
+  auto* w = FriendsMessageViewController::Instance;
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return w->messageScrollController->data.size() == 2; }, 5000));
+  Settle();
+  EXPECT_EQ(w->messageScrollController->data.size(), 2u) << "once";
+  auto* cell = w->messageScrollController->myScroller->GetCellViewAtDataIndex(1);
+  ASSERT_NE(cell, nullptr);
+  auto* bubble = cell->gameObject()->GetComponent<MessageViewController>();
+  EXPECT_EQ(bubble->CurrentMessage.Content, "hi www.example.com");
+  EXPECT_NE(bubble->AvatarView->AvatarImage->texture(), module->PROFILE_SETTING()->DefaultAvatarTexture.get()) << "A's avatar";
+  ASSERT_EQ(bubble->BodyText->links().size(), 1u);
+  engine::ui::PointerEventData tap;
+  tap.position = LinkPoint(*bubble->BodyText, 0);
+  bubble->LinksChecker->OnPointerClick(tap);
+  EXPECT_EQ(os::System::openedUrls(), std::vector<std::string>{"https://www.example.com"});
+  EXPECT_FALSE(bubble->DateText->text().empty()) << "B reads the date A wrote in zh-CN";
+  EXPECT_EQ(bubble->DateText->text(), BuddyLoom::LocalDateText(bubble->CurrentMessage.DateCreated, "yyyy/MM/dd HH:mm:ss"));
+  EXPECT_TRUE(StepUntil([&] { return !badge->BadgeObject->activeSelf(); }, 5000)) << "opening the chat cleared the count";
+
+  // B answers: A's conversations tab moves B to the top, and A reads B's date.
+  EXPECT_EQ(ask("conversations"), "conversations " + c + " " + me);
+  w->MessageInput->SetText("hello back");
+  w->UploadMessage();
+  ASSERT_TRUE(StepUntil([&] { return w->messageScrollController->data.size() == 3; }, 5000));
+  Settle();
+  EXPECT_EQ(ask("conversations"), "conversations " + me + " " + c);
+  std::string date = ask("date " + me);
+  EXPECT_EQ(date.rfind("date ", 0), 0u);
+  EXPECT_GT(date.size(), std::string("date ").size()) << "A reads the date B wrote in en-US";
+
+  a_.Say("quit");
+  EXPECT_EQ(a_.ReadLine(Frames()), "bye");
+  deviceC.reset();
 }
 
 }  // namespace

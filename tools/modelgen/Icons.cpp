@@ -317,20 +317,28 @@ std::vector<IconEntry> Icons() {
     out.push_back({shop + "Coin" + std::to_string(n), [count = coins[n - 1]] { return Pile(Coin(), count, false, 200); }});
     out.push_back({shop + "Diamond" + std::to_string(n), [count = gems[n - 1]] { return Pile(Gem(), count, true, 200); }});
   }
-  out.push_back({shop + "Prop_NoWind", [] {
-                   Model sign = NoWindSign();
-                   return Render({{&sign, mat4(1.f), false}}, {-10, 25, 0}, 200, 200, 12);
-                 }});
-  out.push_back({shop + "Prop_AddBullet", [] {
-                   Model bullet = Bullet(1), plus = PlusSign();
-                   std::vector<Placed> parts;
-                   for (int k = 0; k < 3; ++k)
-                     parts.push_back({&bullet, glm::translate(mat4(1.f), vec3(float(k - 1) * 0.022f, 0, float(k) * 0.004f)) *
-                                                   glm::rotate(mat4(1.f), glm::radians(float(1 - k) * 22.f), vec3(0, 0, 1)) *
-                                                   glm::rotate(mat4(1.f), glm::radians(-90.f), vec3(1, 0, 0)), false});
-                   parts.push_back({&plus, glm::translate(mat4(1.f), vec3(0.034f, 0.01f, -0.02f)), false});
-                   return Render(parts, {-12, 20, 0}, 200, 200, 12);
-                 }});
+  auto noWind = [] {
+    Model sign = NoWindSign();
+    return Render({{&sign, mat4(1.f), false}}, {-10, 25, 0}, 200, 200, 12);
+  };
+  auto addBullet = [] {
+    Model bullet = Bullet(1), plus = PlusSign();
+    std::vector<Placed> parts;
+    for (int k = 0; k < 3; ++k)
+      parts.push_back({&bullet, glm::translate(mat4(1.f), vec3(float(k - 1) * 0.022f, 0, float(k) * 0.004f)) *
+                                    glm::rotate(mat4(1.f), glm::radians(float(1 - k) * 22.f), vec3(0, 0, 1)) *
+                                    glm::rotate(mat4(1.f), glm::radians(-90.f), vec3(1, 0, 0)), false});
+    parts.push_back({&plus, glm::translate(mat4(1.f), vec3(0.034f, 0.01f, -0.02f)), false});
+    return Render(parts, {-12, 20, 0}, 200, 200, 12);
+  };
+  out.push_back({shop + "Prop_NoWind", noWind});
+  out.push_back({shop + "Prop_AddBullet", addBullet});
+  // The reward pop-up shows what was received as the shop sells it.
+  const std::string reward = "RecieveReward/";
+  out.push_back({reward + "Coin", [] { return Pile(Coin(), 8, false, 200); }});
+  out.push_back({reward + "Diamond", [] { return Pile(Gem(), 6, true, 200); }});
+  out.push_back({reward + "Prop_NoWind", noWind});
+  out.push_back({reward + "Prop_AddBullet", addBullet});
   return out;
 }
 

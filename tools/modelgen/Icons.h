@@ -1,7 +1,7 @@
 #pragma once
 // Pictures of the game's models, drawn at build time: the inventory's item icons (a weapon with
 // the scope that comes with it, a cartridge standing up, a scope from the side) and the shop's
-// pack pictures (piles of coins and gems, the two props). A small software renderer draws the
+// pack pictures (piles of coins and gems, the two props), which the reward pop-up shows too. A small software renderer draws the
 // same meshes the 3D preview shows, orthographically, lit by a key and a fill light, anti-aliased,
 // with a soft dark outline so each reads on any background.
 #include <functional>

@@ -24,17 +24,21 @@ void EventStream::Wake() {
 }
 
 void EventStream::Queue(std::string_view text) {
-  {
-    std::lock_guard lock(mutex_);
-    if (closed_) return;
-    if (queued_.size() + text.size() > maxQueued_) {
-      closed_ = true;  // the reader is too slow: drop it rather than hold the server's memory
-      queued_.clear();
-    } else {
-      queued_.append(text);
-    }
+  if (QueueQuietly(text)) Wake();
+}
+
+bool EventStream::QueueQuietly(std::string_view text) {
+  std::lock_guard lock(mutex_);
+  if (closed_) return false;
+  // Text queued before this is not taken yet, so its wake is still pending: one is enough.
+  const bool wasEmpty = queued_.empty();
+  if (queued_.size() + text.size() > maxQueued_) {
+    closed_ = true;  // the reader is too slow: drop it rather than hold the server's memory
+    queued_.clear();
+    return true;
   }
-  Wake();
+  queued_.append(text);
+  return wasEmpty;
 }
 
 void EventStream::Finish(std::string_view text) {

@@ -18,6 +18,10 @@ class EventStream {
   /// Queues event text (thread-safe). A stream whose reader has fallen this far behind is closed
   /// instead: its client reconnects and reads the location afresh.
   void Queue(std::string_view text);
+  /// Queues as Queue does without waking the sender; true when it must be woken (Wake()) for it.
+  bool QueueQuietly(std::string_view text);
+  /// Wakes whoever sends the stream.
+  void Wake();
   /// Queues `text` and then ends the stream.
   void Finish(std::string_view text);
   /// Ends the stream; what is queued is still sent.
@@ -32,7 +36,6 @@ class EventStream {
   std::function<void()> onEnd;
 
  private:
-  void Wake();
   mutable std::mutex mutex_;
   std::string queued_;
   bool closed_ = false;

@@ -160,7 +160,7 @@ std::unique_ptr<Service> Service::Open(const Options& options, std::string* erro
 
   // The connections of an earlier run are gone: make what they left to do when they end.
   auto left = s->storage_->OnDisconnectWrites();
-  std::lock_guard lock(s->mutex_);
+  Lock lock(*s);
   for (std::size_t i = 0; i < left.size();) {
     const std::string session = left[i].session;
     Caller caller{true, false, left[i].uid};
@@ -179,6 +179,13 @@ std::unique_ptr<Service> Service::Open(const Options& options, std::string* erro
 
 Service::~Service() { Shutdown(); }
 
+Service::Lock::~Lock() {
+  std::vector<std::shared_ptr<EventStream>> wakes;
+  wakes.swap(service_.wakes_);
+  lock_.unlock();
+  for (auto& stream : wakes) stream->Wake();
+}
+
 int64_t Service::Now() const {
   if (clockSet_) return clockMs_;
   using namespace std::chrono;
@@ -186,12 +193,12 @@ int64_t Service::Now() const {
 }
 
 std::size_t Service::sessionCount() const {
-  std::lock_guard lock(mutex_);
+  Lock lock(*this);
   return sessions_.size();
 }
 
 void Service::Shutdown() {
-  std::lock_guard lock(mutex_);
+  Lock lock(*this);
   for (auto& [p, l] : listens_) l.out->Close();
   for (auto& [id, s] : sessions_) s.out->Close();
 }
@@ -212,7 +219,7 @@ std::optional<Caller> Service::Identify(const HttpRequest& r) const {
     c.uid = "admin";
     return c;
   }
-  std::lock_guard lock(mutex_);
+  Lock lock(*this);
   auto it = tokens_.find(hash);
   if (it == tokens_.end()) return std::nullopt;
   c.signedIn = true;
@@ -250,7 +257,7 @@ HttpResponse Service::Read(const HttpRequest& r, const Caller& caller, const Pat
                                         "\", for path \"/" + path.ToString() + "\", to the rules");
   NodePtr value;
   {
-    std::lock_guard lock(mutex_);
+    Lock lock(*this);
     if (!CanReadLocked(root_, path, caller)) return HttpResponse::Error(401, kPermissionDenied);
     value = SelectLocked(root_, q).node();
   }
@@ -272,7 +279,7 @@ HttpResponse Service::HandleData(const HttpRequest& r, const Caller& caller) {
   if (r.method == "PUT" || r.method == "POST") {
     NodePtr value;
     if (r.method == "POST") {
-      std::lock_guard lock(mutex_);
+      Lock lock(*this);
       answerName = pushIds_.Next(Now());
       path = path.ChildKey(answerName);
     }
@@ -314,7 +321,7 @@ HttpResponse Service::HandleData(const HttpRequest& r, const Caller& caller) {
   const bool silent = print && *print == "silent";
   HttpResponse res;
   {
-    std::lock_guard lock(mutex_);
+    Lock lock(*this);
     Outcome o = CommitLocked(caller, std::move(writes), true, ifMatch.empty() ? nullptr : &ifMatch);
     if (o.refused) return o.refusal;
     res.headers.emplace_back(rest::kVersionHeader, std::to_string(o.version));
@@ -445,7 +452,7 @@ void Service::NotifyLocked(const NodePtr& root, const std::vector<Path>& paths, 
       continue;
     }
     auto [name, data] = StreamEventLocked(l, root, paths);
-    l.out->Queue(rest::EventText(name, data, version));
+    if (l.out->QueueQuietly(rest::EventText(name, data, version))) wakes_.push_back(l.out);
   }
 }
 
@@ -460,7 +467,7 @@ std::shared_ptr<EventStream> Service::OpenStream(const HttpRequest& r, HttpRespo
   EventStream* key = out.get();
   std::weak_ptr<EventStream> weak = out;
   if (r.path == "/.lsession.json") {
-    std::lock_guard lock(mutex_);
+    Lock lock(*this);
     std::string id = NewId(16);
     Session& s = sessions_[id];
     s.caller = caller;
@@ -485,7 +492,7 @@ std::shared_ptr<EventStream> Service::OpenStream(const HttpRequest& r, HttpRespo
     refusal = HttpResponse::Error(400, "Index not defined for path \"/" + path.ToString() + "\"");
     return nullptr;
   }
-  std::lock_guard lock(mutex_);
+  Lock lock(*this);
   if (!CanReadLocked(root_, path, caller)) {
     refusal = HttpResponse::Error(401, kPermissionDenied);
     return nullptr;
@@ -513,7 +520,7 @@ std::shared_ptr<EventStream> Service::OpenStream(const HttpRequest& r, HttpRespo
 }
 
 void Service::StreamEnded(EventStream* stream) {
-  std::lock_guard lock(mutex_);
+  Lock lock(*this);
   auto it = listens_.find(stream);
   if (it != listens_.end()) {
     auto count = streamsPerUser_.find(it->second.caller.uid);
@@ -559,7 +566,7 @@ HttpResponse Service::SignUp() {
   for (std::size_t i = 0; i < uid.size(); ++i) uid[i] = kChars[std::stoi(raw.substr(2 * i, 2), nullptr, 16) % 62];
   std::string hash = Sha256(token);
   std::string why;
-  std::lock_guard lock(mutex_);
+  Lock lock(*this);
   if (!storage_->AddUser(hash, uid, &why)) return HttpResponse::Error(500, "The sign-in could not be stored: " + why);
   tokens_[hash] = uid;
   return HttpResponse::Json("{\"uid\":" + Quoted(uid) + ",\"token\":" + Quoted(token) + "}");
@@ -577,7 +584,7 @@ HttpResponse Service::HandleExtension(const HttpRequest& r, const Caller& caller
       return HttpResponse::Error(404, "No such location");
     auto v = Variant::FromJson(r.body);
     if (!v || (!v->isNull() && !v->isNumber())) return HttpResponse::Error(400, "The clock is a number of ms or null");
-    std::lock_guard lock(mutex_);
+    Lock lock(*this);
     clockSet_ = !v->isNull();
     clockMs_ = v->int64Value();
     return HttpResponse::Json(r.body);
@@ -586,7 +593,7 @@ HttpResponse Service::HandleExtension(const HttpRequest& r, const Caller& caller
   if (seg.size() == 2 && seg[1] == "ping" && r.method == "GET")
     return HttpResponse::Json("{\"instance\":" + Quoted(instance_) + "}");
   if (seg.size() < 2) return HttpResponse::Error(404, "No such location");
-  std::lock_guard lock(mutex_);
+  Lock lock(*this);
   auto it = sessions_.find(seg[1]);
   if (it == sessions_.end() || !SameCaller(it->second.caller, caller))
     return HttpResponse::Error(404, "No such session");

@@ -101,6 +101,21 @@ class Service {
   };
   using Writes = std::vector<std::pair<Path, NodePtr>>;
 
+  // The service's lock. Streams given events under it are woken once it is released: a write's
+  // readers then send while the next write is made, rather than taking the processor from the
+  // writer that holds the lock (which, with many streams, made every write wait for all of them).
+  class Lock {
+   public:
+    explicit Lock(const Service& s) : service_(s), lock_(s.mutex_) {}
+    ~Lock();
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+   private:
+    const Service& service_;
+    std::unique_lock<std::mutex> lock_;
+  };
+
   Service() = default;
   /// The caller named by the request's token; none for a token that is not valid.
   std::optional<Caller> Identify(const HttpRequest& r) const;
@@ -127,6 +142,7 @@ class Service {
   std::unique_ptr<Storage> storage_;
   std::unique_ptr<Rules> rules_;
   mutable std::mutex mutex_;
+  mutable std::vector<std::shared_ptr<EventStream>> wakes_;  // streams to wake when the lock is released
   NodePtr root_;
   uint64_t version_ = 0;
   std::map<std::string, std::string> tokens_;  // token hash -> uid

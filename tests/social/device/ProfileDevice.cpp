@@ -6,8 +6,14 @@
 // It starts with the online choice made, signs in, waits until the server shows it online, and
 // with --name and --avatar opens the avatar window, picks avatar N, types NAME and saves. Then it
 // prints "ready <device id> <ms before sign-in> <ms once online>" (milliseconds since 1970 UTC) and
-// keeps running until its input says "quit" (it then quits as the game does, and prints "bye") or
-// it is killed.
+// keeps running, doing what its input asks, one line each, until it says "quit" (it then quits as
+// the game does, and prints "bye") or it is killed:
+//   befriend ID [fail]  adds a friend (with "fail" its first write fails); "befriend 0|1 <edges>"
+//   send ID TEXT        opens the chat with ID, types TEXT, presses Send, waits until the message
+//                       shows; "sent <ms when Send was pressed>"
+//   conversations       the friends list on its conversations tab; "conversations ID..."
+//   date ID             the chat with ID; "date <the last message's date as shown>"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -16,10 +22,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "app/windows/UIMainController.h"
+#include "social/BuddyLoomFirebaseController.h"
+#include "social/BuddyLoomManager.h"
+#include "social/BuddyLoomMessages.h"
+#include "social/BuddyLoomViewController.h"
+#include "social/windows/FriendsListViewController.h"
+#include "social/windows/FriendsMessageViewController.h"
+#include "social/windows/MessageScrollerController.h"
+#include "social/windows/MessageViewController.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/listview/ListView.h"
+#include <sstream>
 #include "app/windows/UIWindowManager.h"
 #include "data/GamePlayData.h"
 #include "platform/cloud/Database.h"
@@ -71,12 +89,117 @@ bool ServerShows(engine::testing::Harness& h, const std::string& path, const std
   return false;
 }
 
-bool QuitAsked() {
+/// The next line of the input, when one has come whole; "quit" when the input closed.
+std::optional<std::string> NextCommand(std::string& buffer) {
   pollfd p{0, POLLIN, 0};
-  if (poll(&p, 1, 0) <= 0) return false;
-  char buffer[64] = {};
-  ssize_t n = read(0, buffer, sizeof buffer - 1);
-  return n <= 0 || std::strstr(buffer, "quit") != nullptr;  // a closed input counts as quit
+  if (poll(&p, 1, 0) > 0) {
+    char chunk[256];
+    ssize_t n = read(0, chunk, sizeof chunk);
+    if (n <= 0) return std::string("quit");  // a closed input counts as quit
+    buffer.append(chunk, std::size_t(n));
+  }
+  auto nl = buffer.find('\n');
+  if (nl == std::string::npos) return std::nullopt;
+  std::string line = buffer.substr(0, nl);
+  buffer.erase(0, nl + 1);
+  return line;
+}
+
+void Say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+/// Runs frames until nothing is waiting for a while (answers of the server included).
+void Settle(engine::testing::Harness& h) {
+  int quiet = 0;
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (quiet < 20 && std::chrono::steady_clock::now() < end) {
+    h.Step();
+    quiet = engine::MainThread::Pending() == 0 ? quiet + 1 : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+/// Closes what the start put over the lobby (the daily reward, invitations), as a player would.
+void ClosePopUps(engine::testing::Harness& h) {
+  for (int i = 0; i < 8 && UIMainController::instance->GetCurrentHTTPUIType() != UIType::UnKnown; ++i) {
+    UIMainController::instance->HttpPop();
+    h.Step();
+  }
+}
+
+FriendsMessageViewController* OpenChat(engine::testing::Harness& h, const std::string& id) {
+  ClosePopUps(h);
+  if (FriendsMessageViewController* w = FriendsMessageViewController::Instance)
+    if (w->gameObject()->activeInHierarchy()) UIMainController::instance->Pop();
+  BuddyLoomManager::Instance()->ViewController->ShowMessagingWith(id, false);
+  Settle(h);
+  return FriendsMessageViewController::Instance;
+}
+
+void Command(engine::testing::Harness& h, const std::string& line) {
+  std::istringstream in(line);
+  std::string word, id;
+  in >> word >> id;
+  BuddyLoomManager* friends = BuddyLoomManager::Instance();
+  if (!friends) return Say("error no friends module");
+  const std::string me = engine::Application::deviceUniqueIdentifier();
+  if (word == "befriend") {
+    std::string how;
+    in >> how;
+    if (how == "fail") cloud::Database::DefaultInstance()->faults().Set(cloud::DatabaseOperation::Update, cloud::Fault::Fail("injected", 1));
+    bool done = false, ok = false;
+    friends->ForceAddToFriend(id, [&](const AddToFriendsCallback& r) {
+      done = true;
+      ok = r.IsSuccess;
+    });
+    RunUntil(h, [&] { return done; }, 5);
+    Settle(h);
+    return Say(std::string("befriend ") + (ok ? "1" : "0"));
+  }
+  if (word == "send") {
+    std::string text;
+    std::getline(in, text);
+    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+    FriendsMessageViewController* w = OpenChat(h, id);
+    if (!w) return Say("error no chat window");
+    std::size_t before = w->messageScrollController->data.size();
+    w->MessageInput->SetText(text);
+    auto at = engine::ui::TestPointer::ScreenPoint(*w->sendMessageBtn->gameObject());
+    if (!at) return Say("error no Send button on screen");
+    int64_t pressed = NowMs();
+    engine::ui::TestPointer::Down(*at);
+    engine::ui::TestPointer::Up(*at);
+    const bool shown = RunUntil(h, [&] { return w->messageScrollController->data.size() > before; }, 5);
+    if (!shown) return Say("error the message never showed");
+    Settle(h);  // the peer's counter and the conversation lists too
+    return Say("sent " + std::to_string(pressed));
+  }
+  if (word == "conversations") {
+    if (!FriendsListViewController::IsShowingConversationList()) {
+      ClosePopUps(h);
+      if (FriendsMessageViewController* w = FriendsMessageViewController::Instance)
+        if (w->gameObject()->activeInHierarchy()) UIMainController::instance->Pop();
+      UIMainController::instance->Push(UIType::EmailPlane);
+      h.Step(2);
+      if (FriendsListViewController* list = FriendsListViewController::Instance) list->GetNavigationBarController()->OnMessanger();
+    }
+    Settle(h);
+    std::string out = "conversations";
+    if (FriendsListViewController* list = FriendsListViewController::Instance)
+      for (const auto& peer : list->scrollerController->_data) out += " " + peer;
+    return Say(out);
+  }
+  if (word == "date") {
+    FriendsMessageViewController* w = OpenChat(h, id);
+    if (!w) return Say("error no chat window");
+    auto& data = w->messageScrollController->data;
+    auto* cell = w->messageScrollController->myScroller->GetCellViewAtDataIndex(int(data.size()) - 1);
+    auto* bubble = cell ? cell->gameObject()->GetComponent<MessageViewController>() : nullptr;
+    return Say("date " + (bubble ? bubble->DateText->text() : std::string()));
+  }
+  Say("error unknown command " + word);
 }
 
 int Fail(const char* what) {
@@ -139,9 +262,13 @@ int main(int argc, char** argv) {
 
   std::printf("ready %s %lld %lld\n", me.c_str(), (long long)before, (long long)online);
   std::fflush(stdout);
-  while (!QuitAsked()) {
+  std::string input;
+  for (;;) {
+    std::optional<std::string> line = NextCommand(input);
+    if (line && *line == "quit") break;
+    if (line) Command(h, *line);
     h.Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   engine::Engine::Get().Quit();
   cloud::ServerConnection::SetDefault(nullptr);
