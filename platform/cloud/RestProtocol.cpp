@@ -4,6 +4,7 @@
 
 #include "platform/cloud/Node.h"
 #include "platform/cloud/Path.h"
+#include "platform/engine/Json.h"
 
 namespace cloud::rest {
 namespace {
@@ -198,29 +199,7 @@ bool ParseQuery(const std::multimap<std::string, std::string>& args, QueryParams
   return true;
 }
 
-std::size_t JsonDepth(std::string_view json) {
-  std::size_t depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (char c : json) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > deepest) deepest = depth;
-    } else if ((c == '}' || c == ']') && depth > 0) {
-      --depth;
-    }
-  }
-  return deepest;
-}
+std::size_t JsonDepth(std::string_view json) { return engine::JsonDepth(json); }
 
 std::string CheckLimits(const NodePtr& value) {
   std::string why;

@@ -68,23 +68,28 @@ Json ParseJson(std::string_view text, int maxDepth, bool comments, std::string* 
 template nlohmann::json ParseJson<nlohmann::json>(std::string_view, int, bool, std::string*);
 template nlohmann::ordered_json ParseJson<nlohmann::ordered_json>(std::string_view, int, bool, std::string*);
 
-bool JsonNestsWithin(std::string_view text, int maxDepth) {
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
+std::size_t JsonDepth(std::string_view text) {
+  std::size_t depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    if (c == '"') {
       inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > maxDepth) return false;
-    } else if ((c == ']' || c == '}') && depth > 0) {
+    } else if (c == '{' || c == '[') {
+      if (++depth > deepest) deepest = depth;
+    } else if ((c == '}' || c == ']') && depth > 0) {
       --depth;
     }
   }
-  return true;
+  return deepest;
 }
 
 bool IsValidUtf8(std::string_view text) {

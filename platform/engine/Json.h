@@ -23,10 +23,9 @@ Json ParseJson(std::string_view text, int maxDepth = kMaxJsonDepth, bool comment
 extern template nlohmann::json ParseJson<nlohmann::json>(std::string_view, int, bool, std::string*);
 extern template nlohmann::ordered_json ParseJson<nlohmann::ordered_json>(std::string_view, int, bool, std::string*);
 
-/// True when `text`, read as JSON, nests objects and lists no deeper than `maxDepth` (brackets
-/// inside strings do not count). A check without parsing, for documents handed to a reader of
-/// its own that walks them recursively.
-bool JsonNestsWithin(std::string_view text, int maxDepth = kMaxJsonDepth);
+/// The deepest nesting of objects and lists in a JSON text, read without parsing it (strings are
+/// skipped), so that overly deep input is refused before a reader of its own recurses into it.
+std::size_t JsonDepth(std::string_view text);
 
 /// The number as a `T` when it is a whole number within T's range (an integral 3.0 counts);
 /// nullopt for anything else, so an out-of-range value never reaches a conversion.

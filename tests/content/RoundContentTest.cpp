@@ -1,6 +1,7 @@
 // What the round needs of its resources, checked on the shipped files: the five level scenes, the
 // shooter rig, every weapon, bullet and impact the item tables name, the bullet holes and the
-// authored target arrangements. A broken resource fails here with the name of what is missing.
+// authored target arrangements, and the numbers the round's screens show. A broken resource fails
+// here with the name of what is missing.
 #include <set>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/fracture/MeshFracture.h"
 #include "round/CameraAnimation.h"
 #include "round/CameraShake.h"
@@ -208,6 +211,36 @@ TEST_F(RoundContentTest, AuthoredArrangementsHaveTheirCentresAndTaggedFaces) {
     }
     EXPECT_EQ(a->transform()->position(), engine::Vector3(0)) << "arrangements stand at the world origin";
     engine::DestroyImmediate(a);
+  }
+}
+
+// The numbers the round writes, at their widest (16 bullets, 130 points, the clock's hour), fit
+// their boxes: a line wider than its box wraps, and a line taller than its box is not drawn.
+TEST_F(RoundContentTest, TheRoundsNumbersFitTheirBoxesAtTheirWidest) {
+  struct Case {
+    const char* window;
+    const char* text;
+    const char* widest;
+  };
+  for (const Case& c : {Case{"UIInterface/GamingPlane", "Text_BulletNum", "16/16"},
+                        Case{"UIInterface/GamingPlane", "Text_TargetScore", "130"},
+                        Case{"UIInterface/GamingPlane", "Text_NowScore", "130/130"},
+                        Case{"UIInterface/GamingPlane", "Text_TimeText", "59:59:999"},
+                        Case{"UIInterface/Settlement", "Text_Score", "130"},
+                        Case{"UIInterface/Settlement", "Text_Time", "59:59:999"},
+                        Case{"UIInterface/Settlement", "Text_SingleCoinReward", "3000"},
+                        Case{"UIInterface/Settlement", "Text_ScoreGoldMedal", "130"}}) {
+    GameObject* window = engine::Instantiate(engine::Resources::Load<GameObject>(c.window));
+    ASSERT_TRUE(window) << c.window;
+    GameObject* go = Find(window, c.text);
+    auto* text = go ? go->GetComponent<engine::ui::Text>() : nullptr;
+    ASSERT_TRUE(text) << c.window << " has no text " << c.text;
+    auto* box = dynamic_cast<engine::ui::RectTransform*>(text->transform());
+    ASSERT_TRUE(box);
+    text->SetText(c.widest);
+    EXPECT_LE(text->preferredWidth(), box->rect().width) << c.text << " \"" << c.widest << "\"";
+    EXPECT_LE(text->preferredHeight(), box->rect().height) << c.text << " \"" << c.widest << "\"";
+    engine::DestroyImmediate(window);
   }
 }
 

@@ -733,7 +733,7 @@ bool Read(const std::vector<uint8_t>& bytes, const std::string& name, const std:
   std::string err, warn;
   bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
   // The reader walks extras and extensions recursively: a deep document would exhaust the stack.
-  if (!JsonNestsWithin(JsonOf(bytes, binary))) {
+  if (JsonDepth(JsonOf(bytes, binary)) > std::size_t(kMaxJsonDepth)) {
     error = name + ": not a glTF 2.0 model: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
     return false;
   }
