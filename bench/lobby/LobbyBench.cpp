@@ -1,10 +1,12 @@
 // The lobby, headless, reached from the first scene as in play. Budgets: the level map's first
 // open (its 60 buttons, three blocks of path and the scenery) 5 ms; an idle lobby frame 0.05 ms; a
-// map frame while the try-weapon reel spins 0.2 ms.
+// map frame while the try-weapon reel spins 0.2 ms. Each reports its wall time (ms, ratio) and its
+// main-thread CPU time (cpu_ms, cpu_ratio).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -30,6 +32,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+// The main thread's CPU time: on a shared machine the wall time also holds the time the thread waited
+// for a core, so both are reported.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // A fresh device in the lobby; the loader's waits pass on the virtual clock.
 struct Lobby {
@@ -61,10 +71,12 @@ struct Lobby {
   }
 };
 
-void Report(benchmark::State& state, double ms, double budget) {
+void Report(benchmark::State& state, double ms, double cpuMs, double budget) {
   state.counters["ms"] = ms;
+  state.counters["cpu_ms"] = cpuMs;
   state.counters["budget_ms"] = budget;
   state.counters["ratio"] = ms / budget;
+  state.counters["cpu_ratio"] = cpuMs / budget;
 }
 
 // Pushing the map and its first frame, where it builds; each iteration in a new lobby scene. The
@@ -80,24 +92,29 @@ void BM_LevelMapFirstOpen(benchmark::State& state) {
     heaviest = std::max(heaviest, Ms(t0, Clock::now()));
   }
   state.counters["lobby_heaviest_frame_ms"] = heaviest;
-  double total = 0, cold = -1;
+  double total = 0, totalCpu = 0, cold = -1, coldCpu = 0;
   int n = 0;
   for (auto _ : state) {
     state.PauseTiming();
     if (cold >= 0) lobby.Reload();
     state.ResumeTiming();
     auto t0 = Clock::now();
+    const double c0 = ThreadCpuMs();
     UIMainController::instance->Push(UIType::SingeGameLevel);
     lobby.h->Step();
-    double ms = Ms(t0, Clock::now());
+    double ms = Ms(t0, Clock::now()), cpu = ThreadCpuMs() - c0;
     state.SetIterationTime(ms / 1000);
-    if (cold < 0) cold = ms;
-    else {
+    if (cold < 0) {
+      cold = ms;
+      coldCpu = cpu;
+    } else {
       total += ms;
+      totalCpu += cpu;
       ++n;
     }
   }
-  Report(state, n ? total / n : cold, 5);
+  Report(state, n ? total / n : cold, n ? totalCpu / n : coldCpu, 5);
+  state.counters["first_of_run_cpu_ms"] = coldCpu;
   state.counters["first_of_run_ms"] = cold;
 }
 BENCHMARK(BM_LevelMapFirstOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
@@ -111,17 +128,19 @@ void BM_LobbyIdleFrame(benchmark::State& state) {
   });
   if (UIMainController::instance->GetCurrentHTTPUIType() != UIType::UnKnown) state.SkipWithError("a pop-up opened");
   lobby.h->Advance(5);
-  double total = 0;
+  double total = 0, totalCpu = 0;
   int n = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
+    const double c0 = ThreadCpuMs();
     lobby.h->Step();
     double ms = Ms(t0, Clock::now());
+    totalCpu += ThreadCpuMs() - c0;
     state.SetIterationTime(ms / 1000);
     total += ms;
     ++n;
   }
-  Report(state, total / n, 0.05);
+  Report(state, total / n, totalCpu / n, 0.05);
 }
 BENCHMARK(BM_LobbyIdleFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
@@ -131,20 +150,22 @@ void BM_MapFrameWithTheReelSpinning(benchmark::State& state) {
   UIMainController::instance->Push(UIType::SingeGameLevel);
   lobby.h->Advance(2.5);
   auto* slot = SingleGameLevel::instance->GetComponentInChildren<SingleLevelSlotPlane>(true);
-  double total = 0;
+  double total = 0, totalCpu = 0;
   int n = 0;
   for (auto _ : state) {
     state.PauseTiming();
     if (slot->_currentType != SingleLevelSlotPlane::SlotType::Rotate) slot->StartRotateSlot(50);
     state.ResumeTiming();
     auto t0 = Clock::now();
+    const double c0 = ThreadCpuMs();
     lobby.h->Step();
     double ms = Ms(t0, Clock::now());
+    totalCpu += ThreadCpuMs() - c0;
     state.SetIterationTime(ms / 1000);
     total += ms;
     ++n;
   }
-  Report(state, total / n, 0.2);
+  Report(state, total / n, totalCpu / n, 0.2);
 }
 BENCHMARK(BM_MapFrameWithTheReelSpinning)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

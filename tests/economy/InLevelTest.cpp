@@ -4,18 +4,23 @@
 
 #include <algorithm>
 
+#include "app/utility/AppText.h"
 #include "app/windows/CommonSecondLevelMenu.h"
 #include "app/windows/UIGameController.h"
 #include "app/windows/UIWindowManager.h"
 #include "data/GamePlayData.h"
 #include "economy/GoodsItem.h"
 #include "economy/Package.h"
+#include "economy/PackPropItem.h"
 #include "economy/PackageUpgrade.h"
 #include "economy/PurchaseManage.h"
 #include "economy/RecieveReward.h"
 #include "economy/Show3DModel.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Objects.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -108,6 +113,30 @@ TEST_F(InLevelTest, APurchaseShowsItsOverlayOnTheLevelStackAndItsRewardClosesThe
   EXPECT_EQ(Top(), UIType::RecieveRewardPlane);
   player->Wait(0.5);
   ASSERT_TRUE(player->Click(popup->_sureBtn->gameObject()));
+  EXPECT_EQ(Top(), before);
+}
+
+TEST_F(InLevelTest, APropCounterInALevelSaysWhereToGetPropsWithOneOrNoneAndIgnoresATapWithMore) {
+  auto* prefab = engine::Resources::Load<engine::GameObject>("Shop/PackPropItem");
+  ASSERT_NE(prefab, nullptr);
+  auto* counter = engine::Instantiate(prefab, UIGameController::instance->transform())->GetComponent<PackPropItem>();
+  ASSERT_NE(counter, nullptr);
+  counter->_itemType = ShopBeSoldType::Prop_NoWind;
+  GamePlayData::Instance().SetNoWindPropNum(0);
+  harness->Step();
+  const UIType before = Top();
+  counter->OnClickBuyBtn();
+  harness->Step();
+  ASSERT_EQ(Top(), UIType::CommonSecondLevelMenu) << "on the level's stack; no shop in a level";
+  auto* dialog = Window<CommonSecondLevelMenu>(UIType::CommonSecondLevelMenu);
+  EXPECT_EQ(dialog->_txt_Title->text(), AppText(3));
+  EXPECT_EQ(dialog->_txt_Content->text(), AppText(35));
+  UIGameController::instance->Pop();
+  harness->Step();
+  GamePlayData::Instance().SetNoWindPropNum(2);
+  harness->Step();
+  counter->OnClickBuyBtn();
+  harness->Step();
   EXPECT_EQ(Top(), before);
 }
 

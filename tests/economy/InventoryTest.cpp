@@ -236,6 +236,14 @@ TEST_F(InventoryTest, ThePreviewMakesEachModelOnceAndTurnsWithTheFinger) {
   EXPECT_FALSE(preview->_createdShow3DModel["Bullet1"]->activeSelf());
   EXPECT_EQ(preview->_createdShow3DModel["Weapon3"]->transform()->parent(), preview->WeaponTrans());
   EXPECT_EQ(preview->_createdShow3DModel["Bullet1"]->transform()->parent(), preview->BulletTrans());
+  // A scope goes on the weapon holder; showing weapon 3 again makes nothing new.
+  preview->UpdateShow3DModelInfo(Data().GetPackageItemInfoByTypeAndId(PackageItemType::SniperScope, 1), false);
+  ASSERT_TRUE(preview->_createdShow3DModel.count("SniperScope1"));
+  EXPECT_EQ(preview->_createdShow3DModel["SniperScope1"]->transform()->parent(), preview->WeaponTrans());
+  ASSERT_TRUE(Select("Weapon3"));
+  harness->Advance(0.05);
+  EXPECT_EQ(preview->_createdShow3DModel.size(), 4u);
+  EXPECT_FALSE(preview->_createdShow3DModel["SniperScope1"]->activeSelf());
 
   SlefRotate* rotate = package->_rotatePlane.get();
   ASSERT_NE(rotate, nullptr);

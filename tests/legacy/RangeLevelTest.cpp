@@ -82,6 +82,30 @@ TEST_F(RangeLevelTest, ABulletLevelEndsOnItsLastBulletOrAtThreeStarsAndPaysBySta
   ASSERT_TRUE(player->PlayLevel(2));
 }
 
+TEST_F(RangeLevelTest, TheResultWindowsLeadToTheNextLevelOrTheSameAgain) {
+  ASSERT_TRUE(player->Start());
+  ASSERT_TRUE(player->PlayLevel(1));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(player->ShootRing(10));
+  ASSERT_TRUE(player->StepUntil([] { return UI_LevelCompleteUI::instance()->shown(); }, 2, "the complete window"));
+  EXPECT_EQ(UI_LevelCompleteUI::instance()->scoreText->text(), "40/40");
+  // A new level controller (by its id: the new one may take the old one's place in memory).
+  auto replaced = [&](int64_t before) { return [&, before] { return player->game() && player->game()->GetInstanceID() != before; }; };
+  const int64_t first = player->game()->GetInstanceID();
+  ASSERT_TRUE(player->Click("Complete/Box/Next"));
+  ASSERT_TRUE(player->StepUntil(replaced(first), 1, "the scene change"));
+  ASSERT_TRUE(player->WaitLevelReady());
+  EXPECT_EQ(player->game()->level()->levelName(), "Meadow2");
+
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(player->ShootMiss());
+  ASSERT_TRUE(player->StepUntil([] { return UI_LevelLoseUI::instance()->shown(); }, 2, "the lose window"));
+  const int64_t second = player->game()->GetInstanceID();
+  ASSERT_TRUE(player->Click("Lose/Box/Restart"));
+  ASSERT_TRUE(player->StepUntil(replaced(second), 1, "the scene change"));
+  ASSERT_TRUE(player->WaitLevelReady());
+  EXPECT_EQ(player->game()->level()->levelName(), "Meadow2");
+  EXPECT_EQ(player->game()->gamingData()->fireCount, 0) << "a fresh run of the level";
+}
+
 TEST_F(RangeLevelTest, ATimeLevelRunningOutWhileABulletFliesIsLostOnlyWhenTheShotIsOver) {
   UnlockFirstGroup();
   ASSERT_TRUE(player->Start());

@@ -439,6 +439,7 @@ std::pair<const char*, std::string> Service::StreamEventLocked(const Listen& l, 
 }
 
 void Service::NotifyLocked(const NodePtr& root, const std::vector<Path>& paths, uint64_t version) {
+  std::map<std::string, std::string> byLocation;
   for (auto& [ptr, l] : listens_) {
     bool related = false;
     for (auto& p : paths)
@@ -451,8 +452,15 @@ void Service::NotifyLocked(const NodePtr& root, const std::vector<Path>& paths, 
       l.out->Finish(rest::EventText("cancel", Quoted(kPermissionDenied), version));
       continue;
     }
-    auto [name, data] = StreamEventLocked(l, root, paths);
-    if (l.out->QueueQuietly(rest::EventText(name, data, version))) wakes_.push_back(l.out);
+    // Streams of one location see one event: a room many devices follow is written out once.
+    std::string made;
+    std::string* text = &made;
+    if (l.query.IsDefault()) text = &byLocation[l.query.path.ToString()];
+    if (text->empty()) {
+      auto [name, data] = StreamEventLocked(l, root, paths);
+      *text = rest::EventText(name, data, version);
+    }
+    if (l.out->QueueQuietly(*text)) wakes_.push_back(l.out);
   }
 }
 
