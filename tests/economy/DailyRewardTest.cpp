@@ -1,0 +1,113 @@
+// The daily loop on a set clock: the weekly sign-in, the hourly free coins and the daily free draw.
+#include <gtest/gtest.h>
+
+#include "app/utility/GameUtility.h"
+#include "data/ArchiveData.h"
+#include "economy/SignInManager.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/Prefs.h"
+#include "tests/economy/EconomyFixture.h"
+
+namespace {
+using engine::DateTime;
+using engine::DateTimeKind;
+
+void SetLocal(int y, int mo, int d, int h = 12, int mi = 0, int s = 0) {
+  engine::Clock::SetUtcOffsetMinutes(0);
+  engine::Clock::Set(DateTime(y, mo, d, h, mi, s, 0, DateTimeKind::Utc));
+}
+
+// Signs in as the window's receive button does; false when today was already signed.
+bool SignIn() {
+  SignInManager& m = SignInManager::GetInstance();
+  m.CheckIsNeedCleanSignData(false);
+  m.GetSignInNum();
+  if (m.IsSignInToday()) return false;
+  m.SiginSuccessToday();
+  return true;
+}
+}  // namespace
+
+class DailyRewardTest : public EconomyTest {
+ protected:
+  void SetUp() override {
+    EconomyTest::SetUp();
+    SetLocal(2024, 5, 1);
+    ASSERT_TRUE(StartInLobby());
+  }
+};
+
+TEST_F(DailyRewardTest, TheSignInCountsTheDaysOfOneMondayToSundayWeek) {
+  SignInManager& m = SignInManager::GetInstance();
+  // 2024-05-13 is a Monday.
+  SetLocal(2024, 5, 13);
+  EXPECT_FALSE(m.IsSignInToday());  // fresh: the earliest date
+  EXPECT_TRUE(SignIn());
+  EXPECT_FALSE(SignIn()) << "a second press the same day does nothing";
+  EXPECT_EQ(m.GetSignInNum(), 1);
+  SetLocal(2024, 5, 14, 8);  // Tuesday
+  EXPECT_TRUE(SignIn());
+  EXPECT_EQ(m.GetSignInNum(), 2);
+  SetLocal(2024, 5, 19, 23, 59);  // Sunday is still the same week
+  EXPECT_TRUE(SignIn());
+  EXPECT_EQ(m.GetSignInNum(), 3);
+  SetLocal(2024, 5, 20, 0, 1);  // the next Monday resets the week
+  m.CheckIsNeedCleanSignData(false);
+  EXPECT_EQ(m.GetSignInNum(), 0);
+  EXPECT_FALSE(m.IsSignInToday());
+}
+
+TEST_F(DailyRewardTest, ADateThatDoesNotReadCountsAsNotSignedAndResetsTheWeek) {
+  SetLocal(2024, 5, 15);
+  for (const char* stored : {"", "yesterday", "99/99/9999 99:99:99", "\xff\xfe"}) {
+    engine::Prefs::SetString("GetSignInDateTime", stored);
+    engine::Prefs::SetInt("GetSignInDayNum", 5);
+    SignInManager& m = SignInManager::GetInstance();
+    EXPECT_FALSE(m.IsSignInToday()) << stored;
+    m.CheckIsNeedCleanSignData(false);
+    EXPECT_EQ(m.GetSignInNum(), 0) << stored;
+  }
+}
+
+TEST_F(DailyRewardTest, TheSignInIsKeptAcrossARestart) {
+  SetLocal(2024, 5, 14);
+  ASSERT_TRUE(SignIn());
+  Restart();
+  SetLocal(2024, 5, 14, 20);
+  EXPECT_TRUE(SignInManager::GetInstance().IsSignInToday());
+  EXPECT_EQ(SignInManager::GetInstance().GetSignInNum(), 1);
+}
+
+TEST_F(DailyRewardTest, TheFreeCoinsAreDueStrictlyAfterAnHour) {
+  SetLocal(2024, 5, 14, 10);
+  EXPECT_TRUE(GameUtility::GetLastRecieveGameOver1Hours()) << "never taken";
+  ArchiveData::GetInstance().SetLastRecieveFreeCoinTimeDate();
+  engine::Clock::Advance(3600);
+  EXPECT_FALSE(GameUtility::GetLastRecieveGameOver1Hours());
+  engine::Clock::Advance(1);
+  EXPECT_TRUE(GameUtility::GetLastRecieveGameOver1Hours());
+}
+
+// The free draw renews at 06:00 local time, by calendar date.
+TEST_F(DailyRewardTest, TheDailyFreeDrawRenewsAtSixByCalendarDate) {
+  struct Case {
+    int drawDay, drawHour, drawMinute;
+    int nowMonth, nowDay, nowHour, nowMinute;
+    bool free;
+  } cases[] = {
+      {14, 10, 0, 5, 15, 5, 59, false},  // next morning before six: still yesterday's draw day
+      {14, 10, 0, 5, 15, 6, 0, true},    // six o'clock
+      {14, 6, 30, 5, 14, 23, 0, false},  // same day
+      {15, 3, 0, 5, 15, 5, 0, false},    // drawn before six, still before six
+      {15, 3, 0, 5, 15, 6, 0, true},     // drawn before six counts for the day before
+      {14, 10, 0, 6, 14, 10, 0, true},   // the same date a month later
+  };
+  for (const Case& c : cases) {
+    SetLocal(2024, 5, c.drawDay, c.drawHour, c.drawMinute);
+    ArchiveData::GetInstance().SetLuckDrawServerCoinConvertDate();
+    SetLocal(2024, c.nowMonth, c.nowDay, c.nowHour, c.nowMinute);
+    EXPECT_EQ(GameUtility::GetNowTimeHourIsOver6ColockCanLuckDraw(), c.free)
+        << "drawn 05-" << c.drawDay << " " << c.drawHour << ":" << c.drawMinute << ", now " << c.nowMonth << "-"
+        << c.nowDay << " " << c.nowHour << ":" << c.nowMinute;
+  }
+}
