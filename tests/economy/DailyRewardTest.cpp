@@ -3,7 +3,14 @@
 
 #include "app/utility/GameUtility.h"
 #include "data/ArchiveData.h"
+#include "economy/RecieveReward.h"
+#include "economy/SignIn.h"
+#include "economy/SignInItem.h"
 #include "economy/SignInManager.h"
+#include "app/windows/UIMainController.h"
+#include "data/GamePlayData.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Prefs.h"
 #include "tests/economy/EconomyFixture.h"
@@ -18,7 +25,7 @@ void SetLocal(int y, int mo, int d, int h = 12, int mi = 0, int s = 0) {
 }
 
 // Signs in as the window's receive button does; false when today was already signed.
-bool SignIn() {
+bool SignInOnce() {
   SignInManager& m = SignInManager::GetInstance();
   m.CheckIsNeedCleanSignData(false);
   m.GetSignInNum();
@@ -42,14 +49,14 @@ TEST_F(DailyRewardTest, TheSignInCountsTheDaysOfOneMondayToSundayWeek) {
   // 2024-05-13 is a Monday.
   SetLocal(2024, 5, 13);
   EXPECT_FALSE(m.IsSignInToday());  // fresh: the earliest date
-  EXPECT_TRUE(SignIn());
-  EXPECT_FALSE(SignIn()) << "a second press the same day does nothing";
+  EXPECT_TRUE(SignInOnce());
+  EXPECT_FALSE(SignInOnce()) << "a second press the same day does nothing";
   EXPECT_EQ(m.GetSignInNum(), 1);
   SetLocal(2024, 5, 14, 8);  // Tuesday
-  EXPECT_TRUE(SignIn());
+  EXPECT_TRUE(SignInOnce());
   EXPECT_EQ(m.GetSignInNum(), 2);
   SetLocal(2024, 5, 19, 23, 59);  // Sunday is still the same week
-  EXPECT_TRUE(SignIn());
+  EXPECT_TRUE(SignInOnce());
   EXPECT_EQ(m.GetSignInNum(), 3);
   SetLocal(2024, 5, 20, 0, 1);  // the next Monday resets the week
   m.CheckIsNeedCleanSignData(false);
@@ -71,7 +78,7 @@ TEST_F(DailyRewardTest, ADateThatDoesNotReadCountsAsNotSignedAndResetsTheWeek) {
 
 TEST_F(DailyRewardTest, TheSignInIsKeptAcrossARestart) {
   SetLocal(2024, 5, 14);
-  ASSERT_TRUE(SignIn());
+  ASSERT_TRUE(SignInOnce());
   Restart();
   SetLocal(2024, 5, 14, 20);
   EXPECT_TRUE(SignInManager::GetInstance().IsSignInToday());
@@ -110,4 +117,66 @@ TEST_F(DailyRewardTest, TheDailyFreeDrawRenewsAtSixByCalendarDate) {
         << "drawn 05-" << c.drawDay << " " << c.drawHour << ":" << c.drawMinute << ", now " << c.nowMonth << "-"
         << c.nowDay << " " << c.nowHour << ":" << c.nowMinute;
   }
+}
+
+namespace {
+std::vector<int> States(SignIn* w) {
+  std::vector<int> s;
+  for (auto& item : w->_rewardItemList) s.push_back(item->dayState);
+  return s;
+}
+}  // namespace
+
+TEST_F(DailyRewardTest, TheWindowOffersTodaysCellAndPaysItOnce) {
+  SetLocal(2024, 5, 13);  // Monday
+  UIMainController::instance->HttpPush(UIType::SignIn);
+  harness->Advance(0.6);  // the panel scales in
+  SignIn* w = Window<SignIn>(UIType::SignIn);
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->_rewardItemList.size(), 7u);
+  EXPECT_EQ(States(w), (std::vector<int>{2, 3, 3, 3, 3, 3, 3}));
+  const int coins = GamePlayData::Instance().CurrentCoinNum();
+  ASSERT_TRUE(Click("Button_Recieve"));
+  EXPECT_EQ(GamePlayData::Instance().CurrentCoinNum(), coins + w->_rewardItemList[0]->rewardNum);
+  EXPECT_EQ(DialogTop(), UIType::RecieveRewardPlane);
+  EXPECT_EQ(States(w), (std::vector<int>{1, 3, 3, 3, 3, 3, 3}));
+  harness->Advance(0.5);
+  ASSERT_TRUE(Click(Window<RecieveReward>(UIType::RecieveRewardPlane)->_sureBtn->gameObject()));
+  EXPECT_EQ(DialogTop(), UIType::SignIn);
+  w->OnClickRecieveBtn();  // a second press the same day
+  EXPECT_EQ(GamePlayData::Instance().CurrentCoinNum(), coins + w->_rewardItemList[0]->rewardNum);
+  EXPECT_EQ(SignInManager::GetInstance().GetSignInNum(), 1);
+
+  SetLocal(2024, 5, 14);  // Tuesday, opened again
+  UIMainController::instance->HttpPop();
+  UIMainController::instance->HttpPush(UIType::SignIn);
+  EXPECT_EQ(States(w), (std::vector<int>{1, 2, 3, 3, 3, 3, 3}));
+}
+
+TEST_F(DailyRewardTest, TheBonusCellShowsItsRewardThenFiveThousandCoinsThenTwentyDiamonds) {
+  SetLocal(2024, 5, 19);  // the Sunday of a full week
+  engine::Prefs::SetInt("GetSignInDayNum", 6);
+  engine::Prefs::SetString("GetSignInDateTime", ArchiveData::DateText(DateTime(2024, 5, 18, 9, 0, 0, 0, DateTimeKind::Local)));
+  UIMainController::instance->HttpPush(UIType::SignIn);
+  harness->Advance(0.6);  // the panel scales in
+  SignIn* w = Window<SignIn>(UIType::SignIn);
+  ASSERT_NE(w, nullptr);
+  SignInItem& bonus = *w->_rewardItemList[6];
+  ASSERT_TRUE(bonus.isHasAnotherReward);
+  EXPECT_EQ(bonus.dayState, 2);
+  GamePlayData& d = GamePlayData::Instance();
+  const int coins = d.CurrentCoinNum(), diamonds = d.CurrentDiamondNum();
+  ASSERT_TRUE(Click("Button_Recieve"));
+  EXPECT_EQ(d.CurrentCoinNum(), coins + bonus.rewardNum + 5000);
+  EXPECT_EQ(d.CurrentDiamondNum(), diamonds + 20);
+  RecieveReward* popup = Window<RecieveReward>(UIType::RecieveRewardPlane);
+  for (std::string shown : {std::to_string(bonus.rewardNum), std::string("5000"), std::string("20")}) {
+    EXPECT_EQ(DialogTop(), UIType::RecieveRewardPlane);
+    EXPECT_EQ(popup->_numTxt->text(), shown);
+    harness->Advance(0.5);
+    ASSERT_TRUE(Click(popup->_sureBtn->gameObject()));
+  }
+  EXPECT_EQ(DialogTop(), UIType::SignIn);
+  w->OnClickRecieveBtn();
+  EXPECT_EQ(SignInManager::GetInstance().GetSignInNum(), 7);
 }
