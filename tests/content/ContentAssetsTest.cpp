@@ -34,7 +34,7 @@ const fs::path kTargets = kAssets / "resources" / "Gaming" / "Target";
 // Arrangements of target kinds and movers not authored yet (docs/round-content.md): moving rings
 // and silhouettes, the duel silhouette, hostages, balloons, bottles, fruit, barrels, saucers and
 // animals.
-const std::set<std::string> kArrangementsToCome = {"move01_circle", "move01_figure", "Match5",   "hostage01",
+const std::set<std::string> kArrangementsToCome = {"move01_circle", "move01_figure", "hostage01",
                                                    "balloon01",     "balloon02",     "bottle01", "fruit01",
                                                    "barrel01",      "saucer01",      "animal01"};
 
