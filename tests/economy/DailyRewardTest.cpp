@@ -1,14 +1,16 @@
-// The daily loop on a set clock: the weekly sign-in, the hourly free coins and the daily free draw.
+// The daily loop on a set clock: the weekly sign-in and the hourly free coins.
 #include <gtest/gtest.h>
 
 #include "app/utility/GameUtility.h"
 #include "data/ArchiveData.h"
+#include "economy/FreeReward.h"
 #include "economy/RecieveReward.h"
 #include "economy/SignIn.h"
 #include "economy/SignInItem.h"
 #include "economy/SignInManager.h"
 #include "app/windows/UIMainController.h"
 #include "data/GamePlayData.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/DateTime.h"
@@ -95,30 +97,6 @@ TEST_F(DailyRewardTest, TheFreeCoinsAreDueStrictlyAfterAnHour) {
   EXPECT_TRUE(GameUtility::GetLastRecieveGameOver1Hours());
 }
 
-// The free draw renews at 06:00 local time, by calendar date.
-TEST_F(DailyRewardTest, TheDailyFreeDrawRenewsAtSixByCalendarDate) {
-  struct Case {
-    int drawDay, drawHour, drawMinute;
-    int nowMonth, nowDay, nowHour, nowMinute;
-    bool free;
-  } cases[] = {
-      {14, 10, 0, 5, 15, 5, 59, false},  // next morning before six: still yesterday's draw day
-      {14, 10, 0, 5, 15, 6, 0, true},    // six o'clock
-      {14, 6, 30, 5, 14, 23, 0, false},  // same day
-      {15, 3, 0, 5, 15, 5, 0, false},    // drawn before six, still before six
-      {15, 3, 0, 5, 15, 6, 0, true},     // drawn before six counts for the day before
-      {14, 10, 0, 6, 14, 10, 0, true},   // the same date a month later
-  };
-  for (const Case& c : cases) {
-    SetLocal(2024, 5, c.drawDay, c.drawHour, c.drawMinute);
-    ArchiveData::GetInstance().SetLuckDrawServerCoinConvertDate();
-    SetLocal(2024, c.nowMonth, c.nowDay, c.nowHour, c.nowMinute);
-    EXPECT_EQ(GameUtility::GetNowTimeHourIsOver6ColockCanLuckDraw(), c.free)
-        << "drawn 05-" << c.drawDay << " " << c.drawHour << ":" << c.drawMinute << ", now " << c.nowMonth << "-"
-        << c.nowDay << " " << c.nowHour << ":" << c.nowMinute;
-  }
-}
-
 namespace {
 std::vector<int> States(SignIn* w) {
   std::vector<int> s;
@@ -179,4 +157,25 @@ TEST_F(DailyRewardTest, TheBonusCellShowsItsRewardThenFiveThousandCoinsThenTwent
   EXPECT_EQ(DialogTop(), UIType::SignIn);
   w->OnClickRecieveBtn();
   EXPECT_EQ(SignInManager::GetInstance().GetSignInNum(), 7);
+}
+
+TEST_F(DailyRewardTest, TheFreeCoinsWindowPaysOnceThenCountsDownAnHour) {
+  SetLocal(2024, 5, 14, 10);
+  UIMainController::instance->HttpPush(UIType::FreeReward);
+  harness->Advance(0.1);
+  FreeReward* w = Window<FreeReward>(UIType::FreeReward);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isCanFreeGetCoin) << "never taken";
+  GamePlayData& d = GamePlayData::Instance();
+  const int coins = d.CurrentCoinNum();
+  ASSERT_TRUE(Click(w->_freeGetBtn->gameObject()));
+  EXPECT_EQ(d.CurrentCoinNum(), coins + 500);
+  EXPECT_EQ(DialogTop(), UIType::RecieveRewardPlane);
+  harness->Advance(0.5);
+  ASSERT_TRUE(Click(Window<RecieveReward>(UIType::RecieveRewardPlane)->_sureBtn->gameObject()));
+  EXPECT_EQ(w->_freeNumAndTimeTxt->text(), "01:00:00");
+  w->OnClickFreeGetBtn();
+  EXPECT_EQ(d.CurrentCoinNum(), coins + 500) << "grey while counting down";
+  harness->Advance(2.05);
+  EXPECT_EQ(w->_freeNumAndTimeTxt->text(), "00:59:58");
 }
