@@ -3,13 +3,17 @@
 // opponent pool in the cloud. This holds what the round needs of it so far: dropping the match
 // summary listeners when a level scene starts, and the weighted draw of a computer opponent's
 // ring for one round.
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/cloud/DatabaseReference.h"
 #include "platform/cloud/Query.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
+#include "match/MatchSummary.h"
+#include "match/PlayerData.h"
 
 class MatchManager : public engine::Behaviour {
  public:
@@ -27,6 +31,20 @@ class MatchManager : public engine::Behaviour {
   static int GetRandomScore();
   /// The same for a given draw r in [0, sum of weights).
   static int RingForDraw(const std::vector<int>& weights, int r);
+
+  static constexpr const char* ChallengeMatchKey = "ChallengeMatch";
+  static constexpr const char* MatchDataKey = "MatchData";
+
+  /// Match id -> summary, for the matches this run has made or read.
+  std::map<std::string, MatchSummary> MatchSummaryData;
+
+  /// Makes a challenge match and enters the creator as its first participant; the callback gets
+  /// the new summary, or none on any failure (signed out, a failed write).
+  void CreateChallengeMatch(const std::string& matchName, int bet, int durationInMins, int maxPlayers, double score,
+                            std::function<void(std::shared_ptr<MatchSummary>)> createCallback);
+  /// Writes this device's entry of a match; the callback says whether the write went through.
+  void CommitChallengeMatchScore(const std::string& matchId, const PlayerData& playerData,
+                                 std::function<void(bool)> callback);
 
   void Awake() override;
   void OnDestroy() override;

@@ -29,6 +29,10 @@
 #include "platform/tween/Tweens.h"
 #include "round/GameManager.h"
 #include "social/PersonaLoomManager.h"
+#include "match/MatchManager.h"
+#include "match/TwiceChallengePlane.h"
+#include "platform/engine/Application.h"
+#include "platform/share/ShareSheet.h"
 
 engine::Ref<Settlement> Settlement::Instance;
 
@@ -142,6 +146,7 @@ void Settlement::Awake() {
   if (_noAdsBtn)
     EventTriggerListener::OnClickAddListener(_noAdsBtn->GetComponent<engine::ui::Button>(), [this] { OnClickNoAdsBtn(); });
   EventTriggerListener::OnClickAddListener(_doubleRewardBtn.get(), [this] { OnClickWatchVideoBtn(); });
+  EventTriggerListener::OnClickAddListener(_challengeBtn.get(), [this] { OnClickChallengeBtn(); });
 
   GamePlayData::Instance().InGamePlayTimes += 1;
   _noAdsProductId = PurchaseManage::NoAdsProductId;
@@ -438,6 +443,79 @@ void Settlement::OnClickReturnChallengeBtn() {
   data.isSingleModeLeave = false;
   data.isBackFromChallenge = true;
   Leave();
+}
+
+// ===================== challenge creation =====================
+
+int Settlement::GetLevelChallengeBet() const {
+  int level = _localSettlementInfo ? _localSettlementInfo->localGameLevelInfo.levelIndex : 0;
+  return level * 100 + 500;
+}
+
+double Settlement::ChallengeScore(int points, double seconds) {
+  // A faster game ranks higher among equal points: the time goes into the fraction.
+  double score = points;
+  if (points > 0 && seconds < 1000) score += (1000000.0 - seconds * 1000.0) / 1000000.0;
+  return std::round(score * 1000000.0) / 1000000.0;
+}
+
+void Settlement::OnClickChallengeBtn() {
+  // One result pays one bet: taps while a creation is on its way do nothing.
+  if (_isCreatingChallenge || !_localSettlementInfo || !UIGameController::instance) return;
+  GamePlayData& data = GamePlayData::Instance();
+  if (!SignedIn() || !data.canLoginFirebase()) {
+    CommonSecondLevelMenu::Show(AppText(3), AppText(data.canLoginFirebase() ? 55 : 54), true, [] {});
+    return;
+  }
+  const int bet = GetLevelChallengeBet();
+  if (data.GetCurrentCoinNum() < bet) {
+    CommonSecondLevelMenu::Show(AppText(44), AppText(46), true, [] {});
+    return;
+  }
+  SetShown(_challengeTip, false);
+  ArchiveData::GetInstance().SetFirstChallengeBtnTip(1);
+  const int level = _localSettlementInfo->localGameLevelInfo.levelIndex;
+  const int points = _localSettlementInfo->getScore;
+  const std::string name = std::string(GamePlayData::matchNamePrefix) + std::to_string(level);
+  UIGameController::instance->Push(UIType::ChallengeTwicePlane);
+  auto* confirm = dynamic_cast<TwiceChallengePlane*>(UIWindowManager::GetInstance().GetWindow(UIType::ChallengeTwicePlane));
+  if (!confirm) return;
+  engine::Ref<Settlement> self(this);
+  confirm->Init([self, bet, name, points] { if (self) self->CreateChallenge(bet, name, points); },
+                AppText(61) + std::to_string(bet) + AppText(62), name, std::to_string(bet), std::to_string(points));
+}
+
+void Settlement::CreateChallenge(int bet, const std::string& name, int points) {
+  if (_isCreatingChallenge || !MatchManager::Instance) return;
+  GamePlayData::Instance().AddCoinNum(-bet);
+  _isCreatingChallenge = true;
+  GameManager* gm = GameManager::Instance.get();
+  double score = ChallengeScore(points, gm ? gm->spendTime : 0.0);
+  engine::Ref<Settlement> self(this);
+  MatchManager::Instance->CreateChallengeMatch(
+      name, bet, GamePlayData::challengeDurationInMins, GamePlayData::challengeMaxPlayers, score,
+      [self, bet, points](std::shared_ptr<MatchSummary> summary) {
+        // The answer may come after the window is gone: the refund never depends on it.
+        if (self) {
+          self->_isCreatingChallenge = false;
+          SetShown(self->_challengeBtn, false);
+        }
+        if (!summary || summary->MatchId.empty()) {
+          GamePlayData::Instance().AddCoinNum(bet);
+          return;
+        }
+        const std::string link = std::string(GamePlayData::matchUrlPrefix) + summary->MatchId + "_" +
+                                 std::to_string(points) + "_" + engine::Application::deviceUniqueIdentifier();
+        share::ShareSheet()
+            .SetText(AppText(75) + std::to_string(points) + AppText(76) + link)
+            .AddTarget("com.facebook.katana")
+            .AddTarget("com.twitter.android")
+            .AddTarget("com.tencent.mobileqq")
+            .SetCallback([](share::ShareResult result, const std::string& app) {
+              engine::Log::Info(std::string("Share result: ") + share::ToString(result) + ", selected app: " + app);
+            })
+            .Share();
+      });
 }
 
 ENGINE_REGISTER_COMPONENT(Settlement, [](auto& t) { t.template Base<UIBaseWindow>(); });

@@ -70,6 +70,11 @@ class Settlement : public UIBaseWindow {
   void OnClickNextBtn();
   void OnClickReturnBtn();
   void OnClickReturnChallengeBtn();
+  /// The stake of a challenge on this level: level × 100 + 500 coins.
+  int GetLevelChallengeBet() const;
+  /// The creator's score: the points, and for a game under 1000 s the time in the fraction.
+  static double ChallengeScore(int points, double seconds);
+  void OnClickChallengeBtn();
 
   void Awake() override;
   void OnEnable() override;
@@ -77,6 +82,8 @@ class Settlement : public UIBaseWindow {
   void OnDestroy() override;
 
  private:
+  void CreateChallenge(int bet, const std::string& name, int points);
+  bool _isCreatingChallenge = false;
   void OnPurchaseSuccessed(const std::string& id);
   void OnPurchaseFailed(const std::string& id);
   void ShowMedal(bool won);

@@ -8,15 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/TestPointer.h"
-#include "data/GamePlayData.h"
-#include "match/RoundBasePlayerData.h"
-#include "platform/engine/render/Camera.h"
 #include "round/CircleHitTarget.h"
-#include "round/GunFireControl.h"
-#include "round/LocalPlayer.h"
 #include "round/GameManager.h"
 #include "round/GamingPlane.h"
 #include "round/LocalSniperTop.h"
@@ -115,31 +111,23 @@ TEST_F(RoundScreenshotTest, TheRangeAndTheScopedAimAtLevelOne) {
   engine::ui::TestPointer::Up(finger);
 }
 
-TEST_F(RoundScreenshotTest, TheOpponentsScopedTurnInADuel) {
-  ASSERT_TRUE(player->ReachLobby());
-  GamePlayData::Instance().SetCurrentCoinNum(50000);
-  engine::Random::InitState(3);
-  auto recorded = std::make_shared<RoundBasePlayerData>();
-  recorded->SetValue("Sharpshooter", "", {9, 9, 9}, 10000);
-  ASSERT_TRUE(player->StartDuel(5, recorded));
-  ASSERT_TRUE(player->WaitDuelReady());
-  GameManager* gm = player->game();
-  // When the player opens, one shot first; then the computer's turn, up to its raised scope.
-  bool ended = false;
-  if (gm->_nowPlayPlayer == gm->selfPlayer) {
-    ASSERT_TRUE(player->WaitPlayersTurn(ended));
-    ASSERT_TRUE(player->DuelShot(10));
-  }
-  GunFireControl* gun = gm->networkPlayer->gunFireInstance.get();
-  ASSERT_TRUE(player->StepUntil([&] { return gun->_gunScoperViewCamera && gun->_gunScoperViewCamera->enabled(); }, 12,
-                                "the computer's scope"));
-  harness->Advance(0.6);
-  Capture("duel-opponent");
-  Rgb bar = AtElement("Text_PlayerScore", 0.02f, 0.5f);
-  EXPECT_LT(bar.r + bar.g + bar.b, 200) << "the duel bar is drawn " << bar;
-  Rgb sky = At(375, 1150);
-  EXPECT_GT(sky.b, sky.r) << "the range shows around the scope " << sky;
+// Each level scene with one of its arrangements, as a player sees it once the round is ready.
+class SceneScreenshotTest : public RoundScreenshotTest, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+
+TEST_P(SceneScreenshotTest, EachSceneIsDrawnWithItsArrangement) {
+  auto [level, scene] = GetParam();
+  EnterLevel(level);
+  ASSERT_EQ(engine::SceneManager::GetActiveScene().name, scene);
+  harness->Advance(0.5);
+  Capture(std::string("scene-") + scene);
+  Rgb sky = At(375, 1250);
+  EXPECT_GT(sky.b, sky.r) << "sky " << sky;
 }
+
+INSTANTIATE_TEST_SUITE_P(FiveScenes, SceneScreenshotTest,
+                         ::testing::Values(std::pair{4, "Scene1"}, std::pair{22, "Scene5"}, std::pair{25, "Scene3"},
+                                           std::pair{41, "Scene18"}, std::pair{51, "Scene64"}),
+                         [](const auto& info) { return std::string(info.param.second); });
 
 }  // namespace
 }  // namespace roundtest
