@@ -2,6 +2,7 @@
 
 #include "data/ArchiveData.h"
 #include "platform/engine/Format.h"
+#include "platform/engine/Log.h"
 
 std::unique_ptr<SignInManager> SignInManager::instance;
 
@@ -28,3 +29,29 @@ engine::DateTime SignInManager::GetSignInDateTime() {
 }
 
 bool SignInManager::IsSignInToday() { return IsOneDay(GetTodayDateTime(), GetSignInDateTime()); }
+
+int SignInManager::GetSignInNum() {
+  signNum = ArchiveData::GetInstance().GetSignInDayNum();
+  return signNum;
+}
+
+engine::DateTime SignInManager::MondayOf(const engine::DateTime& d) {
+  int dow = d.DayOfWeek();  // Sunday = 0
+  return d.Date().AddDays(-(dow == 0 ? 6 : dow - 1));
+}
+
+bool SignInManager::NeedClean() { return !IsOneDay(MondayOf(GetTodayDateTime()), MondayOf(GetSignInDateTime())); }
+
+void SignInManager::CheckIsNeedCleanSignData(bool isForcedClean) {
+  if (!NeedClean() && !isForcedClean) return;
+  engine::Log::Info("Clean");
+  ArchiveData& a = ArchiveData::GetInstance();
+  a.SetSignInDayNum(0);
+  a.SetSignInDateTime(engine::DateTime::MinValue());
+}
+
+void SignInManager::SiginSuccessToday() {
+  ArchiveData& a = ArchiveData::GetInstance();
+  a.SetSignInDayNum(GetSignInNum() + 1);
+  a.SetSignInDateTime(today);
+}

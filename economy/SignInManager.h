@@ -1,6 +1,6 @@
 #pragma once
 // The daily sign-in's state: the sign-ins counted this week and the date of the last one, kept in
-// the stored settings. So far it answers whether today is signed and whether two dates are one day.
+// the stored settings. The week starts on Monday; the count says which day cell a sign-in pays.
 #include <memory>
 
 #include "platform/engine/DateTime.h"
@@ -21,6 +21,16 @@ class SignInManager {
   /// date (not signed), never as an error.
   engine::DateTime GetSignInDateTime();
   engine::DateTime GetTodayDateTime();
+  /// Reads the stored count of this week's sign-ins into `signNum`.
+  int GetSignInNum();
+  /// The Monday (midnight) of the week holding `d`; Sunday belongs to the week before.
+  static engine::DateTime MondayOf(const engine::DateTime& d);
+  /// True when now and the last sign-in lie in different Monday-to-Sunday weeks.
+  bool NeedClean();
+  /// Starts a new week (count 0, date the earliest) when the week changed or when forced.
+  void CheckIsNeedCleanSignData(bool isForcedClean);
+  /// Records today's sign-in: the count grows by one (at most 7) and `today` is stored.
+  void SiginSuccessToday();
 
  private:
   static std::unique_ptr<SignInManager> instance;

@@ -99,9 +99,9 @@ bool GameUtility::GetNowTimeHourIsOver6ColockCanLuckDraw() {
                                 now.Second()));
   engine::Log::Info(fmt::format("lastRecieve day{0} hour {1}  minute {2} seconds {3}", last.Day(), last.Hour(),
                                 last.Minute(), last.Second()));
-  if (now.Hour() < 6) return false;
-  if (last.Day() != now.Day()) return true;
-  return last.Hour() < 6;
+  // The free draw renews at 06:00 local time: one draw per calendar date of local time - 6 h, so
+  // the same date a month later is a new day too.
+  return (now.AddHours(-6)).Date() != (last.AddHours(-6)).Date();
 }
 
 bool GameUtility::GetLastRecieveGameOver1Hours() {

@@ -1,5 +1,6 @@
 // The round's costs headless, with the scripted player playing level 1 from its card to the medal:
-// the frame (budget 0.1 ms mean, 1 ms worst over the level), a level scene's load to its first
+// the frame (budget 0.1 ms mean, 1 ms worst over the level), a duel's frame from its start to its
+// end with both rigs and the shot timer (the same budgets), a level scene's load to its first
 // frame (20 ms), and twenty rounds back to back (memory within 2 MB of that after round 2, the
 // same number of live objects in the lobby after each; peak 80 MB). The budgets hold for the
 // game as it plays: a run's first level also reads and paints the round's resources once (the
@@ -27,12 +28,16 @@
 #include "platform/engine/MainThread.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/World.h"
+#include "data/GamePlayData.h"
+#include "match/RoundBasePlayerData.h"
+#include "platform/engine/Math.h"
 #include "round/GameManager.h"
 #include "tests/round/driver/ScriptedPlayer.h"
 
 namespace {
 
 constexpr double kFrameMeanBudgetMs = 0.1, kFrameWorstBudgetMs = 1.0;
+constexpr double kDuelMeanBudgetMs = 0.1, kDuelWorstBudgetMs = 1.0;
 constexpr double kLoadBudgetMs = 20;
 constexpr double kPeakBudgetMb = 80, kGrowthBudgetMb = 2;
 
@@ -140,6 +145,52 @@ void BM_HeadlessRoundFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HeadlessRoundFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// A duel on the first card against a recorded player, from its start to its end, timing every
+/// frame: both rigs, the computer's turns and the shot timer's 0.01 s tick.
+std::vector<double> TimedDuel(Game& game) {
+  std::vector<double> frames;
+  auto recorded = std::make_shared<RoundBasePlayerData>();
+  recorded->SetValue("Sharpshooter", "", {6, 6, 6}, 500);
+  GamePlayData::Instance().SetCurrentCoinNum(50000);
+  if (!game.player->StartDuel(1, recorded) || !game.player->WaitDuelReady()) return frames;
+  game.player->frame = [&] {
+    auto t0 = Clock::now();
+    game.harness->Step();
+    frames.push_back(Ms(Clock::now() - t0));
+  };
+  bool ended = bool(game.player->PlayDuel([] { return 10; }));
+  game.player->frame = nullptr;
+  engine::SceneManager::LoadScene("Lobby");
+  game.player->StepUntil([&] { return game.player->InLobby(); }, 5, "the lobby");
+  if (!ended) frames.clear();
+  return frames;
+}
+
+void BM_HeadlessDuelFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    Game game;
+    engine::Random::InitState(7);
+    std::vector<double> first = game.ok ? TimedDuel(game) : std::vector<double>{};
+    std::vector<double> frames = first.empty() ? first : TimedDuel(game);
+    if (frames.empty()) {
+      state.SkipWithError("the duel did not play to its end");
+      return;
+    }
+    double m = std::accumulate(frames.begin(), frames.end(), 0.0) / double(frames.size());
+    double worst = *std::max_element(frames.begin(), frames.end());
+    state.SetIterationTime(m / 1000.0);
+    state.counters["frames"] = double(frames.size());
+    state.counters["mean_ms"] = m;
+    state.counters["worst_ms"] = worst;
+    state.counters["budget_mean_ms"] = kDuelMeanBudgetMs;
+    state.counters["budget_worst_ms"] = kDuelWorstBudgetMs;
+    std::printf("round: headless duel frame %.4f ms mean (budget %.1f) %s, %.3f ms worst (budget %.0f) %s over %zu frames\n",
+                m, kDuelMeanBudgetMs, Verdict(m <= kDuelMeanBudgetMs), worst, kDuelWorstBudgetMs,
+                Verdict(worst <= kDuelWorstBudgetMs), frames.size());
+  }
+}
+BENCHMARK(BM_HeadlessDuelFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_LevelSceneLoadToFirstFrame(benchmark::State& state) {
   Game game;

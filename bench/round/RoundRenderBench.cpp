@@ -1,8 +1,9 @@
 // A rendered frame of level 1 in a real 750 x 1334 window under Xvfb with Mesa's software GL: the
 // range at rest (budget 10 ms median) and the scoped aim (14 ms), where the scope camera draws the
 // range into the lens texture and the scene camera, hidden behind the scope's surround, draws only
-// its sky. The render test scene is measured in the same run, on the same machine load, for scale.
-// Also the windowed peak memory through the level (160 MB), taken before the render test scene.
+// its sky; and the computer's scoped turn in a duel (12 ms). The render test scene is measured in
+// the same run, on the same machine load, for scale. Also the windowed peak memory through the
+// level (160 MB), taken before the render test scene.
 // LONGSHOT_BENCH_SPLIT=1 also prints each view's frame without each of the level's main groups.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -29,14 +30,20 @@
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/ui/TestPointer.h"
 #include "round/CircleHitTarget.h"
+#include "data/GamePlayData.h"
+#include "match/RoundBasePlayerData.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/render/Camera.h"
 #include "round/GameManager.h"
+#include "round/GunFireControl.h"
+#include "round/LocalPlayer.h"
 #include "tests/render/SceneRig.h"
 #include "tests/render/XvfbDisplay.h"
 #include "tests/round/driver/ScriptedPlayer.h"
 
 namespace {
 
-constexpr double kRangeBudgetMs = 10, kScopedBudgetMs = 14, kPeakBudgetMb = 160;
+constexpr double kRangeBudgetMs = 10, kScopedBudgetMs = 14, kDuelBudgetMs = 12, kPeakBudgetMb = 160;
 
 double PeakMb() {
   rusage u{};
@@ -171,6 +178,58 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
   std::printf("round: windowed peak memory %.1f MB (budget %.0f) %s\n", peak, kPeakBudgetMb, Verdict(peak <= kPeakBudgetMb));
 }
 BENCHMARK(BM_RenderedRoundFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// The computer's scoped turn in a duel on the first card: both rigs, the duel bar and its timer.
+void BM_RenderedDuelFrame(benchmark::State& state) {
+  rendertest::XvfbDisplay display;
+  std::string error;
+  if (!display.Start(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    cloud::Database::ResetDefaultInstance();
+    cloud::Auth::DefaultInstance().Reset();
+    cloud::App::Reset();
+    cloud::RemoteConfig::DefaultInstance().Reset();
+    engine::MainThread::Clear();
+    engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::testing::Harness h;
+    auto window = Window(error);
+    if (!window) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    engine::Engine::Get().SetBackend(std::move(window));
+    roundtest::ScriptedPlayer player(h);
+    auto recorded = std::make_shared<RoundBasePlayerData>();
+    recorded->SetValue("Sharpshooter", "", {9, 9, 9}, 500);
+    bool started = player.ReachLobby();
+    GamePlayData::Instance().SetCurrentCoinNum(50000);
+    engine::Random::InitState(3);
+    started = started && player.StartDuel(1, recorded) && player.WaitDuelReady();
+    GameManager* gm = started ? player.game() : nullptr;
+    if (gm && gm->_nowPlayPlayer == gm->selfPlayer) {
+      bool ended = false;
+      started = player.WaitPlayersTurn(ended) && player.DuelShot(10);
+    }
+    GunFireControl* gun = started ? gm->networkPlayer->gunFireInstance.get() : nullptr;
+    if (!gun || !player.StepUntil([&] { return gun->_gunScoperViewCamera && gun->_gunScoperViewCamera->enabled(); }, 12,
+                                  "the computer's scope")) {
+      state.SkipWithError("the computer's scoped turn did not come");
+      engine::Engine::Get().SetBackend(nullptr);
+      return;
+    }
+    double duel = MedianFrame(h, 150);
+    engine::Engine::Get().SetBackend(nullptr);
+    state.SetIterationTime(duel / 1000.0);
+    state.counters["duel_ms"] = duel;
+    state.counters["budget_duel_ms"] = kDuelBudgetMs;
+    std::printf("round: rendered duel frame (the opponent's scoped turn) %.2f ms median (budget %.0f) %s\n", duel,
+                kDuelBudgetMs, Verdict(duel <= kDuelBudgetMs));
+  }
+}
+BENCHMARK(BM_RenderedDuelFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -136,6 +136,25 @@ std::optional<DecodedImage> DecodeJpeg(std::string_view bytes, std::string* erro
 
 }  // namespace
 
+std::optional<ImageHeader> ReadPngHeader(std::string_view bytes, std::string* error, int maxSide) {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  if (!IsPng(bytes)) return fail("not a PNG image");
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    return fail(std::string("bad PNG image: ") + image.message);
+  ImageHeader out{int(image.width), int(image.height),
+                  ((image.format & PNG_FORMAT_FLAG_COLOR) ? 3 : 1) + ((image.format & PNG_FORMAT_FLAG_ALPHA) ? 1 : 0)};
+  std::string problem = SizeProblem(image.width, image.height, maxSide);
+  png_image_free(&image);
+  if (!problem.empty()) return fail(problem);
+  return out;
+}
+
 std::optional<DecodedImage> DecodeImage(std::string_view bytes, std::string* error, int maxSide) {
   if (IsPng(bytes)) return DecodePng(bytes, error, maxSide);
   if (IsJpeg(bytes)) return DecodeJpeg(bytes, error, maxSide);

@@ -25,6 +25,18 @@ inline constexpr int kMaxImageSide = 16384;
 /// decoder reserve gigabytes.
 inline constexpr int64_t kMaxImagePixels = int64_t(8192) * 4096;
 
+/// What a PNG's header says: its size and channels, with no pixel decoded.
+struct ImageHeader {
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+};
+
+/// Reads a PNG's header and checks its size as DecodeImage does; nullopt (and `error`) for bytes
+/// that are not a PNG or claim a size out of range. The pixels may still be damaged.
+std::optional<ImageHeader> ReadPngHeader(std::string_view bytes, std::string* error = nullptr,
+                                         int maxSide = kMaxImageSide);
+
 /// Decodes PNG or JPEG bytes. The size is checked from the header (against `maxSide` and
 /// kMaxImagePixels) before any pixel is decoded; data cut short, damaged or of another kind gives
 /// nullopt and `error`.

@@ -13,6 +13,9 @@ void BuddyLoomBadgeController::Start() {
   if (profile) profile->AddOnLogOutAction(ActionList<CallbackLogOut>::Handler(this, &BuddyLoomBadgeController::OnLogOut));
   hooked_ = true;
   if (BadgeObject) BadgeObject->SetActive(false);
+  // The counts arrive at sign-in, before the lobby and its badge exist: take the known ones now,
+  // or unread messages would show no badge until the next change.
+  if (friends && profile && profile->IsUserLogined()) friends->GetBadgeCount([this](const OnBadgeUpdatedCallback& b) { OnBadgeCountUpdated(b); });
 }
 
 void BuddyLoomBadgeController::OnBadgeCountUpdated(const OnBadgeUpdatedCallback& badge) {

@@ -66,6 +66,7 @@ TEST_F(UtilityTest, FindDeepChildTriesEarlierSubtreesFirst) {
   EXPECT_EQ(GameUtility::FindDeepChild<GameUtility>(root, "Target"), nullptr);
 }
 
+// The draw day runs from 06:00 to 06:00: one free draw per calendar date of local time - 6 h.
 TEST_F(UtilityTest, TheDailyDrawIsDueFromSixInTheMorning) {
   struct Case {
     int stamp;  // 0 = never drawn
@@ -74,11 +75,14 @@ TEST_F(UtilityTest, TheDailyDrawIsDueFromSixInTheMorning) {
   };
   const Case cases[] = {
       {0, 10, 3, 0, true},
-      {Stamp(2026, 3, 3, 12, 0), 10, 5, 59, false},   // a week old, but before six
+      {Stamp(2026, 3, 3, 12, 0), 10, 5, 59, true},    // a week old: the draw day of the 9th is not drawn
+      {Stamp(2026, 3, 9, 10, 0), 10, 5, 59, false},   // yesterday's draw day lasts until six
+      {Stamp(2026, 3, 9, 10, 0), 10, 6, 0, true},     // six o'clock
       {Stamp(2026, 3, 9, 23, 0), 10, 6, 0, true},     // yesterday evening
       {Stamp(2026, 3, 10, 5, 0), 10, 10, 0, true},    // today before six
       {Stamp(2026, 3, 10, 7, 0), 10, 10, 0, false},   // today after six
-      {Stamp(2026, 2, 10, 7, 0), 10, 10, 0, false},   // same day of last month: only the day counts
+      {Stamp(2026, 3, 10, 7, 0), 10, 23, 59, false},  // the same draw day
+      {Stamp(2026, 2, 10, 7, 0), 10, 10, 0, true},    // the same date a month later is another day
   };
   for (const Case& c : cases) {
     engine::Prefs::SetInt("LuckDrawServerCoinConvertDate", c.stamp);

@@ -1,12 +1,21 @@
-// The duel's bookkeeping on its own: round wins and cups from the round table, when a tie-break
-// is due and when the duel is decided, the computer's weighted ring draw and the winner's pot.
+// The duel's rules on their own: round wins and cups from the round table, when a tie-break is
+// due and when the duel is decided, the computer's weighted ring draw, its aim point, its wobble
+// and its reactions, and the winner's pot.
+#include <cmath>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "data/GamePlayData.h"
 #include "match/MatchManager.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Harness.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Transform.h"
+#include "round/HumanHitTarget.h"
+#include "round/LocalPlayer.h"
+#include "round/NetWorkSniperTop.h"
 
 namespace {
 
@@ -81,6 +90,80 @@ TEST(DuelRulesTest, TheWinnerTakesBackTwiceTheStakeAndTheLoserNothing) {
   EXPECT_EQ(data.GetCurrentCoinNum(), 1000);
   data.BattleAddReward(true);
   EXPECT_EQ(data.GetCurrentCoinNum(), 6000);
+}
+
+TEST(DuelRulesTest, TheComputerAimsWithinItsRingsSpreadAroundTheHeartOrTheHead) {
+  engine::testing::Harness h;
+  engine::GameObject* go = engine::GameObject::Create("Figure");
+  go->SetActive(false);
+  auto* figure = go->AddComponent<HumanHitTarget>();
+  auto centre = [go](const char* name, engine::Vector3 at) {
+    engine::GameObject* c = engine::GameObject::Create(name);
+    c->transform()->SetParent(go->transform(), false);
+    c->transform()->SetLocalPosition(at);
+    return engine::Ref<engine::Transform>(c->transform());
+  };
+  figure->circleTransform = {centre("Heart", {0, 2, 20}), centre("Head", {0, 3, 20})};
+  go->SetActive(true);
+  struct Case {
+    int ring;
+    bool head;
+    float lo, hi;
+  };
+  const Case cases[] = {{12, true, 0, 0.0510542f},          {11, true, 0, 0.0510542f},
+                        {10, false, 0, 0.08509035f},        {8, false, 0.1701807f, 0.2552711f},
+                        {6, false, 0.3403614f, 0.42545176f}, {5, true, 0.0510542f, 0.11912649f},
+                        {0, true, 0.0510542f, 0.11912649f},  {-3, true, 0.0510542f, 0.11912649f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ring);
+    engine::Vector3 at = figure->circleTransform[c.head ? 1 : 0]->position();
+    std::set<std::pair<bool, bool>> signs;
+    for (int i = 0; i < 60; ++i) {
+      engine::Vector3 d = figure->AIFireTargetForRing(c.ring) - at;
+      for (float v : {d.x, d.y}) {
+        EXPECT_GE(std::fabs(v), c.lo - 1e-5f);
+        EXPECT_LE(std::fabs(v), c.hi + 1e-5f);
+      }
+      EXPECT_FLOAT_EQ(d.z, 0) << "the spread runs along the world's x and y";
+      signs.insert({d.x < 0, d.y < 0});
+    }
+    EXPECT_EQ(signs.size(), 4u) << "each axis takes either side";
+  }
+}
+
+TEST(DuelRulesTest, TheComputersReactionDependsOnWhoShotAndTheScore) {
+  struct Case {
+    bool isSelf;
+    int score;
+    bool shows;
+    FaceShowType face;
+  };
+  const Case cases[] = {{true, 12, true, FaceShowType::Angry},       {true, 10, true, FaceShowType::Angry},
+                        {true, 8, true, FaceShowType::Embarrass},    {true, 4, true, FaceShowType::Sad},
+                        {true, 2, false, FaceShowType::Laugh},       {true, 0, true, FaceShowType::Laugh},
+                        {false, 10, true, FaceShowType::Laugh},      {false, 7, true, FaceShowType::Smile},
+                        {false, 6, true, FaceShowType::LadyKiller},  {false, 1, false, FaceShowType::Laugh},
+                        {false, 0, true, FaceShowType::Angry},       {false, -10, true, FaceShowType::Angry}};
+  for (const Case& c : cases) {
+    FaceShowType face = FaceShowType::Laugh;
+    EXPECT_EQ(NetWorkSniperTop::AIFaceFor(c.isSelf, c.score, face), c.shows) << c.isSelf << " " << c.score;
+    if (c.shows) EXPECT_EQ(face, c.face) << c.isSelf << " " << c.score;
+  }
+}
+
+TEST(DuelRulesTest, TheComputersWobbleRatesKeepTheirBoundsAndTurnNegativeFiveTimesInNine) {
+  engine::Random::InitState(11);
+  for (float top : {7.f, 17.f}) {
+    int negative = 0;
+    const int draws = 9000;
+    for (int i = 0; i < draws; ++i) {
+      float v = LocalPlayer::DrawMoveSpeed(top);
+      ASSERT_GE(std::fabs(v), 3.2f);
+      ASSERT_LE(std::fabs(v), top);
+      negative += v < 0;
+    }
+    EXPECT_NEAR(double(negative) / draws, 5.0 / 9.0, 0.03) << top;
+  }
 }
 
 }  // namespace

@@ -286,6 +286,12 @@ TEST_F(ChatTest, TheLobbyBadgeShowsAboveZeroHidesAtZeroAndAFriendsBadgeNeverShow
     EXPECT_EQ(badge->BadgeLabel->text(), c.label) << c.json;
     EXPECT_FALSE(friendsBadge->BadgeObject->activeSelf());
   }
+  // A badge made after the counts are known (the lobby opens after sign-in) shows them at once.
+  auto* late = engine::GameObject::Create("Late")->AddComponent<BuddyLoomBadgeController>();
+  late->BadgeObject = engine::GameObject::Create("LateDot");
+  harness->Step();
+  EXPECT_TRUE(late->BadgeObject->activeSelf());
+
   module->ReportLogOut();
   EXPECT_FALSE(badge->BadgeObject->activeSelf());
   EXPECT_EQ(badge->BadgeLabel->text(), "");

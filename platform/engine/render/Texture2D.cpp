@@ -6,10 +6,23 @@
 
 #include "platform/engine/Files.h"
 #include "platform/engine/ImageCodec.h"
+#include "platform/engine/Log.h"
 
 namespace engine {
 namespace {
 uint8_t ToByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+TextureFormat FormatOf(int channels) {
+  return channels == 4 ? TextureFormat::RGBA32 : channels == 1 ? TextureFormat::Alpha8 : TextureFormat::RGB24;
+}
+
+// Decoded rows top-down into a texture's rows bottom-up.
+void CopyRowsFlipped(const DecodedImage& image, std::vector<uint8_t>& pixels) {
+  const std::size_t row = std::size_t(image.width) * 4;
+  pixels.resize(row * std::size_t(image.height));
+  for (int y = 0; y < image.height; ++y)
+    std::memcpy(&pixels[std::size_t(image.height - 1 - y) * row], &image.pixels[std::size_t(y) * row], row);
+}
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
@@ -40,12 +53,8 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
   painter_ = nullptr;
   width_ = image->width;
   height_ = image->height;
-  format_ = image->channels == 4 ? TextureFormat::RGBA32 : image->channels == 1 ? TextureFormat::Alpha8 : TextureFormat::RGB24;
-  // Rows bottom-up, as textures keep them.
-  const std::size_t row = std::size_t(width_) * 4;
-  pixels_.resize(row * std::size_t(height_));
-  for (int y = 0; y < height_; ++y)
-    std::memcpy(&pixels_[std::size_t(height_ - 1 - y) * row], &image->pixels[std::size_t(y) * row], row);
+  format_ = FormatOf(image->channels);
+  CopyRowsFlipped(*image, pixels_);
   Touch();
   return true;
 }
@@ -55,6 +64,21 @@ std::unique_ptr<Texture2D> Texture2D::FromFile(const std::string& file, std::str
   if (!text) {
     error = "cannot read " + file;
     return nullptr;
+  }
+  // A PNG is decoded the first time its pixels are read: a headless run, which never draws, reads
+  // only its header. The header is checked now, so a file of another kind still fails here.
+  if (auto header = ReadPngHeader(*text)) {
+    auto bytes = std::make_shared<std::string>(std::move(*text));
+    auto tex = Painted(header->width, header->height, [bytes, file](Texture2D& t) {
+      std::string why;
+      auto image = DecodeImage(*bytes, &why);
+      if (image && image->width == t.width() && image->height == t.height())
+        CopyRowsFlipped(*image, t.mutableData());
+      else
+        Log::Error(file + ": " + (image ? "the picture changed size" : why));
+    });
+    tex->format_ = FormatOf(header->channels);
+    return tex;
   }
   auto tex = std::make_unique<Texture2D>(0, 0);
   if (!tex->LoadImage(std::vector<uint8_t>(text->begin(), text->end()))) {

@@ -32,6 +32,10 @@
 #include "round/LocalPlayer.h"
 #include "round/PlayerDragCode.h"
 #include "round/Settlement.h"
+#include "data/ClassicLevelInfo.h"
+#include "match/DuelStart.h"
+#include "match/RoundBasePlayerData.h"
+#include "platform/engine/Time.h"
 
 namespace roundtest {
 
@@ -264,6 +268,104 @@ engine::Vector2 ScriptedPlayer::AimingAreaPoint() {
   if (!go || !go->activeInHierarchy()) return ::testing::AssertionFailure() << "nothing named " << name << " is shown";
   engine::ui::TestPointer::Click(name);
   return ::testing::AssertionSuccess();
+}
+
+// ===================== duels =====================
+
+::testing::AssertionResult ScriptedPlayer::StartDuel(int card, std::shared_ptr<RoundBasePlayerData> recorded) {
+  GamePlayData& data = GamePlayData::Instance();
+  if (card < 1 || card > int(data.classicLevelInfoList.size())) return ::testing::AssertionFailure() << "no card " << card;
+  return StartDuel(data.classicLevelInfoList[std::size_t(card - 1)], std::move(recorded));
+}
+
+::testing::AssertionResult ScriptedPlayer::StartDuel(const ClassicLevelInfo& level,
+                                                     std::shared_ptr<RoundBasePlayerData> recorded) {
+  GamePlayData& data = GamePlayData::Instance();
+  data.ClearMatchPlayerInfo();
+  if (!duel::StartComputerDuel(level, std::move(recorded)))
+    return ::testing::AssertionFailure() << "the duel on " << level.sceneName << " did not start";
+  return StepUntil([&] { return engine::SceneManager::GetActiveScene().name == level.sceneName; }, 2,
+                   "the duel's scene " + level.sceneName);
+}
+
+::testing::AssertionResult ScriptedPlayer::WaitDuelReady() {
+  return StepUntil(
+      [&] {
+        GameManager* gm = game();
+        return gm && GamingPlane::Instance && gm->selfPlayer && gm->networkPlayer && gm->_dragCode;
+      },
+      3, "the duel to be set up");
+}
+
+bool ScriptedPlayer::AtRest() const {
+  // The opening camera move has ended: the camera sits at the pivot, where the aim is exact.
+  LocalPlayer* r = rig();
+  GunFireControl* gun = r ? r->gunFireInstance.get() : nullptr;
+  if (!gun || !gun->_sceneCamera || !r->pivot()) return false;
+  // Its own unlock of aiming, 10/3 s after its first frame, forgets a finger held down.
+  if (!r->gameObject()->activeInHierarchy()) return false;
+  if (seenRig_.get() != r) {
+    seenRig_ = r;
+    seenAt_ = engine::Time::time();
+  }
+  if (engine::Time::time() - seenAt_ < 10.0 / 3.0 + 0.1) return false;
+  return engine::vec::Distance(gun->_sceneCamera->transform()->position(), r->pivot()->position()) < 1e-3f;
+}
+
+bool ScriptedPlayer::IsPlayersTurn() const {
+  GameManager* gm = game();
+  return gm && gm->CurrentGameState() != GameState::End && gm->_nowPlayPlayer == gm->selfPlayer &&
+         gm->_isSelfCanPrepare && gm->_isSelfCanPointDown && !gm->_isFired && gm->_dragCode &&
+         gm->_dragCode->isCanDragged() && gm->selfPlayer->gameObject()->activeInHierarchy() && AtRest();
+}
+
+::testing::AssertionResult ScriptedPlayer::WaitPlayersTurn(bool& ended) {
+  auto ok = StepUntil(
+      [&] {
+        GameManager* gm = game();
+        return !gm || gm->CurrentGameState() == GameState::End || IsPlayersTurn();
+      },
+      60, "the player's turn");
+  ended = !game() || game()->CurrentGameState() == GameState::End;
+  return ok;
+}
+
+::testing::AssertionResult ScriptedPlayer::DuelShot(int ring) {
+  GameManager* gm = game();
+  if (!gm) return ::testing::AssertionFailure() << "no duel running";
+  auto turnPassed = [&] {
+    GameManager* g = game();
+    return !g || g->CurrentGameState() == GameState::End ||
+           (!g->currentFireBullet && g->_nowPlayPlayer != g->selfPlayer);
+  };
+  if (ring < 0) return StepUntil(turnPassed, 30, "the shot timer to pass the turn");
+  engine::Vector3 p;
+  if (HumanHitTarget* figure = Figure()) {
+    if (ring == 100) p = figure->BattleMiddlePosition->position();
+    else if (ring == 0) p = figure->circleTransform[0]->position() + engine::vec3::right * 3.f;
+    else p = FigurePoint(*figure, ring);
+  } else if (CircleHitTarget* target = Ring()) {
+    p = ring == 100 ? target->circleTransform->position() : RingPoint(*target, ring == 0 ? 0 : ring);
+    if (ring == 0) p += engine::vec3::right * 3.f;
+  } else {
+    return ::testing::AssertionFailure() << "nothing to aim at";
+  }
+  engine::ui::TestPointer::Down(AimingAreaPoint());
+  if (auto ready = StepUntil([&] { return game() && game()->_isCanFire; }, 3, "the aim to be ready"); !ready) return ready;
+  AimAt(p);
+  engine::ui::TestPointer::Up(AimingAreaPoint());
+  return StepUntil(turnPassed, 30, "the player's shot to land and the turn to pass");
+}
+
+::testing::AssertionResult ScriptedPlayer::PlayDuel(const std::function<int()>& ring, double seconds) {
+  double until = engine::Time::time() + seconds;
+  while (engine::Time::time() < until) {
+    bool ended = false;
+    if (auto ok = WaitPlayersTurn(ended); !ok) return ok;
+    if (ended) return ::testing::AssertionSuccess();
+    if (auto ok = DuelShot(ring()); !ok) return ok;
+  }
+  return ::testing::AssertionFailure() << fmt::format("the duel did not end in {:.0f} s", seconds);
 }
 
 }  // namespace roundtest

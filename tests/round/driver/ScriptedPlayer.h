@@ -10,12 +10,15 @@
 
 #include "platform/engine/Harness.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 
 namespace engine {
 class Collider;
 class GameObject;
 }  // namespace engine
 class CircleHitTarget;
+struct ClassicLevelInfo;
+class RoundBasePlayerData;
 class GameManager;
 class HumanHitTarget;
 class LocalPlayer;
@@ -86,6 +89,26 @@ class ScriptedPlayer {
   ::testing::AssertionResult Click(const std::string& name);
   bool InLobby() const;
 
+  // ---- duels ----
+  /// Starts classic card `card` (1 to 5) against the computer the way the matchmaking window does
+  /// (the duel-start helper), replaying `recorded` when given; waits for the level scene.
+  ::testing::AssertionResult StartDuel(int card, std::shared_ptr<RoundBasePlayerData> recorded = nullptr);
+  ::testing::AssertionResult StartDuel(const ClassicLevelInfo& card, std::shared_ptr<RoundBasePlayerData> recorded = nullptr);
+  /// The duel's controller, both rigs and the in-round screen are up.
+  ::testing::AssertionResult WaitDuelReady();
+  /// The player may press and aim now.
+  bool IsPlayersTurn() const;
+  /// The rig's opening camera move is over.
+  bool AtRest() const;
+  /// Waits for the player's turn (the computer's turns play meanwhile); false once the duel ended.
+  ::testing::AssertionResult WaitPlayersTurn(bool& ended);
+  /// Plays the duel to its end: on each of the player's turns `ring(round)` chooses the
+  /// silhouette ring to hit (0 a miss beside it, -1 lets the shot timer run out, 100 the very
+  /// centre point of the tie-break).
+  ::testing::AssertionResult PlayDuel(const std::function<int()>& ring, double seconds = 600);
+  /// Hits the silhouette at `ring` as above and waits for the turn to pass.
+  ::testing::AssertionResult DuelShot(int ring);
+
   /// The centre of the aiming area (screen pixels).
   static engine::Vector2 AimingAreaPoint();
   engine::testing::Harness& harness() { return h_; }
@@ -94,6 +117,9 @@ class ScriptedPlayer {
 
  private:
   engine::testing::Harness& h_;
+  /// When the player's rig was first seen switched on (its opening runs from then).
+  mutable engine::Ref<LocalPlayer> seenRig_;
+  mutable double seenAt_ = 0;
 };
 
 }  // namespace roundtest

@@ -11,7 +11,12 @@
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/TestPointer.h"
+#include "data/GamePlayData.h"
+#include "match/RoundBasePlayerData.h"
+#include "platform/engine/render/Camera.h"
 #include "round/CircleHitTarget.h"
+#include "round/GunFireControl.h"
+#include "round/LocalPlayer.h"
 #include "round/GameManager.h"
 #include "round/GamingPlane.h"
 #include "round/LocalSniperTop.h"
@@ -108,6 +113,32 @@ TEST_F(RoundScreenshotTest, TheRangeAndTheScopedAimAtLevelOne) {
   EXPECT_LT(score.r + score.g + score.b, 200) << "the top bar is drawn over the scope " << score;
   EXPECT_GT(score.r + score.g + score.b, 5) << "the top bar is drawn over the scope " << score;
   engine::ui::TestPointer::Up(finger);
+}
+
+TEST_F(RoundScreenshotTest, TheOpponentsScopedTurnInADuel) {
+  ASSERT_TRUE(player->ReachLobby());
+  GamePlayData::Instance().SetCurrentCoinNum(50000);
+  engine::Random::InitState(3);
+  auto recorded = std::make_shared<RoundBasePlayerData>();
+  recorded->SetValue("Sharpshooter", "", {9, 9, 9}, 10000);
+  ASSERT_TRUE(player->StartDuel(5, recorded));
+  ASSERT_TRUE(player->WaitDuelReady());
+  GameManager* gm = player->game();
+  // When the player opens, one shot first; then the computer's turn, up to its raised scope.
+  bool ended = false;
+  if (gm->_nowPlayPlayer == gm->selfPlayer) {
+    ASSERT_TRUE(player->WaitPlayersTurn(ended));
+    ASSERT_TRUE(player->DuelShot(10));
+  }
+  GunFireControl* gun = gm->networkPlayer->gunFireInstance.get();
+  ASSERT_TRUE(player->StepUntil([&] { return gun->_gunScoperViewCamera && gun->_gunScoperViewCamera->enabled(); }, 12,
+                                "the computer's scope"));
+  harness->Advance(0.6);
+  Capture("duel-opponent");
+  Rgb bar = AtElement("Text_PlayerScore", 0.02f, 0.5f);
+  EXPECT_LT(bar.r + bar.g + bar.b, 200) << "the duel bar is drawn " << bar;
+  Rgb sky = At(375, 1150);
+  EXPECT_GT(sky.b, sky.r) << "the range shows around the scope " << sky;
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // Render components read from a template file, and images decoded from PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <stb/stb_image_write.h>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Harness.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Objects.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
@@ -104,6 +108,44 @@ TEST_F(Templates, PngFilesBecomeTexturesAndSprites) {
   ASSERT_NE(s, nullptr);
   EXPECT_FLOAT_EQ(s->bounds().size().x, 0.04f);
   EXPECT_EQ(s->normalizedPivot(), Vector2(0.5f, 0.5f));
+}
+
+// A PNG's pixels are decoded when first read; its header is checked at load. A file that is not a
+// picture fails to load, and one whose pixels are damaged loads, says so once and reads clear.
+TEST_F(Templates, PngHeadersAreCheckedAtLoadAndDamagedPixelsAtFirstUse) {
+  std::string dir = h.dataDir() + "/lazy";
+  std::filesystem::create_directories(dir + "/Icons");
+  // 64 x 64 of varied grey, so the image data is most of the file.
+  std::vector<uint8_t> px(64 * 64 * 4, 255);
+  for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = uint8_t(i * 7919 % 251);
+  ASSERT_TRUE(stbi_write_png((dir + "/Icons/Good.png").c_str(), 64, 64, 4, px.data(), 64 * 4));
+  std::string good;
+  {
+    std::ifstream in(dir + "/Icons/Good.png", std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  // The header intact, the image data scrambled.
+  std::string cut = good;
+  for (std::size_t i = cut.size() / 2; i < cut.size() / 2 + 64; ++i) cut[i] = char(cut[i] ^ 0x5a);
+  std::ofstream(dir + "/Icons/Cut.png", std::ios::binary) << cut;
+  std::ofstream(dir + "/Icons/Text.png", std::ios::binary) << "not a picture at all";
+  Resources::SetRoots({dir});
+  EXPECT_EQ(Resources::Load<Texture2D>("Icons/Text"), nullptr);
+  Texture2D* damaged = Resources::Load<Texture2D>("Icons/Cut");
+  ASSERT_NE(damaged, nullptr);
+  EXPECT_EQ(damaged->width(), 64);
+  Log::SetEnabled(true);
+  Log::StartCapture();
+  EXPECT_EQ(damaged->GetPixel(3, 3), Color::clear());
+  EXPECT_EQ(damaged->GetPixel(4, 4), Color::clear());
+  auto said = Log::Captured();
+  Log::StopCapture();
+  Log::SetEnabled(false);
+  EXPECT_EQ(std::count_if(said.begin(), said.end(), [](auto& l) { return l.text.find("Cut.png") != std::string::npos; }), 1);
+  Texture2D* ok = Resources::Load<Texture2D>("Icons/Good");
+  ASSERT_NE(ok, nullptr);
+  // Pixel (0, 63) is the file's first: grey 0, fully opaque.
+  EXPECT_EQ(ok->GetPixel(0, 63), Color(0, 0, 0, 1));
 }
 
 }  // namespace
