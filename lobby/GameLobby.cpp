@@ -306,6 +306,13 @@ void GameLobby::OnClickLeagueModeBtn() {
 }
 
 void GameLobby::OnClickFaceBookLogin() {
+  engine::Ref<GameLobby> self(this);
+  StartFaceBookLogin([self] {
+    if (self) SetActive(self->_facebookLoginBtn, false);
+  });
+}
+
+void GameLobby::StartFaceBookLogin(std::function<void()> onLoggedIn) {
   ProfileFacebookController* facebook = Facebook();
   if (facebook && facebook->IsUserLoggined()) return;
   if (ArchiveData::GetInstance().GetFaceBookLoginSuccess()) {
@@ -313,9 +320,8 @@ void GameLobby::OnClickFaceBookLogin() {
     return;
   }
   if (!facebook || !facebook->IsFacebookInited()) return;
-  engine::Ref<GameLobby> self(this);
-  facebook->LogIn([self](bool loggedIn) {
-    if (self && loggedIn) SetActive(self->_facebookLoginBtn, false);
+  facebook->LogIn([onLoggedIn = std::move(onLoggedIn)](bool loggedIn) {
+    if (loggedIn && onLoggedIn) onLoggedIn();
   });
 }
 

@@ -4,6 +4,8 @@
 // it brings the level progress up to date, locks the online features that need level 6 and a
 // connection, and schedules at most one pop-up (the sign-in, else the gift box, else the
 // cross-promotion).
+#include <functional>
+
 #include "app/windows/UIBaseWindow.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -55,6 +57,9 @@ class GameLobby : public UIBaseWindow {
   void OnClickFreeCoinBtn();
   void OnClickLeagueModeBtn();
   void OnClickFaceBookLogin();
+  /// The Facebook login of the lobby and the settings: nothing when logged in; the login window
+  /// until the one-time reward is given; else the login itself, `onLoggedIn` on success.
+  static void StartFaceBookLogin(std::function<void()> onLoggedIn);
 
  private:
   void ChoosePopUp();

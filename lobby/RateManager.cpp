@@ -6,12 +6,15 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/net/ServiceSettings.h"
 #include "platform/os/System.h"
 
 RateManager& RateManager::GetInstance() {
   static RateManager instance;
   return instance;
 }
+
+std::string RateManager::SupportAddress() { return net::TextAt(net::ServiceSettings::Section("support"), {"mail"}); }
 
 void RateManager::RateGame() { os::System::OpenURL("market://details?id=" + engine::Application::identifier()); }
 
@@ -29,7 +32,7 @@ std::string RateManager::MyEscapeURL(const std::string& text) {
 }
 
 void RateManager::SendEmail(const std::string& body) {
-  std::string link = std::string("mailto:") + MyEscapeURL(SupportAddress) + "?subject=" + MyEscapeURL("My Subject") +
+  std::string link = std::string("mailto:") + MyEscapeURL(SupportAddress()) + "?subject=" + MyEscapeURL("My Subject") +
                      "&body=" + MyEscapeURL(body);
   engine::Log::Info("url to open : " + link);
   os::System::OpenURL(link);

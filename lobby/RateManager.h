@@ -5,8 +5,8 @@
 class RateManager {
  public:
   static RateManager& GetInstance();
-  /// Where players write to.
-  static constexpr const char* SupportAddress = "support@longshot.invalid";
+  /// Where players write to: "support"."mail" of services.json.
+  static std::string SupportAddress();
 
   /// Opens the game's store page.
   void RateGame();

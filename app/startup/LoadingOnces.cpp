@@ -323,5 +323,6 @@ void LoadingOnces::OnApplicationPause(bool paused) {
 ENGINE_REGISTER_COMPONENT(LoadingOnces, [](auto& t) {
   t.template Base<engine::Component>()
       .Field("systemLanguageIsEnglish", &LoadingOnces::systemLanguageIsEnglish)
-      .Field("isFirstAppShowHighRecommented", &LoadingOnces::isFirstAppShowHighRecommented);
+      .Field("isFirstAppShowHighRecommented", &LoadingOnces::isFirstAppShowHighRecommented)
+      .Method("ChangeLanguage", &LoadingOnces::ChangeLanguage);
 });
