@@ -17,6 +17,7 @@
 #include "data/GamePlayDataManager.h"
 #include "data/StartupLink.h"
 #include "match/ChallengeData.h"
+#include "match/MatchManager.h"
 #include "match/MatchPlayerInfo.h"
 #include "match/NetworkMatchPlayerInfo.h"
 #include "platform/cloud/Database.h"
@@ -624,23 +625,12 @@ void GamePlayData::CommitChallengeScoreAfterPlay(int score, double time, int lev
   entry.Score = value;
 
   // The better value is kept locally even when the commit fails; a later better one retries.
-  PersonaLoomManager* persona = PersonaLoomManager::Instance();
-  if (!persona || !persona->IsUserLogined()) return;
-  auto database = cloud::Database::DefaultInstance();
-  if (!database) return;
-  const std::string& deviceId = engine::Application::deviceUniqueIdentifier();
-  // The match id comes from links and the cloud: a "/" in it must not reach another node.
-  auto ref = database->GetReference("MatchData").ChildKey(summary->MatchId).ChildKey(deviceId);
-  if (!ref.valid()) {
-    engine::Log::Warning("challenge score not committed: bad match id");
+  // The service keeps the higher of the stored and the new score and updates its cached summary.
+  if (!MatchManager::Instance) {
+    engine::Log::Warning("challenge score not committed: no match service");
     return;
   }
-  std::string matchId = summary->MatchId;
-  auto task = ref.UpdateChildrenAsync({{"Score", cloud::Variant(value)}, {"Bet", cloud::Variant(entry.Bet)}});
-  task->ContinueWith([matchId](const cloud::Task& t) {
-    if (!t.isCompletedSuccessfully())
-      engine::Log::Warning("challenge score not committed to " + matchId + ": " + t.errorMessage());
-  });
+  MatchManager::Instance->CommitChallengeMatchScore(summary->MatchId, entry, nullptr);
 }
 
 // ===================== profile =====================

@@ -30,6 +30,7 @@
 #include "platform/engine/render/SkinnedMeshRenderer.h"
 #include "platform/fracture/MeshFracture.h"
 #include "platform/spline/SplineFollower.h"
+#include "round/BalloonTarget.h"
 #include "round/FireGameManager.h"
 #include "round/GamingPlane.h"
 #include "round/GunBullet.h"
@@ -38,6 +39,7 @@
 #include "round/LocalPlayer.h"
 #include "round/PlayerDragCode.h"
 #include "round/ScopeViewUV.h"
+#include "round/TargetMovers.h"
 #include "round/Settlement.h"
 #include "match/MatchManager.h"
 #include "match/NetworkMatchPlayerInfo.h"
@@ -397,6 +399,9 @@ void GameManager::ShoottedTarget(const engine::RaycastHit& hit, bool isShootted)
       default:
         target->hitObject = hitObject;
         target->SetHitPoint(hit.point);
+        // A shot balloon or saucer pops: it is used up and cannot score again.
+        if (dynamic_cast<BalloonTarget*>(target))
+          if (auto* balloon = hitObject ? hitObject->GetComponentInParent<SniperBallon>() : nullptr) balloon->OnHitted();
         PlaceBulletHole(hit, true);
         ShowHitParticle(hit);
         break;
@@ -583,6 +588,7 @@ engine::Routine GameManager::WaitForNextFire(engine::Ref<GameManager> self, floa
   if (!self) co_return;
   if (self->IsSingleMode()) {
     if (HitTarget* target = TargetOf(self->_hitted.gameObject())) {
+      if (auto* balloons = dynamic_cast<BalloonTarget*>(target)) balloons->SetBallonHittedNum(0);
       const auto* rules = FireGameManager::instance;
       if (rules && self->_localDistanceIndex < int(rules->_localGameLevelInfo.targetDistance.size()))
         target->ShowDistance(float(rules->_localGameLevelInfo.targetDistance[std::size_t(self->_localDistanceIndex)]));
@@ -619,12 +625,18 @@ void GameManager::ResetPlayer(bool isRoundComplete) {
 
 void GameManager::PauseMovingTargets(float seconds) {
   for (auto* follower : engine::FindObjectsOfType<spline::SplineFollower>()) follower->Pause(seconds);
+  for (auto* mover : engine::FindObjectsOfType<SelfDoRotate>()) mover->SetIsRotate(false);
+  for (auto* mover : engine::FindObjectsOfType<SelfDoRotateOver360>()) mover->SetIsRotate(false);
+  for (auto* mover : engine::FindObjectsOfType<SelfDoMove>()) mover->SelfIsMove(false);
   for (auto* animator : engine::FindObjectsOfType<engine::Animator>())
     if (animator->gameObject()->layer() == kFreezingLayer) animator->SetSpeed(0);
 }
 
 void GameManager::ResumeMovingTargets() {
   for (auto* follower : engine::FindObjectsOfType<spline::SplineFollower>()) follower->Resume();
+  for (auto* mover : engine::FindObjectsOfType<SelfDoRotate>()) mover->SetIsRotate(true);
+  for (auto* mover : engine::FindObjectsOfType<SelfDoRotateOver360>()) mover->SetIsRotate(true);
+  for (auto* mover : engine::FindObjectsOfType<SelfDoMove>()) mover->SelfIsMove(true);
   for (auto* animator : engine::FindObjectsOfType<engine::Animator>())
     if (animator->gameObject()->layer() == kFreezingLayer) animator->SetSpeed(1);
 }

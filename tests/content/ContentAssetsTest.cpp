@@ -4,9 +4,7 @@
 // Lenient until the level scenes exist: while assets/scenes/ holds none of the scenes the level
 // tables name, names that cannot be found are printed as a note and the test passes. As soon as
 // one of them is added the check turns strict by itself and every missing scene or target
-// arrangement fails it, except the arrangements still to come (kArrangementsToCome): each of those
-// is noted while its file is missing and checked like every other as soon as it exists. Spawn
-// indexes are checked against a scene's "_playerSpawn" list whenever the scene file has one.
+// arrangement fails it. Spawn indexes are checked against a scene's "_playerSpawn" list whenever the scene file has one.
 
 #include <gtest/gtest.h>
 
@@ -30,13 +28,6 @@ namespace fs = std::filesystem;
 const fs::path kAssets = fs::path(LONGSHOT_SOURCE_DIR) / "assets";
 const fs::path kScenes = kAssets / "scenes";
 const fs::path kTargets = kAssets / "resources" / "Gaming" / "Target";
-
-// Arrangements of target kinds and movers not authored yet (docs/round-content.md): moving rings
-// and silhouettes, the duel silhouette, hostages, balloons, bottles, fruit, barrels, saucers and
-// animals.
-const std::set<std::string> kArrangementsToCome = {"move01_circle", "move01_figure", "hostage01",
-                                                   "balloon01",     "balloon02",     "bottle01", "fruit01",
-                                                   "barrel01",      "saucer01",      "animal01"};
 
 // Scene files by name (the file name without its extension), anywhere under assets/scenes/.
 std::map<std::string, fs::path> SceneFiles() {
@@ -125,15 +116,13 @@ TEST_F(ContentAssetsTest, LevelTablesNameExistingScenes) {
 }
 
 TEST_F(ContentAssetsTest, LevelTablesNameExistingTargetArrangements) {
-  std::set<std::string> missing, toCome;
+  std::set<std::string> missing;
   auto check = [&](const std::string& name) {
-    if (TargetExists(name)) return;
-    (kArrangementsToCome.count(name) ? toCome : missing).insert(name);
+    if (!TargetExists(name)) missing.insert(name);
   };
   for (const auto& row : db_.Rows("LocalLevelInfo")) check(row.at("targetRunPrefabName").text);
   for (const auto& row : db_.Rows("ClassiMcatch")) check(row.at("targetName").text);
   Report("target arrangements under assets/resources/Gaming/Target/", missing);
-  if (!toCome.empty()) Note("to_come", "target arrangements still to come: " + Join(toCome));
 }
 
 TEST_F(ContentAssetsTest, SpawnIndexesFitTheScenesSpawnPoints) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/content/Arrangements.h"
 #include "tests/content/ContentDb.h"
 
 namespace {
@@ -106,30 +107,6 @@ const std::vector<TableSpec>& Tables() {
        {{"ID", SQLITE_INTEGER}, {"Chinese", SQLITE_TEXT}, {"English", SQLITE_TEXT}, {"Arabic", SQLITE_TEXT}}},
   };
   return tables;
-}
-
-// What each target arrangement can give, so that medal scores stay reachable. `total` 0 means the
-// targets are never used up (rings and silhouettes); `stands` is how many distances the targets
-// stand at (the level's distance list has one entry per stand); `human` marks arrangements with a
-// human silhouette, which the computer opponent of a duel aims at.
-struct Arrangement {
-  int bestShot;
-  int total;
-  int stands;
-  bool human;
-};
-
-const std::map<std::string, Arrangement>& Arrangements() {
-  static const std::map<std::string, Arrangement> arrangements = {
-      {"stand01_circle", {10, 0, 1, false}}, {"stand02_circle", {10, 0, 3, false}},
-      {"move01_circle", {10, 0, 1, false}},  {"stand01_figure", {12, 0, 1, true}},
-      {"move01_figure", {12, 0, 1, true}},   {"hostage01", {12, 0, 1, true}},
-      {"Match5", {12, 0, 1, true}},          {"balloon01", {5, 40, 1, false}},
-      {"balloon02", {15, 120, 1, false}},    {"bottle01", {5, 60, 1, false}},
-      {"fruit01", {8, 80, 1, false}},        {"barrel01", {15, 100, 1, false}},
-      {"saucer01", {15, 120, 1, false}},     {"animal01", {15, 120, 1, false}},
-  };
-  return arrangements;
 }
 
 // Every text id the game looks up, with the placeholders its texts must carry.
@@ -271,8 +248,8 @@ TEST_F(ContentDatabaseTest, GoldIsReachableWithTheLevelsBulletsAndTargets) {
   for (const auto& row : Rows("LocalLevelInfo")) {
     SCOPED_TRACE("level " + std::to_string(row.at("levelIndex").integer));
     const std::string& name = row.at("targetRunPrefabName").text;
-    const auto arrangement = Arrangements().find(name);
-    ASSERT_NE(arrangement, Arrangements().end()) << "no known arrangement " << name;
+    const auto arrangement = content::Arrangements().find(name);
+    ASSERT_NE(arrangement, content::Arrangements().end()) << "no known arrangement " << name;
     const auto scores = ParseIntList(row.at("TargetScore").text, true);
     const auto distances = ParseIntList(row.at("targetDistance").text, true);
     ASSERT_TRUE(scores && scores->size() >= 3 && distances);
@@ -461,8 +438,8 @@ TEST_F(ContentDatabaseTest, ClassicCardsHaveOneEntryCostEachAndSaneComputerWeigh
     EXPECT_LE(weights->size(), 12u);
     for (long long w : *weights) EXPECT_GE(w, 0);
     EXPECT_GT(std::accumulate(weights->begin(), weights->end(), 0LL), 0);
-    const auto arrangement = Arrangements().find(row.at("targetName").text);
-    ASSERT_NE(arrangement, Arrangements().end()) << row.at("targetName").text;
+    const auto arrangement = content::Arrangements().find(row.at("targetName").text);
+    ASSERT_NE(arrangement, content::Arrangements().end()) << row.at("targetName").text;
     EXPECT_TRUE(arrangement->second.human) << "the computer opponent aims at a human silhouette";
     EXPECT_FALSE(row.at("senceName").text.empty());
   }

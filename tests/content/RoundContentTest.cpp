@@ -44,14 +44,15 @@
 #include "round/LocalPlayer.h"
 #include "round/ScopeViewUV.h"
 #include "round/WeaponType.h"
+#include "round/BalloonTarget.h"
+#include "round/ExplosionTarget.h"
+#include "tests/content/Arrangements.h"
 #include "tests/content/ContentDb.h"
 
 namespace {
 
 using engine::GameObject;
 
-// The arrangements this round authors; the others come with their target kinds.
-const std::set<std::string> kAuthoredArrangements = {"stand01_circle", "stand02_circle", "stand01_figure"};
 
 GameObject* Find(const GameObject* root, const std::string& name) {
   engine::Transform* t = GameUtility::FindDeepChild(root, name);
@@ -183,15 +184,19 @@ TEST_F(RoundContentTest, EveryBulletHasItsModelAndImpactAndTheHolesTheirDecal) {
   }
 }
 
-TEST_F(RoundContentTest, AuthoredArrangementsHaveTheirCentresAndTaggedFaces) {
-  for (const std::string& name : kAuthoredArrangements) {
+// Every arrangement a level or duel names, held to what the level tables expect of it: its fixed
+// scores add up to its total, no single target beats its best shot, a silhouette is there when a
+// duel needs one and a ring or silhouette is created last, and its targets stand at as many
+// distances as the level lists.
+TEST_F(RoundContentTest, EveryArrangementHoldsWhatTheLevelTablesExpect) {
+  for (const auto& [name, expected] : content::Arrangements()) {
     SCOPED_TRACE(name);
     GameObject* model = ResourceManager::GetInstance().GetHitTarget(name);
     ASSERT_TRUE(model);
     GameObject* a = engine::Instantiate(model);
     auto rings = a->GetComponentsInChildren<CircleHitTarget>(true);
     auto figures = a->GetComponentsInChildren<HumanHitTarget>(true);
-    EXPECT_FALSE(rings.empty() && figures.empty());
+    EXPECT_FALSE(rings.empty() && figures.empty() && a->GetComponentsInChildren<BalloonTarget>(true).empty());
     for (auto* r : rings) EXPECT_TRUE(r->circleTransform);
     for (auto* f : figures) {
       ASSERT_EQ(f->circleTransform.size(), 2u);
@@ -210,6 +215,25 @@ TEST_F(RoundContentTest, AuthoredArrangementsHaveTheirCentresAndTaggedFaces) {
       EXPECT_TRUE(tagged) << t->gameObject()->name() << " has no tagged surface";
     }
     EXPECT_EQ(a->transform()->position(), engine::Vector3(0)) << "arrangements stand at the world origin";
+    int total = 0, best = 0;
+    for (auto* t : a->GetComponentsInChildren<BalloonTarget>(true)) {
+      total += t->Score();
+      best = std::max(best, t->Score());
+    }
+    EXPECT_EQ(total, expected.total) << "the fixed scores of all its targets";
+    if (expected.total > 0) EXPECT_LE(best, expected.bestShot);
+    EXPECT_EQ(!figures.empty(), expected.human);
+    std::set<int> depths;
+    for (auto* r : rings) depths.insert(int(std::lround(r->transform()->position().z)));
+    for (auto* f : figures) depths.insert(int(std::lround(f->transform()->position().z)));
+    if (expected.total == 0) {
+      EXPECT_EQ(int(depths.size()), expected.stands);
+      auto targets = a->GetComponentsInChildren<HitTarget>(true);
+      ASSERT_FALSE(targets.empty());
+      EXPECT_TRUE(dynamic_cast<CircleHitTarget*>(targets.back()) || dynamic_cast<HumanHitTarget*>(targets.back()))
+          << "the tie-break centre is the target created last";
+    }
+    for (auto* barrel : a->GetComponentsInChildren<ExplosionTarget>(true)) EXPECT_TRUE(barrel->youtong && barrel->effect);
     engine::DestroyImmediate(a);
   }
 }

@@ -6,6 +6,7 @@
 
 #include "data/GamePlayData.h"
 #include "match/ChallengeData.h"
+#include "match/MatchManager.h"
 #include "match/MatchPlayerInfo.h"
 #include "match/NetworkMatchPlayerInfo.h"
 #include "platform/cloud/Database.h"
@@ -94,6 +95,7 @@ class ChallengeCommitTest : public DataFixture {
     auto* services = engine::GameObject::Create("Services");
     engine::DontDestroyOnLoad(services);
     persona = services->AddComponent<PersonaLoomManager>();
+    services->AddComponent<MatchManager>();
     persona->ReportInit(true);
     persona->ReportLogin(Profile{engine::Application::deviceUniqueIdentifier(), "Player1234", "", "US"});
     harness->Step();
@@ -152,6 +154,7 @@ TEST_F(ChallengeCommitTest, OnlyABetterResultIsKeptAndCommitted) {
 
   m().CommitChallengeScoreAfterPlay(85, 12.345, 12);
   EXPECT_DOUBLE_EQ(entry->Score, 85.987655);  // kept at once, before the cloud answers
+  Settle();
   auto stored = ReadEntry();
   ASSERT_TRUE(stored.exists());
   EXPECT_DOUBLE_EQ(stored.Child("Score").value().doubleValue(), 85.987655);
@@ -164,6 +167,7 @@ TEST_F(ChallengeCommitTest, OnlyABetterResultIsKeptAndCommitted) {
 
   m().CommitChallengeScoreAfterPlay(86, 500.0, 12);
   EXPECT_DOUBLE_EQ(entry->Score, 86.5);
+  Settle();
   EXPECT_DOUBLE_EQ(ReadEntry().Child("Score").value().doubleValue(), 86.5);
 }
 
@@ -195,10 +199,22 @@ TEST_F(ChallengeCommitTest, AMatchIdWithASlashReachesNoOtherNode) {
   m().CommitChallengeScoreAfterPlay(50, 10.0, 12);
   Settle();
   EXPECT_DOUBLE_EQ(entry->Score, 50.99);  // still kept locally
-  EXPECT_EQ(CapturedCount("challenge score not committed: bad match id"), 1);
   auto root = cloud::Database::DefaultInstance()->GetReference("").GetValueAsync();
   ASSERT_TRUE(StepUntil([&] { return root->isDone(); }));
   EXPECT_FALSE(root->result().exists());
+}
+
+TEST_F(ChallengeCommitTest, AStaleLocalCopyNeverLowersTheStoredBest) {
+  auto entry = Join(12, 0);
+  auto seed = cloud::Database::DefaultInstance()
+                  ->GetReference("MatchData/20270101120000-dev")
+                  .ChildKey(engine::Application::deviceUniqueIdentifier())
+                  .SetValueAsync(cloud::Variant::FromMap({{"Score", 95.5}, {"Bet", 700}}));
+  ASSERT_TRUE(StepUntil([&] { return seed->isDone(); }));
+  m().CommitChallengeScoreAfterPlay(85, 12.345, 12);
+  Settle();
+  EXPECT_DOUBLE_EQ(entry->Score, 85.987655);
+  EXPECT_DOUBLE_EQ(ReadEntry().Child("Score").value().doubleValue(), 95.5);
 }
 
 TEST_F(ChallengeCommitTest, SignedOutKeepsTheValueLocally) {

@@ -160,6 +160,19 @@ TEST_F(RulesTest, TableOfOwnForeignAndCrossDeviceWrites) {
       {"a negative score", "B", "PATCH", "/MatchData/" + Match + "/" + B + ".json", R"({"Score":-1})", 401},
       {"another's entry", "B", "PATCH", "/MatchData/" + Match + "/" + A + ".json", R"({"Score":0})", 401},
       {"a stake taken back", "B", "PATCH", "/.json", Join(B, 700, -700, 0), 401},
+      {"joining again by increments", "B", "PATCH", "/.json",
+       nlohmann::json({{"MatchData/" + Match + "/" + B + "/Bet", {{".sv", {{"increment", 700}}}}},
+                       {"ChallengeMatch/" + Match + "/TotalBet", {{".sv", {{"increment", 700}}}}}})
+           .dump(),
+       200},
+      // A claim marker is made once, by the paid player, for at most the pot.
+      {"a claim by an outsider", "C", "PUT", "/MatchClaims/" + Match + "/" + C + ".json", "100", 401},
+      {"a claim in another's name", "A", "PUT", "/MatchClaims/" + Match + "/" + B + ".json", "100", 401},
+      {"a claim over the pot", "B", "PUT", "/MatchClaims/" + Match + "/" + B + ".json", "999999", 401},
+      {"a claim", "B", "PUT", "/MatchClaims/" + Match + "/" + B + ".json", "1400", 200},
+      {"claiming again", "B", "PUT", "/MatchClaims/" + Match + "/" + B + ".json", "1400", 401},
+      {"a claim taken back", "B", "DELETE", "/MatchClaims/" + Match + "/" + B + ".json", "", 401},
+
       {"the bet changed", "A", "PUT", "/ChallengeMatch/" + Match + "/MatchBet.json", "1", 401},
       {"a group message by a player", "B", "PUT", "/GroupMessages/" + Match + "/g1.json", Message(B), 200},
       {"a group message by an outsider", "C", "PUT", "/GroupMessages/" + Match + "/g2.json", Message(C), 401},
@@ -185,7 +198,7 @@ TEST_F(RulesTest, TableOfOwnForeignAndCrossDeviceWrites) {
   }
   // What the allowed rows left: the pot is the sum of the stakes, two players.
   auto match = nlohmann::json::parse(Admin("GET", "/ChallengeMatch/" + Match + ".json", "").body);
-  EXPECT_EQ(match["TotalBet"], 700 + 1400);
+  EXPECT_EQ(match["TotalBet"], 700 + 2100);
   EXPECT_EQ(match["TotalPlayer"], 2);
 }
 

@@ -1,0 +1,203 @@
+// The match service against the cloud store: summaries read from peers' values, creation that
+// never resets a match, joins that keep the pot equal to the bets, and claims that pay once.
+#include <gtest/gtest.h>
+
+#include "data/GamePlayData.h"
+#include "match/MatchManager.h"
+#include "match/MatchValues.h"
+#include "platform/cloud/Database.h"
+#include "platform/cloud/ServerValue.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Objects.h"
+#include "platform/engine/Prefs.h"
+#include "social/PersonaLoomManager.h"
+#include "tests/data/DataFixture.h"
+
+namespace {
+
+using cloud::Variant;
+
+const std::string& Me() { return engine::Application::deviceUniqueIdentifier(); }
+
+class MatchServiceTest : public DataFixture {
+ protected:
+  void SetUp() override {
+    DataFixture::SetUp();
+    engine::Clock::Set(*match::ParseDeadline("2026/03/04 12:00:00"));
+    auto* services = engine::GameObject::Create("Services");
+    engine::DontDestroyOnLoad(services);
+    auto* persona = services->AddComponent<PersonaLoomManager>();
+    persona->ReportInit(true);
+    persona->ReportLogin(Profile{Me(), "Player1234", "", "US"});
+    service = services->AddComponent<MatchManager>();
+    harness->Step();
+  }
+
+  cloud::DatabaseReference Ref(const std::string& path) {
+    return cloud::Database::DefaultInstance()->GetReference(path);
+  }
+  void Write(const std::string& path, const Variant& v) {
+    auto t = Ref(path).SetValueAsync(v);
+    ASSERT_TRUE(StepUntil([&] { return t->isDone(); }));
+  }
+  Variant Read(const std::string& path) {
+    auto t = Ref(path).GetValueAsync();
+    EXPECT_TRUE(StepUntil([&] { return t->isDone(); }));
+    return t->result().value();
+  }
+  /// A match of `bet` ending in a day, `entries` device -> {score, bet}.
+  void Seed(const std::string& id, int bet, const Variant::Map& entries, const std::string& deadline = "2026/03/05 12:00:00") {
+    int64_t pot = 0;
+    for (auto& [k, e] : entries) pot += e.map().at("Bet").int64Value();
+    Write("ChallengeMatch/" + id, Variant::FromMap({{"MatchName", "level-7"}, {"MatchBet", bet}, {"Deadline", deadline},
+                                                    {"MaxPlayers", -1}, {"TotalPlayer", int(entries.size())},
+                                                    {"TotalBet", pot}}));
+    for (auto& [k, e] : entries) Write("MatchData/" + id + "/" + k, e);
+  }
+  std::shared_ptr<MatchSummary> Load(const std::string& id) {
+    bool done = false;
+    std::shared_ptr<MatchSummary> got;
+    service->GetMatchSummaryData(id, false, [&](std::shared_ptr<MatchSummary> s) {
+      got = std::move(s);
+      done = true;
+    });
+    EXPECT_TRUE(StepUntil([&] { return done; }));
+    return got;
+  }
+  static Variant Entry(const Variant& score, int bet) { return Variant::FromMap({{"Score", score}, {"Bet", bet}}); }
+
+  MatchManager* service = nullptr;
+};
+
+TEST_F(MatchServiceTest, PeerValuesAreReadSafely) {
+  const std::string id = "20260305120000-peer";
+  Seed(id, 500, {{"p1", Entry("nan", 500)}, {"p2", Entry("inf", 500)}, {"p3", Entry("42.5", 500)},
+                 {Me(), Entry(30.0, 1000)}});
+  auto s = Load(id);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->TopPlayersData.size(), 4u);
+  EXPECT_EQ(s->TopPlayersData["p1"]->Score, 0.0);
+  EXPECT_EQ(s->TopPlayersData["p2"]->Score, 0.0);
+  EXPECT_EQ(s->TopPlayersData["p3"]->Score, 42.5);
+  ASSERT_NE(s->CurrPlayerData, nullptr);
+  EXPECT_EQ(s->CurrPlayerData->Bet, 1000);
+  // Ranked behind the real 42.5 and ahead of the unreadable ones: second of three paid places.
+  EXPECT_EQ(MatchManager::CalculateMatchReward(s.get()), int(float(2500) * 0.3f));
+
+  // Illegal records and ids give none.
+  Write("ChallengeMatch/20260305120001-peer",
+        Variant::FromMap({{"MatchName", "level-7"}, {"MatchBet", 500}, {"Deadline", "soon"}, {"MaxPlayers", -1},
+                          {"TotalPlayer", 1}, {"TotalBet", 500}}));
+  EXPECT_EQ(Load("20260305120001-peer"), nullptr);
+  Write("ChallengeMatch/20260305120002-peer",
+        Variant::FromMap({{"MatchName", "level-7"}, {"MatchBet", "5x"}, {"Deadline", "2026/03/05 12:00:00"},
+                          {"MaxPlayers", -1}, {"TotalPlayer", 1}, {"TotalBet", 500}}));
+  EXPECT_EQ(Load("20260305120002-peer"), nullptr);
+  EXPECT_EQ(Load("../ChallengeMatch"), nullptr);
+  EXPECT_EQ(service->MATCH_SUMMARY_DATA().size(), 1u);
+}
+
+TEST_F(MatchServiceTest, TwoCreationsInOneSecondMakeTwoMatches) {
+  std::vector<std::shared_ptr<MatchSummary>> made;
+  for (int i = 0; i < 2; ++i)
+    service->CreateChallengeMatch("level-7", 1200, 1440, -1, 12.5, [&](std::shared_ptr<MatchSummary> s) {
+      made.push_back(std::move(s));
+    });
+  ASSERT_TRUE(StepUntil([&] { return made.size() == 2; }));
+  ASSERT_TRUE(made[0] && made[1]);
+  EXPECT_NE(made[0]->MatchId, made[1]->MatchId);
+  for (const auto& s : made) {
+    EXPECT_TRUE(match::IsMatchId(s->MatchId));
+    EXPECT_EQ(Read("ChallengeMatch/" + s->MatchId + "/TotalBet").int64Value(), 1200);
+    EXPECT_EQ(Read("ChallengeMatch/" + s->MatchId + "/TotalPlayer").int64Value(), 1);
+    EXPECT_EQ(Read("MatchData/" + s->MatchId + "/" + Me() + "/Bet").int64Value(), 1200);
+  }
+  EXPECT_EQ(made[0]->MatchId, "20260305120000-" + Me());
+  EXPECT_EQ(made[0]->Deadline, "2026/03/05 12:00:00");
+}
+
+TEST_F(MatchServiceTest, JoinsRacingKeepThePotTheSumOfBets) {
+  const std::string id = "20260305120000-peer";
+  Seed(id, 500, {{"peer", Entry(10.0, 500)}});
+  auto s = Load(id);
+  ASSERT_TRUE(s);
+  // Another device joins between this device's read and its join.
+  auto other = Ref("").UpdateChildrenAsync({{"MatchData/" + id + "/third", Entry(0.0, 500)},
+                                            {"ChallengeMatch/" + id + "/TotalPlayer", cloud::ServerValue::Increment(int64_t(1))},
+                                            {"ChallengeMatch/" + id + "/TotalBet", cloud::ServerValue::Increment(int64_t(500))}});
+  int joins = 0;
+  auto join = [&] {
+    service->JoinChallengeMatch(s, [&](bool ok, std::shared_ptr<PlayerData> p) {
+      EXPECT_TRUE(ok);
+      EXPECT_TRUE(p);
+      ++joins;
+    });
+  };
+  join();
+  ASSERT_TRUE(StepUntil([&] { return joins == 1 && other->isDone(); }));
+  join();  // a retry pays again
+  ASSERT_TRUE(StepUntil([&] { return joins == 2; }));
+  EXPECT_EQ(Read("ChallengeMatch/" + id + "/TotalPlayer").int64Value(), 3);
+  EXPECT_EQ(Read("MatchData/" + id + "/" + Me() + "/Bet").int64Value(), 1000);
+  int64_t sum = 0;
+  Variant entries = Read("MatchData/" + id);
+  for (auto& [k, e] : entries.map()) sum += e.map().at("Bet").int64Value();
+  EXPECT_EQ(Read("ChallengeMatch/" + id + "/TotalBet").int64Value(), sum);
+  EXPECT_EQ(sum, 2000);
+
+  // Full or past: no write at all.
+  auto full = std::make_shared<MatchSummary>(*s);
+  full->CurrPlayerData.reset();
+  full->MaxPlayers = 3;
+  full->TotalPlayer = 3;
+  auto past = std::make_shared<MatchSummary>(*s);
+  past->Deadline = "2026/03/04 11:00:00";
+  for (auto& bad : {full, past}) {
+    bool answered = false;
+    service->JoinChallengeMatch(bad, [&](bool ok, std::shared_ptr<PlayerData>) {
+      EXPECT_FALSE(ok);
+      answered = true;
+    });
+    EXPECT_TRUE(answered);
+  }
+  EXPECT_EQ(Read("ChallengeMatch/" + id + "/TotalBet").int64Value(), 2000);
+}
+
+TEST_F(MatchServiceTest, AFinishedMatchIsPaidOnce) {
+  const std::string id = "20260304110000-peer";
+  Seed(id, 500, {{"peer", Entry(10.0, 500)}, {Me(), Entry(20.0, 500)}}, "2026/03/04 11:00:00");
+  int coins = GamePlayData::Instance().GetCurrentCoinNum();
+  int answers = 0, paid = 0;
+  // Two presses while the summary is still being read, then one after.
+  for (int i = 0; i < 2; ++i)
+    service->ClaimMatchReward(id, [&](bool p, int c) {
+      ++answers;
+      paid += p ? c : 0;
+    });
+  ASSERT_TRUE(StepUntil([&] { return answers == 2; }));
+  service->ClaimMatchReward(id, [&](bool p, int c) {
+    ++answers;
+    paid += p ? c : 0;
+  });
+  EXPECT_EQ(answers, 3);
+  EXPECT_EQ(paid, 700);
+  EXPECT_EQ(GamePlayData::Instance().GetCurrentCoinNum(), coins + 700);
+  EXPECT_TRUE(MatchManager::IsClaimed(id));
+  EXPECT_EQ(Read("MatchClaims/" + id + "/" + Me()).int64Value(), 700);
+
+  // A reinstall forgets the ledger; the cloud marker still stops a second payment.
+  engine::Prefs::DeleteKey(MatchManager::ClaimedMatchesKey);
+  bool done = false;
+  service->ClaimMatchReward(id, [&](bool p, int) {
+    EXPECT_FALSE(p);
+    done = true;
+  });
+  ASSERT_TRUE(StepUntil([&] { return done; }));
+  EXPECT_EQ(GamePlayData::Instance().GetCurrentCoinNum(), coins + 700);
+  bool error = false;
+  service->GetMatchReward(id, [&](bool e, bool, int, std::string) { error = e; });
+  EXPECT_TRUE(error);
+}
+
+}  // namespace
