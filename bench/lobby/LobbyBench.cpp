@@ -1,5 +1,6 @@
 // The lobby, headless, reached from the first scene as in play. Budgets: the level map's first
-// open (its 60 buttons, three blocks of path and the scenery) 5 ms; an idle lobby frame 0.05 ms; a
+// open (its 60 buttons, three blocks of path and the scenery) 5 ms; the settings and the profile
+// card opened 1 ms each; the first leaderboard page of 10,000 players to filled rows 3 ms; an idle lobby frame 0.05 ms; a
 // map frame while the try-weapon reel spins 0.2 ms. Each reports its wall time (ms, ratio) and its
 // main-thread CPU time (cpu_ms, cpu_ratio).
 #include <benchmark/benchmark.h>
@@ -9,12 +10,17 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "app/startup/LoadScenesManager.h"
 #include "app/windows/UIMainController.h"
 #include "data/ArchiveData.h"
+#include "app/windows/UIWindowManager.h"
+#include "lobby/LeaderBoard.h"
+#include "lobby/LeaderboardManager.h"
 #include "lobby/SingleGameLevel.h"
+#include "social/PersonaLoomManager.h"
 #include "lobby/SingleLevelSlotPlane.h"
 #include "platform/cloud/App.h"
 #include "platform/cloud/Auth.h"
@@ -168,6 +174,80 @@ void BM_MapFrameWithTheReelSpinning(benchmark::State& state) {
   Report(state, total / n, totalCpu / n, 0.2);
 }
 BENCHMARK(BM_MapFrameWithTheReelSpinning)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+
+// Opening the settings or the profile card in a new lobby scene, where each is built on demand:
+// the push and the frame after it. Budget 1 ms each.
+void WindowOpen(benchmark::State& state, UIType type) {
+  Lobby lobby;
+  lobby.h->Advance(3);
+  double total = 0, totalCpu = 0;
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    lobby.Reload();
+    while (UIMainController::instance->GetCurrentHTTPUIType() != UIType::UnKnown) UIMainController::instance->HttpPop();
+    state.ResumeTiming();
+    auto t0 = Clock::now();
+    const double c0 = ThreadCpuMs();
+    UIMainController::instance->HttpPush(type);
+    lobby.h->Step();
+    double ms = Ms(t0, Clock::now());
+    totalCpu += ThreadCpuMs() - c0;
+    state.SetIterationTime(ms / 1000);
+    total += ms;
+    ++n;
+  }
+  Report(state, total / n, totalCpu / n, 1);
+}
+void BM_SettingsWindowOpen(benchmark::State& state) { WindowOpen(state, UIType::Set); }
+void BM_ProfileWindowOpen(benchmark::State& state) { WindowOpen(state, UIType::SelfInfo); }
+BENCHMARK(BM_SettingsWindowOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ProfileWindowOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A signed-in player opens the global board of 10,000 players: from the tab to the podium and the
+// 17 rows filled (the read of the best 20 on the embedded cloud included), the cache emptied before
+// each run. Budget 3 ms.
+void BM_LeaderboardFirstPage(benchmark::State& state) {
+  Lobby lobby([] {
+    engine::Prefs::SetInt("LocalLevelIndex", 12);
+    engine::Prefs::SetInt("DeservedOnline", 1);
+  });
+  for (int i = 0; i < 3000 && !(PersonaLoomManager::Instance() && PersonaLoomManager::Instance()->IsUserLogined()); ++i)
+    lobby.h->Step();
+  if (!LeaderboardManager::Instance() || !PersonaLoomManager::Instance()->IsUserLogined())
+    return state.SkipWithError("not signed in");
+  std::string json = "{";
+  for (int i = 0; i < 10000; ++i) json += (i ? ",\"p" : "\"p") + std::to_string(i) + "\":" + std::to_string((i * 7919) % 100000);
+  json += "}";
+  auto write = cloud::Database::DefaultInstance()->GetReference("Leaderboard/total_level/GLOBAL").SetRawJsonValueAsync(json);
+  for (int i = 0; i < 500 && !write->isCompleted(); ++i) lobby.h->Step();
+  UIMainController::instance->Push(UIType::LeaderBoard);
+  auto* board = UIWindowManager::GetInstance().GetWindow(UIType::LeaderBoard)->GetComponent<LeaderBoard>();
+  double total = 0, totalCpu = 0;
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    LeaderboardManager::Instance()->RemoveAllLeaderboardListner();
+    LeaderboardManager::Instance()->LeaderboardCache.clear();
+    state.ResumeTiming();
+    auto t0 = Clock::now();
+    const double c0 = ThreadCpuMs();
+    board->OnChooseGlobalLeaderBoard();
+    for (int i = 0; i < 100 && board->_downLoadLeaderBoardTips->activeSelf(); ++i) {
+      lobby.h->Step();
+      if (board->_downLoadLeaderBoardTips->activeSelf() && engine::MainThread::Pending() == 0) std::this_thread::yield();
+    }
+    double ms = Ms(t0, Clock::now());
+    totalCpu += ThreadCpuMs() - c0;
+    state.SetIterationTime(ms / 1000);
+    total += ms;
+    ++n;
+    if (board->_allLeaderBoardItemList.size() != 17) state.SkipWithError("rows not filled");
+  }
+  Report(state, total / n, totalCpu / n, 3);
+}
+BENCHMARK(BM_LeaderboardFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -18,7 +18,7 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "tests/lobby/LobbyFixture.h"
+#include "tests/lobby/LeaderboardFixture.h"
 #include "tests/render/XvfbDisplay.h"
 
 namespace {
@@ -28,7 +28,7 @@ rendertest::XvfbDisplay& Display() {
   return d;
 }
 
-class LobbyScreenshotTest : public LobbyTest {
+class LobbyScreenshotTest : public LeaderboardTest {
  protected:
   static void SetUpTestSuite() {
     std::string error;
@@ -37,7 +37,7 @@ class LobbyScreenshotTest : public LobbyTest {
   static void TearDownTestSuite() { Display().Stop(); }
 
   void SetUp() override {
-    LobbyTest::SetUp();
+    LeaderboardTest::SetUp();
     engine::SdlGlBackend::Options o;
     o.width = std::getenv("LOBBY_SHOT_BIG") ? 750 : 450;
     o.height = std::getenv("LOBBY_SHOT_BIG") ? 1334 : 800;
@@ -50,7 +50,7 @@ class LobbyScreenshotTest : public LobbyTest {
   }
   void TearDown() override {
     engine::Engine::Get().SetBackend(nullptr);
-    LobbyTest::TearDown();
+    LeaderboardTest::TearDown();
   }
   std::string Shot(const std::string& name) {
     std::filesystem::create_directories(LONGSHOT_BINARY_DIR "/test-output");
@@ -103,6 +103,30 @@ TEST_F(LobbyScreenshotTest, LevelMapAtLevel25) {
   Window<SingleLevelChoose>(UIType::SingleLevelChoose)->Init(GamePlayData::Instance().level2LevelInfo.at(25), false);
   harness->Advance(0.6);
   Shot("level-card.png");
+}
+
+// Twenty rivals with names, flags and built-in avatars on the global board.
+TEST_F(LobbyScreenshotTest, TheLeaderboardWith20Players) {
+  ASSERT_TRUE(SignedIn());
+  const char* names[] = {"Hawkeye", "Mira", "Deadeye Dan", "Kestrel", "Jun", "Otto", "Lena", "Farid", "Sable", "Yuki",
+                         "Bruno", "Ivy", "Tariq", "Nell", "Quill", "Rosa", "Viktor", "Ada", "Emre", "Pip"};
+  const char* countries[] = {"US", "DE", "GB", "FR", "CN", "BR", "SE", "EG", "CA", "JP"};
+  for (int i = 0; i < 20; ++i) {
+    const std::string id = "rival" + std::to_string(i);
+    Write("GLOBAL/" + id, 95 - 4 * i);
+    auto t = cloud::Database::DefaultInstance()
+                 ->GetReference("Users/" + id + "/Profile")
+                 .SetRawJsonValueAsync(Profile{id, names[i], std::string(GamePlayData::AvatarImageHost) + "/" + std::to_string(1 + i % 30) + ".png",
+                                               countries[i % 10]}
+                                           .ToJson());
+    StepUntil([t] { return t->isCompleted(); });
+  }
+  LeaderBoard* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return !board->_downLoadLeaderBoardTips->activeSelf(); }));
+  harness->Advance(1.0);
+  Shot("leaderboard.png");
+  EXPECT_EQ(board->_topLeaderItemList[0]->_playerNameTxt->text(), "Hawkeye");
 }
 
 }  // namespace
