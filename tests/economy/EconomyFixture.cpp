@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/events/EventDispatcher.h"
+#include "app/sound/AudioManager.h"
 #include "app/events/EventStringEnum.h"
 #include "app/windows/UIMainController.h"
 #include "economy/GoodsItem.h"
@@ -56,7 +57,15 @@ void EconomyTest::OnSuccess(std::string id) { storeEvents.push_back("+" + id); }
 void EconomyTest::OnFailure(std::string id) { storeEvents.push_back("-" + id); }
 
 std::vector<std::string> EconomyTest::Played() { return RecordingOutput::Effects(); }
-void EconomyTest::ClearPlayed() { RecordingOutput::Effects().clear(); }
+// Each step of a test begins as a fresh tap would, well after the last sound: the player's guard
+// against one effect twice within half a second runs on a clock whose phase depends on start-up.
+void EconomyTest::ClearPlayed() {
+  RecordingOutput::Effects().clear();
+  if (AudioManager::instance) {
+    AudioManager::instance->_currnetAC = nullptr;
+    AudioManager::instance->currentACTime = 0;
+  }
+}
 
 ShopPlane* EconomyTest::OpenShop() {
   UIMainController::instance->Push(UIType::ShopPlane);
