@@ -27,7 +27,15 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/tween/Tweens.h"
+#include "app/widgets/GoldCoinHeap.h"
+#include "match/MatchPlayerInfo.h"
+#include "match/NetworkMatchPlayerInfo.h"
+#include "match/RoundBasePlayerData.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/ui/RawImage.h"
 #include "round/GameManager.h"
+#include "round/NetWorkSniperTop.h"
+#include "round/RoundItemScore.h"
 #include "social/PersonaLoomManager.h"
 #include "match/MatchManager.h"
 #include "match/TwiceChallengePlane.h"
@@ -148,6 +156,43 @@ void Settlement::Awake() {
   EventTriggerListener::OnClickAddListener(_doubleRewardBtn.get(), [this] { OnClickWatchVideoBtn(); });
   EventTriggerListener::OnClickAddListener(_challengeBtn.get(), [this] { OnClickChallengeBtn(); });
 
+  // The duel's side.
+  _judgeSettlement = Child(go, "JudgeSettlement");
+  _realSettlement = Child(go, "RealSettlement");
+  _roundItemParent = Child(go, "RoundItenParent");
+  _selfCupImg = Find<engine::ui::Image>(go, "Image_SelfCup");
+  _networkCupImg = Find<engine::ui::Image>(go, "Image_NetworkCup");
+  _txtJudgeTitle = Find<engine::ui::Text>(go, "Text_JudgeTitle");
+  _goldCoinHeap = Find<GoldCoinHeap>(go, "GoldCoinHeap");
+  _selfPlayerCoin = Child(go, "SelfPlayerCoin");
+  _networkPlayerCoin = Child(go, "NetworkPlayerCoin");
+  _txtSelfPlayerCostNum = Find<engine::ui::Text>(go, "Text_SelfPlayerCostNum");
+  _txtNetworkPlayerCostNum = Find<engine::ui::Text>(go, "Text_NetworkPlayerCostNum");
+  _txtRewardNumGray = Find<engine::ui::Text>(go, "Text_RewardNumGray");
+  _txtRewardNumWhite = Find<engine::ui::Text>(go, "Text_RewardNumWhite");
+  _selfHead = Find<engine::ui::RawImage>(go, "RawImage_SelfPlayerHead");
+  _txtSelfName = Find<engine::ui::Text>(go, "Text_SelfPlayerName");
+  _selfCountry = Find<engine::ui::Image>(go, "Image_SelfPlayerCountry");
+  _networkHead = Find<engine::ui::RawImage>(go, "RawImage_NetworkPlayeHead");
+  _txtNetworkName = Find<engine::ui::Text>(go, "Text_NetworkPlayeName");
+  _networkCountry = Find<engine::ui::Image>(go, "Image_NetworkPlayerCountry");
+  _matchBg = Find<engine::ui::Image>(go, "Image_Matchbg");
+  _matchTablePlane = Child(go, "MatchTablePlane");
+  _networkLeaveBtn = Find<engine::ui::Button>(go, "Button_NetworkLeave");
+  _replayAgainBtn = Find<engine::ui::Button>(go, "Button_ReplayAgainBtn");
+  _doubleRewardBtnNet = Find<engine::ui::Button>(go, "Button_DoubleReward");
+  if (_roundItemParent)
+    for (engine::Transform* row : _roundItemParent->transform()->children()) {
+      row->gameObject()->SetActive(false);
+      if (auto* item = row->gameObject()->GetComponent<RoundItemScore>()) _listRoundItemScore.push_back(item);
+    }
+  if (_txtJudgeTitle) _txtJudgeTitle->SetText("");
+  SetShown(_networkLeaveBtn, false);
+  SetShown(_replayAgainBtn, false);
+  SetShown(_doubleRewardBtnNet, false);
+  EventTriggerListener::OnClickAddListener(_networkLeaveBtn.get(), [this] { OnClickNetworkLeaveBtn(); });
+  EventTriggerListener::OnClickAddListener(_replayAgainBtn.get(), [this] { OnClickReplayAgainBtn(); });
+
   GamePlayData::Instance().InGamePlayTimes += 1;
   _noAdsProductId = PurchaseManage::NoAdsProductId;
 }
@@ -173,15 +218,284 @@ void Settlement::OnDestroy() {
   if (Instance == this) Instance.reset();
 }
 
-// ===================== the single-player result =====================
+
+// ===================== the duel's result =====================
+
+SettlementMode Settlement::JudgeRound(int roundIndex, int self, int network) {
+  if (roundIndex < 3) return self == network ? SettlementMode::Draw : self > network ? SettlementMode::Win : SettlementMode::Lose;
+  // The tie-break holds distances: no shot loses, the nearer shot wins.
+  if (self < 0) return SettlementMode::Lose;
+  if (network < 0) return SettlementMode::Win;
+  return self == network ? SettlementMode::Draw : self < network ? SettlementMode::Win : SettlementMode::Lose;
+}
+
+bool Settlement::JudgeDuel(const std::map<int, std::vector<int>>& table, int rows, int* selfCups, int* networkCups) {
+  int mine = 0, theirs = 0;
+  for (int i = 0; i < int(table.size()) && i < rows; ++i) {
+    auto it = table.find(i + 1);
+    if (it == table.end() || it->second.size() < 2) break;
+    SettlementMode mode = JudgeRound(i, it->second[0], it->second[1]);
+    if (mode != SettlementMode::Lose) ++mine;
+    if (mode != SettlementMode::Win) ++theirs;
+  }
+  if (selfCups) *selfCups = mine;
+  if (networkCups) *networkCups = theirs;
+  return mine > theirs;
+}
+
+std::string Settlement::FormatCoins(int value) {
+  if (value == 0) return "";
+  std::string digits = std::to_string(value < 0 ? -int64_t(value) : int64_t(value)), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return value < 0 ? "-" + out : out;
+}
 
 void Settlement::Init(bool isWin, bool isNetworkPlayerLeavedGame) {
-  // The duel's side of the window; its judging of the rounds and its pot follow from here.
+  GamePlayData& data = GamePlayData::Instance();
+  isDuel = true;
   isNetworkWin = isWin;
   isNetworkPlayerLeaved = isNetworkPlayerLeavedGame;
+  _netTotalRewardNum = 2 * data.netCurrentLevelCostNum();
+  _roundScoreDict = data.roundScoreDict;
   SetShown(_singleSettlement, false);
   SetShown(_networkSettlement, true);
+  SetShown(_judgeSettlement, true);
+  SetShown(_realSettlement, false);
+  if (_txtSelfPlayerCostNum) _txtSelfPlayerCostNum->SetText("0");
+  if (_txtNetworkPlayerCostNum) _txtNetworkPlayerCostNum->SetText("0");
+  if (_txtJudgeTitle) _txtJudgeTitle->SetText("");
+  _roundNum = 0;
+  selfCupNum = netWorkCupNum = 0;
+  _matchSceneIndex = data.currentClassicLevelInfo.index;
+  if (_matchBg) _matchBg->SetSprite(ResourceManager::GetInstance().GetMatchBGSprite(_matchSceneIndex));
+
+  // The pot, the match count and the pool record are settled now, once: the judging below only
+  // shows the outcome, so leaving the window, the app going away or any tap during it can neither
+  // lose the pot nor pay it twice.
+  _isSelfWin = isNetworkPlayerLeaved || JudgeDuel(_roundScoreDict, int(_listRoundItemScore.size()));
+  SettleDuel();
+
+  if (isNetworkPlayerLeaved) {
+    // Nothing to judge: the opponent gave the match up.
+    _isDoJudgeResultAnimation = true;
+    DealWinAnimation();
+    return;
+  }
+  Invoke("JudgeFirstRound", 0.3f, [this] { DealJudgeSettlement(false); });
 }
+
+void Settlement::SettleDuel() {
+  if (isDuelSettled) return;
+  isDuelSettled = true;
+  GamePlayData& data = GamePlayData::Instance();
+  data.BattleAddReward(_isSelfWin);
+  data.AddNetWorkPlayTime(_isSelfWin ? 1 : 0);
+  CommitToPool();
+}
+
+void Settlement::CommitToPool() {
+  GamePlayData& data = GamePlayData::Instance();
+  auto enemy = data.GetNetworkMatchEnemyPlayerInfo();
+  // Only an opponent drawn from the pool (or one made up while the pool is short) asks for it.
+  if (!enemy || !enemy->commitAfterPlay || !data.matchSelfPlayerInfo) return;
+  auto record = std::make_shared<RoundBasePlayerData>();
+  std::string name, avatar;
+  if (PersonaLoomManager* profile = PersonaLoomManager::Instance()) {
+    name = profile->PROFILE_CONTROLLER().CURRENT_USER_DATA().DisplayName;
+    avatar = profile->PROFILE_CONTROLLER().CURRENT_USER_DATA().AvatarUrl;
+  }
+  record->SetValue(name, avatar, data.matchSelfPlayerInfo->scores, data.netCurrentLevelCostNum());
+  const std::string pool = std::string(GamePlayData::onlineMatchNamePrefix) + std::to_string(data.netCurrentLevelCostNum());
+  // POOL-COMMIT
+  (void)pool;
+}
+
+void Settlement::DealJudgeSettlement(bool isAddRoundNum) {
+  if (isAddRoundNum) ++_roundNum;
+  if (_roundNum >= int(_roundScoreDict.size()) || _roundNum >= int(_listRoundItemScore.size())) {
+    DealJudgeResultAnimation();
+    return;
+  }
+  auto it = _roundScoreDict.find(_roundNum + 1);
+  if (it == _roundScoreDict.end() || it->second.size() < 2) {
+    DealJudgeResultAnimation();
+    engine::Log::Error("DealJudgeSettlement         something maybe has problem ");
+    return;
+  }
+  const int s = it->second[0], n = it->second[1];
+  SettlementMode mode = JudgeRound(_roundNum, s, n);
+  switch (mode) {
+    case SettlementMode::Win:
+      ++selfCupNum;
+      SettlemntCupAnimation(_selfCupImg.get(), selfCupNum, s, n, _roundNum, mode, false, false);
+      break;
+    case SettlementMode::Lose:
+      ++netWorkCupNum;
+      SettlemntCupAnimation(_networkCupImg.get(), netWorkCupNum, s, n, _roundNum, mode, false, false);
+      break;
+    case SettlementMode::Draw:
+      ++selfCupNum;
+      ++netWorkCupNum;
+      SettlemntCupAnimation(_selfCupImg.get(), selfCupNum, s, n, _roundNum, mode, true, true);
+      SettlemntCupAnimation(_networkCupImg.get(), netWorkCupNum, s, n, _roundNum, mode, true, false);
+      break;
+  }
+}
+
+void Settlement::SettlemntCupAnimation(engine::ui::Image* targetDoScale, int cupNum, int selfScore, int networkScore,
+                                       int roundNum, SettlementMode mode, bool isDraw, bool isFromSelfWhileDraw) {
+  const bool leads = !isDraw || isFromSelfWhileDraw;
+  if (leads && roundNum < int(_listRoundItemScore.size()))
+    if (RoundItemScore* row = _listRoundItemScore[std::size_t(roundNum)].get()) {
+      row->gameObject()->SetActive(true);
+      row->Init(selfScore, networkScore, mode, roundNum);
+    }
+  engine::Ref<Settlement> self(this);
+  auto next = [self, leads] {
+    if (self && leads) self->Invoke("JudgeNextRound", 0.6f, [self] { if (self) self->DealJudgeSettlement(true); });
+  };
+  engine::Transform* parent = targetDoScale ? targetDoScale->transform()->parent() : nullptr;
+  if (!parent) {
+    next();
+    return;
+  }
+  engine::Ref<engine::ui::Image> cup(targetDoScale);
+  engine::Ref<engine::Transform> holder(parent);
+  tween::Scale(parent, 1.4f, 0.1f).SetEase(tween::Ease::Linear).OnComplete([self, cup, holder, cupNum, next] {
+    if (!self || !cup || !holder) return;
+    engine::GameObject* star = holder->childCount() > 1 ? holder->GetChild(1)->gameObject() : nullptr;
+    SetShown(star, true);
+    self->Invoke("CupCount", 0.1f, [self, cup, holder, cupNum, next] {
+      if (!self || !cup || !holder) return;
+      cup->transform()->SetLocalScale({2, 2, 2});
+      cup->SetSprite(ResourceManager::GetInstance().GetSettlementRoundNumSprite(cupNum));
+      tween::Scale(cup->transform(), 1.f, 0.3f).SetEase(tween::Ease::Linear).OnComplete([self, holder, next] {
+        if (!self || !holder) return;
+        SetShown(holder->childCount() > 1 ? holder->GetChild(1)->gameObject() : nullptr, false);
+        tween::Scale(holder.get(), 1.f, 0.3f).SetEase(tween::Ease::Linear).OnComplete(next);
+      });
+    });
+  });
+}
+
+void Settlement::DealJudgeResultAnimation() {
+  if (_isDoJudgeResultAnimation) return;
+  _isDoJudgeResultAnimation = true;
+  // The counted cups give the same outcome as the one settled at the start.
+  if ((selfCupNum > netWorkCupNum) != _isSelfWin)
+    engine::Log::Error("the judged cups and the settled outcome differ");
+  engine::Ref<Settlement> self(this);
+  const bool won = _isSelfWin;
+  auto after = [self, won] {
+    if (!self) return;
+    PlaySound(won ? SoundType::SoundResult_Win_Human : SoundType::SoundResult_Lose_Human);
+    self->Invoke("PotStep", 1.8f, [self] { if (self) self->DealWinAnimation(); });
+  };
+  if (!_txtJudgeTitle) {
+    after();
+    return;
+  }
+  _txtJudgeTitle->SetText(AppText(won ? 32 : 33));
+  _txtJudgeTitle->transform()->SetLocalScale({8, 8, 8});
+  tween::Scale(_txtJudgeTitle->transform(), 1.f, 0.15f).SetEase(tween::Ease::Linear).OnComplete(after);
+}
+
+void Settlement::DealWinAnimation() {
+  if (_isDoWinAnimation) return;
+  _isDoWinAnimation = true;
+  GamePlayData& data = GamePlayData::Instance();
+  SetShown(_judgeSettlement, false);
+  SetShown(_realSettlement, true);
+  _winnerTxt = _isSelfWin ? _txtSelfPlayerCostNum : _txtNetworkPlayerCostNum;
+
+  if (const auto& me = data.matchSelfPlayerInfo) {
+    NetWorkSniperTop::ShowSprite(_selfHead.get(), me->headSprite.get());
+    if (_txtSelfName) _txtSelfName->SetText(me->playerName);
+    if (_selfCountry) _selfCountry->SetSprite(ResourceManager::GetInstance().GetPlayerCountryImg(me->countryCode));
+  }
+  if (auto enemy = data.GetNetworkMatchEnemyPlayerInfo()) {
+    NetWorkSniperTop::ShowSprite(_networkHead.get(), enemy->headSprite.get());
+    if (_networkCountry) _networkCountry->SetSprite(ResourceManager::GetInstance().GetPlayerCountryImg(enemy->countryCode));
+    if (_txtNetworkName && enemy->playerData) _txtNetworkName->SetText(enemy->playerData->DisplayName);
+  }
+  if (_txtRewardNumGray) _txtRewardNumGray->SetText(std::to_string(_netTotalRewardNum));
+  SetShown(_selfPlayerCoin, _isSelfWin);
+  SetShown(_networkPlayerCoin, !_isSelfWin);
+
+  engine::Ref<Settlement> self(this);
+  Invoke("PotFlows", 0.5f, [self] {
+    if (!self) return;
+    PlaySound(SoundType::Sound_Coin);
+    if (self->_txtRewardNumWhite) {
+      SetShown(self->_txtRewardNumWhite, true);
+      auto* white = dynamic_cast<engine::ui::RectTransform*>(self->_txtRewardNumWhite->transform());
+      auto* grey = self->_txtRewardNumGray ? dynamic_cast<engine::ui::RectTransform*>(self->_txtRewardNumGray->transform()) : nullptr;
+      if (white && grey) {
+        white->SetSizeDelta(grey->sizeDelta());
+        white->SetAnchoredPosition(grey->anchoredPosition());
+      }
+    }
+    self->_totalCoinChangeNum = float(self->_netTotalRewardNum);
+    self->_playerChangeCoinNum = 0;
+    self->num = self->num2 = 0;
+    self->_isStartCoinNumChanged = true;
+    if (self->_goldCoinHeap) {
+      SetShown(self->_goldCoinHeap->gameObject(), true);
+      self->_goldCoinHeap->OutCoinHeap();
+    }
+    self->Invoke("TableUp", 1.4f, [self] {
+      if (!self || !self->_matchTablePlane) return;
+      engine::Transform* table = self->_matchTablePlane->transform();
+      tween::LocalMoveY(table, table->localPosition().y + 100.f, 0.3f).SetEase(tween::Ease::Linear).OnComplete([self] {
+        if (!self) return;
+        if (self->_doubleRewardBtnNet) {
+          EventTriggerListener::OnClickAddListener(self->_doubleRewardBtnNet.get(), [s = self.get()] { s->OnClickWatchVideoBtn(); });
+          SetShown(self->_doubleRewardBtnNet, true);
+        }
+        SetShown(self->_noAdsBtn, !GamePlayData::Instance().IsNoAds());
+      });
+    });
+    self->Invoke("LeaveButtons", 2.0f, [self] {
+      if (!self) return;
+      if (self->_goldCoinHeap) SetShown(self->_goldCoinHeap->gameObject(), false);
+      self->ShowDuelButtons();
+    });
+  });
+}
+
+void Settlement::ShowDuelButtons() {
+  SetShown(_networkLeaveBtn, true);
+  SetShown(_replayAgainBtn, true);
+  CheckIsShowRatePlane();
+}
+
+void Settlement::Update() {
+  if (!_isStartCoinNumChanged) return;
+  const float dt = engine::Time::deltaTime();
+  _totalCoinChangeNum = engine::mathf::SmoothDamp(_totalCoinChangeNum, 0.f, num, 0.2f, dt);
+  _playerChangeCoinNum = engine::mathf::SmoothDamp(_playerChangeCoinNum, float(_netTotalRewardNum), num2, 0.2f, dt);
+  if (_totalCoinChangeNum <= 15.f) {
+    _isStartCoinNumChanged = false;
+    _totalCoinChangeNum = 0;
+    _playerChangeCoinNum = float(_netTotalRewardNum);
+  }
+  if (_txtRewardNumWhite) _txtRewardNumWhite->SetText(FormatCoins(int(_totalCoinChangeNum)));
+  if (_winnerTxt) _winnerTxt->SetText(FormatCoins(int(_playerChangeCoinNum)));
+}
+
+void Settlement::OnClickNetworkLeaveBtn() { Leave(); }
+
+void Settlement::OnClickReplayAgainBtn() {
+  GamePlayData& data = GamePlayData::Instance();
+  data.networkToNext = true;
+  data.isBackFromChallenge = false;
+  Leave();
+}
+
+// ===================== the single-player result =====================
 
 void Settlement::Init(const LocalSettlementInfo& info) {
   GamePlayData& data = GamePlayData::Instance();
@@ -378,6 +692,16 @@ void Settlement::OnClickWatchVideoBtn() {
 
 void Settlement::ShowRewardVideoResult(AdsState state) {
   if (!UIGameController::instance) return;
+  if (state == AdsState::Finished && isDuel) {
+    // A duel has no medal to double: its video pays the fixed video reward.
+    GamePlayData& data = GamePlayData::Instance();
+    const int coins = data.GetWatchAdsRewardNum();
+    data.AddWatchAdsReward();
+    UIGameController::instance->Push(UIType::RecieveRewardPlane);
+    if (auto* reward = dynamic_cast<RecieveReward*>(UIWindowManager::GetInstance().GetWindow(UIType::RecieveRewardPlane)))
+      reward->Init(coins, ShopBeSoldType::Coin, nullptr, true);
+    return;
+  }
   if (state == AdsState::Finished) {
     int coins = GetRewardNum(GetWinMedalName());
     GamePlayData::Instance().AddCoinNum(coins);

@@ -33,6 +33,7 @@
 #include "platform/engine/Math.h"
 #include "round/GameManager.h"
 #include "tests/round/driver/ScriptedPlayer.h"
+#include "bench/round/Budgets.h"
 
 namespace {
 
@@ -142,6 +143,9 @@ void BM_HeadlessRoundFrame(benchmark::State& state) {
                 kFrameWorstBudgetMs, Verdict(*worstCpu <= kFrameWorstBudgetMs));
     std::printf("round: the run's first level, reading and painting its resources: %.4f ms mean, %.2f ms worst\n",
                 mean(first), firstWorst);
+    state.counters["ratio"] = m / kFrameMeanBudgetMs;
+    roundbench::Report("headless round frame, mean over level 1", m, kFrameMeanBudgetMs, "ms");
+    roundbench::Report("headless round frame, worst over level 1", worst, kFrameWorstBudgetMs, "ms");
   }
 }
 BENCHMARK(BM_HeadlessRoundFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -185,6 +189,9 @@ void BM_HeadlessDuelFrame(benchmark::State& state) {
     state.counters["worst_ms"] = worst;
     state.counters["budget_mean_ms"] = kDuelMeanBudgetMs;
     state.counters["budget_worst_ms"] = kDuelWorstBudgetMs;
+    state.counters["ratio"] = m / kDuelMeanBudgetMs;
+    roundbench::Report("headless duel frame, mean over a duel", m, kDuelMeanBudgetMs, "ms");
+    roundbench::Report("headless duel frame, worst over a duel", worst, kDuelWorstBudgetMs, "ms");
     std::printf("round: headless duel frame %.4f ms mean (budget %.1f) %s, %.3f ms worst (budget %.0f) %s over %zu frames\n",
                 m, kDuelMeanBudgetMs, Verdict(m <= kDuelMeanBudgetMs), worst, kDuelWorstBudgetMs,
                 Verdict(worst <= kDuelWorstBudgetMs), frames.size());
@@ -223,6 +230,8 @@ void BM_LevelSceneLoadToFirstFrame(benchmark::State& state) {
   state.counters["first_ms"] = first;
   state.counters["worst_cpu_ms"] = worstCpu;
   state.counters["budget_ms"] = kLoadBudgetMs;
+  state.counters["ratio"] = worst / kLoadBudgetMs;
+  roundbench::Report("level scene load to its first frame, worst", worst, kLoadBudgetMs, "ms");
   std::printf("round: level scene load to its first frame %.2f ms median, %.2f ms worst (budget %.0f) %s\n", median,
               worst, kLoadBudgetMs, Verdict(worst <= kLoadBudgetMs));
   std::printf("round: in processor time the worst load is %.2f ms (budget %.0f) %s\n", worstCpu, kLoadBudgetMs,
@@ -263,6 +272,11 @@ void BM_TwentyRoundsBackToBack(benchmark::State& state) {
     state.counters["objects"] = double(objectsLast);
     state.counters["peak_MB"] = peak;
     state.counters["budget_peak_MB"] = kPeakBudgetMb;
+    state.counters["ratio"] = growth / kGrowthBudgetMb;
+    roundbench::Report("memory growth from round 2 to round 20", growth, kGrowthBudgetMb, "MB");
+    roundbench::Report("live objects in the lobby after round 20 / after round 2", double(objectsLast),
+                       double(objectsAfterSecond), "obj");
+    roundbench::Report("headless peak memory", peak, kPeakBudgetMb, "MB");
     std::printf("round: after 20 rounds %.1f MB, %+.2f MB since round 2 (budget %.0f) %s; live objects %zu after round 2, "
                 "%zu after round 20 %s\n",
                 last, growth, kGrowthBudgetMb, Verdict(growth <= kGrowthBudgetMb), objectsAfterSecond, objectsLast,
@@ -274,4 +288,3 @@ BENCHMARK(BM_TwentyRoundsBackToBack)->UseManualTime()->Iterations(1)->Unit(bench
 
 }  // namespace
 
-BENCHMARK_MAIN();

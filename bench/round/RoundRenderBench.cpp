@@ -3,7 +3,7 @@
 // range into the lens texture and the scene camera, hidden behind the scope's surround, draws only
 // its sky; and the computer's scoped turn in a duel (12 ms). The render test scene is measured in
 // the same run, on the same machine load, for scale. Also the windowed peak memory through the
-// level (160 MB), taken before the render test scene.
+// level (160 MB), taken before the render test scene; and the busiest range, level 22 (10 ms).
 // LONGSHOT_BENCH_SPLIT=1 also prints each view's frame without each of the level's main groups.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -40,10 +40,12 @@
 #include "tests/render/SceneRig.h"
 #include "tests/render/XvfbDisplay.h"
 #include "tests/round/driver/ScriptedPlayer.h"
+#include "bench/round/Budgets.h"
 
 namespace {
 
 constexpr double kRangeBudgetMs = 10, kScopedBudgetMs = 14, kDuelBudgetMs = 12, kPeakBudgetMb = 160;
+constexpr double kBusiestBudgetMs = 10;
 
 double PeakMb() {
   rusage u{};
@@ -167,6 +169,9 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
     state.counters["scoped_ms"] = scoped;
     state.counters["budget_range_ms"] = kRangeBudgetMs;
     state.counters["budget_scoped_ms"] = kScopedBudgetMs;
+    state.counters["ratio"] = range / kRangeBudgetMs;
+    roundbench::Report("rendered frame of the range, median (750 x 1334, Xvfb)", range, kRangeBudgetMs, "ms");
+    roundbench::Report("rendered frame of the scoped aim, median", scoped, kScopedBudgetMs, "ms");
     std::printf("round: render test scene %.2f ms median (for scale: the range is %.2f times it, the scoped aim %.2f)\n",
                 scale, range / scale, scoped / scale);
     std::printf("round: rendered range %.2f ms median (budget %.0f) %s, scoped aim %.2f ms median (budget %.0f) %s\n",
@@ -175,6 +180,7 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
   }
   state.counters["peak_MB"] = peak;
   state.counters["budget_peak_MB"] = kPeakBudgetMb;
+  roundbench::Report("windowed peak memory through a level", peak, kPeakBudgetMb, "MB");
   std::printf("round: windowed peak memory %.1f MB (budget %.0f) %s\n", peak, kPeakBudgetMb, Verdict(peak <= kPeakBudgetMb));
 }
 BENCHMARK(BM_RenderedRoundFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -225,12 +231,54 @@ void BM_RenderedDuelFrame(benchmark::State& state) {
     state.SetIterationTime(duel / 1000.0);
     state.counters["duel_ms"] = duel;
     state.counters["budget_duel_ms"] = kDuelBudgetMs;
+    state.counters["ratio"] = duel / kDuelBudgetMs;
+    roundbench::Report("rendered frame of the computer's scoped duel turn, median", duel, kDuelBudgetMs, "ms");
     std::printf("round: rendered duel frame (the opponent's scoped turn) %.2f ms median (budget %.0f) %s\n", duel,
                 kDuelBudgetMs, Verdict(duel <= kDuelBudgetMs));
   }
 }
 BENCHMARK(BM_RenderedDuelFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+/// The busiest range: level 22, twenty bottles and the barrels among them on the lake shore.
+void BM_RenderedBusiestRange(benchmark::State& state) {
+  rendertest::XvfbDisplay display;
+  std::string error;
+  if (!display.Start(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    cloud::Database::ResetDefaultInstance();
+    cloud::Auth::DefaultInstance().Reset();
+    cloud::App::Reset();
+    cloud::RemoteConfig::DefaultInstance().Reset();
+    engine::MainThread::Clear();
+    engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::testing::Harness h;
+    auto window = Window(error);
+    if (!window) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    engine::Engine::Get().SetBackend(std::move(window));
+    roundtest::ScriptedPlayer player(h);
+    if (!player.ReachLobby() || !player.StartLevelAsTheCardDoes(22) || !player.WaitRoundReady()) {
+      state.SkipWithError("level 22 did not start");
+      engine::Engine::Get().SetBackend(nullptr);
+      return;
+    }
+    double busiest = MedianFrame(h, 150);
+    engine::Engine::Get().SetBackend(nullptr);
+    state.SetIterationTime(busiest / 1000.0);
+    state.counters["busiest_ms"] = busiest;
+    state.counters["budget_ms"] = kBusiestBudgetMs;
+    state.counters["ratio"] = busiest / kBusiestBudgetMs;
+    roundbench::Report("rendered frame of the busiest range (level 22), median", busiest, kBusiestBudgetMs, "ms");
+    std::printf("round: rendered busiest range (level 22) %.2f ms median (budget %.0f) %s\n", busiest, kBusiestBudgetMs,
+                Verdict(busiest <= kBusiestBudgetMs));
+  }
+}
+BENCHMARK(BM_RenderedBusiestRange)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();

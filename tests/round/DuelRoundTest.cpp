@@ -117,7 +117,7 @@ TEST_F(DuelTest, TwoRoundsWonEndTheDuelAfterTheSecondAgainstARecordedPlayer) {
   for (auto& [round, pair] : data.roundScoreDict) EXPECT_GT(pair[0], pair[1]) << "round " << round;
   EXPECT_EQ(data.GetWinNum(true), 2);
   EXPECT_TRUE(Settlement::Instance->isNetworkWin);
-  EXPECT_EQ(data.GetCurrentCoinNum(), 50000 - 500) << "nothing paid back before the result window's outcome";
+  EXPECT_EQ(data.GetCurrentCoinNum(), 50000 - 500 + 1000) << "the pot, paid as the result window opens";
   EXPECT_EQ(TargetRings(), (std::vector<std::string>{"6", "6"})) << "the computer aims at the recorded rounds";
   EXPECT_EQ(banners, (std::vector<std::string>{"Your Turn 1/1", "Your Turn 1/1"}));
   EXPECT_EQ(data.matchSelfPlayerInfo->scores.size(), 2u);

@@ -272,17 +272,19 @@ engine::Vector2 ScriptedPlayer::AimingAreaPoint() {
 
 // ===================== duels =====================
 
-::testing::AssertionResult ScriptedPlayer::StartDuel(int card, std::shared_ptr<RoundBasePlayerData> recorded) {
+::testing::AssertionResult ScriptedPlayer::StartDuel(int card, std::shared_ptr<RoundBasePlayerData> recorded,
+                                                     std::string key, bool commitAfterPlay) {
   GamePlayData& data = GamePlayData::Instance();
   if (card < 1 || card > int(data.classicLevelInfoList.size())) return ::testing::AssertionFailure() << "no card " << card;
-  return StartDuel(data.classicLevelInfoList[std::size_t(card - 1)], std::move(recorded));
+  return StartDuel(data.classicLevelInfoList[std::size_t(card - 1)], std::move(recorded), std::move(key), commitAfterPlay);
 }
 
 ::testing::AssertionResult ScriptedPlayer::StartDuel(const ClassicLevelInfo& level,
-                                                     std::shared_ptr<RoundBasePlayerData> recorded) {
+                                                     std::shared_ptr<RoundBasePlayerData> recorded, std::string key,
+                                                     bool commitAfterPlay) {
   GamePlayData& data = GamePlayData::Instance();
   data.ClearMatchPlayerInfo();
-  if (!duel::StartComputerDuel(level, std::move(recorded)))
+  if (!duel::StartComputerDuel(level, std::move(recorded), std::move(key), commitAfterPlay))
     return ::testing::AssertionFailure() << "the duel on " << level.sceneName << " did not start";
   return StepUntil([&] { return engine::SceneManager::GetActiveScene().name == level.sceneName; }, 2,
                    "the duel's scene " + level.sceneName);

@@ -92,8 +92,12 @@ class ScriptedPlayer {
   // ---- duels ----
   /// Starts classic card `card` (1 to 5) against the computer the way the matchmaking window does
   /// (the duel-start helper), replaying `recorded` when given; waits for the level scene.
-  ::testing::AssertionResult StartDuel(int card, std::shared_ptr<RoundBasePlayerData> recorded = nullptr);
-  ::testing::AssertionResult StartDuel(const ClassicLevelInfo& card, std::shared_ptr<RoundBasePlayerData> recorded = nullptr);
+  /// `key` and `commitAfterPlay` are the pool entry the opponent came from and whether the
+  /// player's rounds go into the pool afterwards.
+  ::testing::AssertionResult StartDuel(int card, std::shared_ptr<RoundBasePlayerData> recorded = nullptr,
+                                       std::string key = {}, bool commitAfterPlay = false);
+  ::testing::AssertionResult StartDuel(const ClassicLevelInfo& card, std::shared_ptr<RoundBasePlayerData> recorded = nullptr,
+                                       std::string key = {}, bool commitAfterPlay = false);
   /// The duel's controller, both rigs and the in-round screen are up.
   ::testing::AssertionResult WaitDuelReady();
   /// The player may press and aim now.

@@ -10,10 +10,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/TestPointer.h"
 #include "round/CircleHitTarget.h"
+#include "data/GamePlayData.h"
 #include "round/GameManager.h"
+#include "round/Settlement.h"
 #include "round/GamingPlane.h"
 #include "round/LocalSniperTop.h"
 #include "tests/render/XvfbDisplay.h"
@@ -109,6 +112,35 @@ TEST_F(RoundScreenshotTest, TheRangeAndTheScopedAimAtLevelOne) {
   EXPECT_LT(score.r + score.g + score.b, 200) << "the top bar is drawn over the scope " << score;
   EXPECT_GT(score.r + score.g + score.b, 5) << "the top bar is drawn over the scope " << score;
   engine::ui::TestPointer::Up(finger);
+}
+
+// The duel's result window over the first card's background: the rounds being judged, then the
+// pot gone to the player.
+TEST_F(RoundScreenshotTest, TheDuelResultJudgesTheRoundsThenPaysThePot) {
+  ASSERT_TRUE(player->ReachLobby());
+  GamePlayData& data = GamePlayData::Instance();
+  data.SetCurrentCoinNum(50000);
+  engine::Random::InitState(7);
+  ASSERT_TRUE(player->StartDuel(1));
+  ASSERT_TRUE(player->WaitDuelReady());
+  bool ended = false;
+  ASSERT_TRUE(player->WaitPlayersTurn(ended));
+  data.roundScoreDict = {{1, {8, 8}}, {2, {10, 7}}, {3, {6, 9}}, {4, {123456, 387000}}};
+  player->game()->SetCurrentGameState(GameState::End);
+  ASSERT_TRUE(player->StepUntil([] { return Settlement::Instance && Settlement::Instance->isDuel; }, 3, "the result"));
+  ASSERT_TRUE(player->StepUntil([] { return Settlement::Instance->_roundNum >= 3; }, 6, "the tie-break's row"));
+  harness->Advance(0.6);
+  Capture("duel-result-judging");
+  Rgb sky = At(375, 1300);
+  EXPECT_GT(sky.b, sky.r) << "the card's background shows its sky " << sky;
+  Rgb table = AtElement("MatchTablePlane", 0.5f, 0.97f);
+  EXPECT_LT(table.r + table.g + table.b, 200) << "the table is dark behind the rows " << table;
+  ASSERT_TRUE(player->StepUntil([] { return Settlement::Instance->_replayAgainBtn->gameObject()->activeInHierarchy(); }, 15,
+                                "the buttons"));
+  harness->Advance(0.5);
+  Capture("duel-result-pot");
+  Rgb leave = AtElement("Button_ReplayAgainBtn", 0.1f, 0.5f);
+  EXPECT_GT(leave.g, leave.r) << "the green replay button " << leave;
 }
 
 // Each level scene with one of its arrangements, as a player sees it once the round is ready.
