@@ -309,8 +309,9 @@ void Settlement::CommitToPool() {
   }
   record->SetValue(name, avatar, data.matchSelfPlayerInfo->scores, data.netCurrentLevelCostNum());
   const std::string pool = std::string(GamePlayData::onlineMatchNamePrefix) + std::to_string(data.netCurrentLevelCostNum());
-  // POOL-COMMIT
-  (void)pool;
+  // The entry played against goes and the player's rounds take its place; a failure is let be.
+  if (MatchManager::Instance)
+    MatchManager::Instance->CommitRandomAsyncRoundBaseMatchScore(pool, enemy->playerDataKey, record, [](bool) {});
 }
 
 void Settlement::DealJudgeSettlement(bool isAddRoundNum) {

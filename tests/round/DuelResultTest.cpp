@@ -27,7 +27,13 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/TestPointer.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/cloud/DataSnapshot.h"
+#include "platform/cloud/Database.h"
+#include "platform/cloud/DatabaseReference.h"
+#include "platform/engine/Application.h"
 #include "round/GameManager.h"
+#include "social/PersonaLoomManager.h"
+#include "social/Profile.h"
 #include "round/RoundItemScore.h"
 #include "round/Settlement.h"
 #include "tests/round/driver/RoundFixture.h"
@@ -268,6 +274,44 @@ TEST_F(DuelResultTest, ReplayOpensTheCarouselAndAVideoPaysTheFixedReward) {
   EXPECT_EQ(UIMainController::instance->GetCurrentUIType(), UIType::ClassicLevelChoose);
   EXPECT_FALSE(data.networkToNext) << "the lobby used the flag up";
   EXPECT_EQ(data.GetCurrentCoinNum(), coins + data.GetWatchAdsRewardNum());
+}
+
+TEST_F(DuelResultTest, OnlyADuelThatAsksForItLeavesThePlayersRoundsInThePool) {
+  const std::string device = engine::Application::deviceUniqueIdentifier();
+  for (bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "commit after play" : "no commit");
+    ASSERT_TRUE(player->ReachLobby());
+    PersonaLoomManager* persona = PersonaLoomManager::Instance();
+    ASSERT_TRUE(persona);
+    persona->ReportInit(true);
+    persona->ReportLogin(Profile{device, "Ace", "https://a.example/1.png", "US"});
+    auto pool = cloud::Database::DefaultInstance()->GetReference("Match_Bet_500");
+    auto seeded = pool.SetValueAsync(cloud::Variant::FromMap(
+        {{"20240501120000_other", cloud::Variant(std::string(R"({"DisplayName":"Sharpshooter","AvatarUrl":"","Score":[6,6,6],"Bet":500})"))},
+         {"20240501120001_third", cloud::Variant(std::string(R"({"DisplayName":"Bo","AvatarUrl":"","Score":[2,2,2],"Bet":500})"))}}));
+    ASSERT_TRUE(player->StepUntil([&] { return seeded->isDone(); }, 2, "the pool's seed"));
+    StartDuel(commit);
+    EndWith({{1, {10, 6}}, {2, {9, 8}}});
+    ASSERT_TRUE(WaitLeaveButtons());
+    auto read = pool.GetValueAsync();
+    ASSERT_TRUE(player->StepUntil([&] { return read->isDone(); }, 2, "the pool"));
+    std::map<std::string, std::string> entries;
+    for (const cloud::DataSnapshot& child : read->result().children()) entries[child.key()] = child.value().stringValue();
+    if (!commit) {
+      EXPECT_EQ(entries.size(), 2u);
+      EXPECT_TRUE(entries.count("20240501120000_other"));
+    } else {
+      EXPECT_FALSE(entries.count("20240501120000_other")) << "the record played against goes";
+      EXPECT_TRUE(entries.count("20240501120001_third"));
+      ASSERT_EQ(entries.size(), 2u);
+      std::string own;
+      for (auto& [key, value] : entries)
+        if (key.size() > device.size() && key.compare(key.size() - device.size(), device.size(), device) == 0) own = value;
+      EXPECT_EQ(own, R"({"DisplayName":"Ace","AvatarUrl":"https://a.example/1.png","Score":[10,9],"Bet":500})");
+    }
+    ASSERT_TRUE(player->Click("Button_NetworkLeave"));
+    ASSERT_TRUE(player->StepUntil([&] { return player->InLobby(); }, 3, "the lobby"));
+  }
 }
 
 }  // namespace
