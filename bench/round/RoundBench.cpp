@@ -70,12 +70,7 @@ const char* Verdict(bool ok) { return ok ? "within" : "OVER"; }
 /// A fresh game in the lobby.
 struct Game {
   Game() {
-    cloud::Database::ResetDefaultInstance();
-    cloud::Auth::DefaultInstance().Reset();
-    cloud::App::Reset();
-    cloud::RemoteConfig::DefaultInstance().Reset();
-    engine::MainThread::Clear();
-    engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    roundbench::FreshServices();
     harness = std::make_unique<engine::testing::Harness>();
     engine::Input::SetScreenSize(750, 1334);
     player = std::make_unique<roundtest::ScriptedPlayer>(*harness);

@@ -105,6 +105,14 @@ std::unique_ptr<engine::SdlGlBackend> Window(std::string& error) {
   return engine::SdlGlBackend::Create(o, error);
 }
 
+/// The engine draws into a new window; false (with `error`) when none could be made.
+bool InWindow(std::string& error) {
+  auto window = Window(error);
+  if (!window) return false;
+  engine::Engine::Get().SetBackend(std::move(window));
+  return true;
+}
+
 void BM_RenderedRoundFrame(benchmark::State& state) {
   rendertest::XvfbDisplay display;
   std::string error;
@@ -116,12 +124,7 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
   for (auto _ : state) {
     double scale = 0, range = 0, scoped = 0;
     {
-      cloud::Database::ResetDefaultInstance();
-      cloud::Auth::DefaultInstance().Reset();
-      cloud::App::Reset();
-      cloud::RemoteConfig::DefaultInstance().Reset();
-      engine::MainThread::Clear();
-      engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+      roundbench::FreshServices();
       engine::testing::Harness h;
       auto window = Window(error);
       if (!window) {
@@ -194,19 +197,12 @@ void BM_RenderedDuelFrame(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    cloud::Database::ResetDefaultInstance();
-    cloud::Auth::DefaultInstance().Reset();
-    cloud::App::Reset();
-    cloud::RemoteConfig::DefaultInstance().Reset();
-    engine::MainThread::Clear();
-    engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    roundbench::FreshServices();
     engine::testing::Harness h;
-    auto window = Window(error);
-    if (!window) {
+    if (!InWindow(error)) {
       state.SkipWithError(error.c_str());
       return;
     }
-    engine::Engine::Get().SetBackend(std::move(window));
     roundtest::ScriptedPlayer player(h);
     auto recorded = std::make_shared<RoundBasePlayerData>();
     recorded->SetValue("Sharpshooter", "", {9, 9, 9}, 500);
@@ -248,19 +244,12 @@ void BM_RenderedBusiestRange(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    cloud::Database::ResetDefaultInstance();
-    cloud::Auth::DefaultInstance().Reset();
-    cloud::App::Reset();
-    cloud::RemoteConfig::DefaultInstance().Reset();
-    engine::MainThread::Clear();
-    engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    roundbench::FreshServices();
     engine::testing::Harness h;
-    auto window = Window(error);
-    if (!window) {
+    if (!InWindow(error)) {
       state.SkipWithError(error.c_str());
       return;
     }
-    engine::Engine::Get().SetBackend(std::move(window));
     roundtest::ScriptedPlayer player(h);
     if (!player.ReachLobby() || !player.StartLevelAsTheCardDoes(22) || !player.WaitRoundReady()) {
       state.SkipWithError("level 22 did not start");

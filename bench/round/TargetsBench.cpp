@@ -36,12 +36,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Level {
   explicit Level(int level) {
-    cloud::Database::ResetDefaultInstance();
-    cloud::Auth::DefaultInstance().Reset();
-    cloud::App::Reset();
-    cloud::RemoteConfig::DefaultInstance().Reset();
-    engine::MainThread::Clear();
-    engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    roundbench::FreshServices();
     harness = std::make_unique<engine::testing::Harness>();
     engine::Input::SetScreenSize(750, 1334);
     player = std::make_unique<roundtest::ScriptedPlayer>(*harness);
