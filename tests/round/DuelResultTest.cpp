@@ -247,6 +247,22 @@ TEST_F(DuelResultTest, ThePotIsPaidOnceHoweverTheJudgingIsCutShort) {
   }
 }
 
+TEST_F(DuelResultTest, AnOpponentWhoLeftGivesTheMatchAndThePotWithoutJudging) {
+  StartDuel();
+  GamePlayData& data = GamePlayData::Instance();
+  player->game()->_isNetworkPlayerLeavedGame = true;
+  EndWith({{1, {6, 10}}});
+  Settlement* s = Settlement::Instance.get();
+  EXPECT_TRUE(Shown(s->_realSettlement)) << "straight to the pot";
+  EXPECT_FALSE(Shown(s->_judgeSettlement));
+  EXPECT_EQ(data.GetCurrentCoinNum(), 50000 - 500 + 1000);
+  EXPECT_EQ(data.NetworkWinNum(), wins + 1);
+  ASSERT_TRUE(WaitLeaveButtons());
+  for (auto& row : s->_listRoundItemScore) EXPECT_FALSE(Shown(row->gameObject()));
+  EXPECT_EQ(s->_txtSelfPlayerCostNum->text(), "1,000");
+  EXPECT_EQ(data.GetCurrentCoinNum(), 50000 - 500 + 1000);
+}
+
 TEST_F(DuelResultTest, ReplayOpensTheCarouselAndAVideoPaysTheFixedReward) {
   StartDuel();
   GamePlayData& data = GamePlayData::Instance();
