@@ -11,6 +11,7 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/ui/TestPointer.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/share/ShareSheet.h"
 #include "round/GameManager.h"
@@ -58,6 +59,8 @@ TEST_F(ChallengeCreationTest, ExactlyTheBetOpensTheConfirmAndTheLinkCarriesIdPoi
   ASSERT_TRUE(confirm) << "exactly the bet is enough";
   EXPECT_EQ(confirm->_levelName->text(), "level-7");
   EXPECT_EQ(confirm->_ticketText->text(), "1200");
+  ASSERT_TRUE(confirm->_headRawImg) << "the player's picture has its place";
+  EXPECT_NE(confirm->_headRawImg->texture(), nullptr) << "and shows";
   ASSERT_TRUE(player->Click("Button_Sure"));
   harness->Step();
   EXPECT_EQ(Coins(), 0) << "the bet is paid before the write";
