@@ -10,7 +10,7 @@
 #include "data/GameConfig.h"
 #include "data/GamePlayData.h"
 #include "lobby/EmailItem.h"
-#include "platform/engine/Clock.h"
+#include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Objects.h"
@@ -21,10 +21,6 @@
 engine::Ref<EmailPlane> EmailPlane::instance;
 
 namespace {
-engine::GameObject* ChildObject(engine::GameObject* root, const char* name) {
-  engine::Transform* t = GameUtility::FindDeepChild(root, name);
-  return t ? t->gameObject() : nullptr;
-}
 // A reminder the game writes itself; taking it opens `window` and marks it shown for today.
 Gift Reminder(const char* from, EmailMessageContentType content, std::function<void()> callBack) {
   Gift g;
@@ -45,9 +41,9 @@ void Open(UIType window) {
 void EmailPlane::Awake() {
   instance = this;
   engine::GameObject* go = gameObject();
-  _noEmail = ChildObject(go, "NullEmailTips");
+  if (auto* t = GameUtility::FindDeepChild(go, "NullEmailTips")) _noEmail = t->gameObject();
   _facebookLoginBtn = GameUtility::FindDeepChild<engine::ui::Button>(go, "Button_FaceBookLogin");
-  _emailItemListParent = ChildObject(go, "EmailItemContent");
+  if (auto* t = GameUtility::FindDeepChild(go, "EmailItemContent")) _emailItemListParent = t->gameObject();
 }
 
 void EmailPlane::OnDestroy() {

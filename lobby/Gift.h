@@ -12,7 +12,7 @@ std::string EmailMessageContentTypeName(EmailMessageContentType type);
 
 struct Gift {
   Gift() = default;
-  Gift(GiftType giftType, int count) : GiftType(giftType), Count(count) {}
+  Gift(::GiftType giftType, int count) : GiftType(giftType), Count(count) {}
 
   std::string Id;
   /// 0 (none of the values) for a message that grants nothing by itself.

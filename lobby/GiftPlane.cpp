@@ -8,20 +8,13 @@
 
 engine::Ref<GiftPlane> GiftPlane::Instance;
 
-namespace {
-engine::GameObject* ChildObject(engine::GameObject* root, const char* name) {
-  engine::Transform* t = GameUtility::FindDeepChild(root, name);
-  return t ? t->gameObject() : nullptr;
-}
-}  // namespace
-
 void GiftPlane::Awake() {
   Instance = this;
   engine::GameObject* go = gameObject();
   _outBoxToggle = GameUtility::FindDeepChild<engine::ui::Toggle>(go, "Toggle_AskOSendGit");
   _inBoxToggle = GameUtility::FindDeepChild<engine::ui::Toggle>(go, "Toggle_GiftEmail");
-  _inBoxPanel = ChildObject(go, "InBox");
-  _askOrSendPanel = ChildObject(go, "AskOrSend");
+  if (auto* t = GameUtility::FindDeepChild(go, "InBox")) _inBoxPanel = t->gameObject();
+  if (auto* t = GameUtility::FindDeepChild(go, "AskOrSend")) _askOrSendPanel = t->gameObject();
   if (_inBoxToggle)
     _inBoxToggle->onValueChanged().AddListener([this](bool on) { OnToggle(on, _inBoxPanel.get(), _askOrSendPanel.get()); });
   if (_outBoxToggle)

@@ -13,10 +13,11 @@
 #include "lobby/EmailItem.h"
 #include "lobby/EmailPlane.h"
 #include "lobby/GiftPlane.h"
-#include "platform/engine/Clock.h"
+#include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Objects.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
@@ -29,6 +30,8 @@ using engine::DateTimeKind;
 const DateTime kNoon(2024, 5, 14, 12, 0, 0, 0, DateTimeKind::Utc);
 const DateTime kYesterday(2024, 5, 13, 18, 0, 0, 0, DateTimeKind::Utc);
 std::string Date(const DateTime& d) { return ArchiveData::DateText(d); }
+// A stored date text of the fixed day (the virtual clock moves on by frames).
+bool StoredToday(const char* key) { return engine::Prefs::GetString(key, "").rfind("5/14/2024 ", 0) == 0; }
 
 class InboxTest : public LobbyTest {
  protected:
@@ -120,7 +123,7 @@ TEST_F(InboxTest, TakingAReminderOpensItsWindowAndRemovesOnlyItsRow) {
 
   ASSERT_TRUE(Click(inbox->_emailItemList[0]->_recieveBtn->gameObject()));
   EXPECT_EQ(DialogTop(), UIType::SignIn);
-  EXPECT_EQ(engine::Prefs::GetString("SignInLastShowDateTime", ""), Date(kNoon));
+  EXPECT_TRUE(StoredToday("SignInLastShowDateTime")) << engine::Prefs::GetString("SignInLastShowDateTime", "");
   EXPECT_NE(engine::Prefs::GetInt("GiftServerCoinConvertDate", 0), 0);
   EXPECT_EQ(Rows(inbox), (std::vector<std::string>{"Special Gift Box"})) << "the used row goes at once";
   EXPECT_EQ(inbox->_recieveGiftList.size(), 1u);
@@ -134,7 +137,7 @@ TEST_F(InboxTest, TakingAReminderOpensItsWindowAndRemovesOnlyItsRow) {
   ASSERT_EQ(Rows(inbox), (std::vector<std::string>{"Special Gift Box"})) << "the daily gift stays away today";
   ASSERT_TRUE(Click(inbox->_emailItemList[0]->_recieveBtn->gameObject()));
   EXPECT_EQ(DialogTop(), UIType::GiftBox);
-  EXPECT_EQ(engine::Prefs::GetString("SpecialBoxShowDateTime", ""), Date(kNoon));
+  EXPECT_TRUE(StoredToday("SpecialBoxShowDateTime")) << engine::Prefs::GetString("SpecialBoxShowDateTime", "");
   EXPECT_TRUE(Rows(inbox).empty());
   EXPECT_TRUE(Active(inbox->_noEmail));
   UIMainController::instance->HttpPop();
