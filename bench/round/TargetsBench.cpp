@@ -73,7 +73,14 @@ void BM_BottleFractureFrame(benchmark::State& state) {
       level.harness->Step();
       frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     };
-    bool shot = bool(level.player->ShootAt(bottles.front()->bounds().center, bottles.front()));
+    // A bottle of the front row, aimed a little above its middle, as a player would.
+    engine::Collider* front = nullptr;
+    for (engine::Collider* b : bottles)
+      if (b->transform()->position().z <= 20.5f) {
+        front = b;
+        break;
+      }
+    bool shot = front && bool(level.player->ShootAt(front->bounds().center + engine::Vector3(0, 0.3f, 0), front));
     level.player->Wait(3.5);  // the pieces live 3 s
     level.player->frame = nullptr;
     if (!shot || frames.empty()) {
