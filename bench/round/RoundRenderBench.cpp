@@ -88,7 +88,6 @@ void Split(engine::testing::Harness& h, const char* view) {
   double all = MedianFrame(h, 60, &cpu);
   std::printf("round: %s whole frame %.2f ms, %.2f ms of processor time\n", view, all, cpu);
   for (const char* name : {"Scenery", "LandMarks", "Ground", "Backstop", "FiringPoint", "stand01_circle(Clone)",
-                           "balloon01(Clone)", "barrel01(Clone)", "saucer01(Clone)", "animal01(Clone)", "hostage01(Clone)",
                            "CurrentWeaponParent", "UIGameController", "SniperMask"}) {
     engine::GameObject* go = engine::GameObject::Find(name);
     if (!go || !go->activeSelf()) continue;
