@@ -94,6 +94,12 @@ class MatchManager : public engine::Behaviour {
   void ClaimMatchReward(const std::string& matchId, std::function<void(bool, int)> callback);
   static bool IsClaimed(const std::string& matchId);
 
+  /// Parses an app link and loads its match: callback(summary, challenger) for a match that
+  /// loads, callback(none, challenger) for "default-home", callback(none, none) when signed out;
+  /// no callback for a link the game ignores (its id is checked before any read).
+  void ProcessChallengeLink(const std::string& url,
+                            std::function<void(std::shared_ptr<MatchSummary>, std::string)> processCallback);
+
   void Awake() override;
   void OnDestroy() override;
 
