@@ -4,6 +4,9 @@
 #include "app/sound/AudioManager.h"
 #include "app/startup/LoadScenesManager.h"
 #include "app/utility/GameUtility.h"
+#include "app/utility/ResourceManager.h"
+#include "platform/engine/render/Sprite.h"
+#include "platform/engine/render/Texture2D.h"
 #include "app/windows/UIMainController.h"
 #include "data/GamePlayData.h"
 #include "match/ChallengeData.h"
@@ -75,6 +78,8 @@ void AcceptChallenge::Fill(const Profile& challenger) {
   std::shared_ptr<ChallengeData> challenge = GamePlayData::Instance().GetChallengeData();
   const MatchSummary* summary = challenge->matchSummaryData.get();
   if (_challengerDisplayName) _challengerDisplayName->SetText(challenger.DisplayName);
+  if (engine::Sprite* head = ResourceManager::GetInstance().GetUnheadTexture(); head && _challengerAvatar)
+    _challengerAvatar->SetTexture(head->texture());
   if (GameUtility::ist && _challengerAvatar) GameUtility::ist->CheckAndUpdateAvatar(challenger.AvatarUrl, _challengerAvatar.get());
   if (!summary) return;
   bool playable = false;

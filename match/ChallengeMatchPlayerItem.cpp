@@ -14,6 +14,7 @@
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/render/Sprite.h"
+#include "platform/engine/render/Texture2D.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RawImage.h"
@@ -72,6 +73,9 @@ void ChallengeMatchPlayerItem::Init(std::shared_ptr<PlayerData> playerData, int 
   isGlobal = isGlo;
   if (!matchPlayerData) return;
   const std::string id = matchPlayerData->PlayerId;
+  // The default head until the player's own picture is known.
+  if (engine::Sprite* head = ResourceManager::GetInstance().GetUnheadTexture(); head && playerAvatar)
+    playerAvatar->SetTexture(head->texture());
   if (ProfileCacheManager::Instance) {
     engine::Ref<ChallengeMatchPlayerItem> self(this);
     ProfileCacheManager::Instance->GetUserProfile(id, [self, id](const Profile* profile) {
