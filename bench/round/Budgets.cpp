@@ -5,13 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/cloud/App.h"
-#include "platform/cloud/Auth.h"
-#include "platform/cloud/Database.h"
-#include "platform/cloud/RemoteConfig.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/MainThread.h"
-
 namespace roundbench {
 namespace {
 struct Figure {
@@ -27,15 +20,6 @@ std::vector<Figure>& Figures() {
 
 void Report(const std::string& what, double measured, double budget, const char* unit) {
   Figures().push_back({what, measured, budget, unit});
-}
-
-void FreshServices() {
-  cloud::Database::ResetDefaultInstance();
-  cloud::Auth::DefaultInstance().Reset();
-  cloud::App::Reset();
-  cloud::RemoteConfig::DefaultInstance().Reset();
-  engine::MainThread::Clear();
-  engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 
 void PrintSummary() {

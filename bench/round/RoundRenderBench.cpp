@@ -3,7 +3,8 @@
 // range into the lens texture and the scene camera, hidden behind the scope's surround, draws only
 // its sky; and the computer's scoped turn in a duel (12 ms). The render test scene is measured in
 // the same run, on the same machine load, for scale. Also the windowed peak memory through the
-// level (160 MB), taken before the render test scene; and the busiest range, level 22 (10 ms).
+// level (160 MB), taken before the render test scene.
+// Each of the five level scenes at rest with its targets (its busiest within 10 ms median).
 // LONGSHOT_BENCH_SPLIT=1 also prints each view's frame without each of the level's main groups.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -27,6 +28,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/ui/TestPointer.h"
 #include "round/CircleHitTarget.h"
@@ -44,8 +46,8 @@
 
 namespace {
 
+constexpr double kSceneBudgetMs = 10;
 constexpr double kRangeBudgetMs = 10, kScopedBudgetMs = 14, kDuelBudgetMs = 12, kPeakBudgetMb = 160;
-constexpr double kBusiestBudgetMs = 10;
 
 double PeakMb() {
   rusage u{};
@@ -105,12 +107,21 @@ std::unique_ptr<engine::SdlGlBackend> Window(std::string& error) {
   return engine::SdlGlBackend::Create(o, error);
 }
 
-/// The engine draws into a new window; false (with `error`) when none could be made.
-bool InWindow(std::string& error) {
+/// The median frame of the render test scene, measured for scale on the same machine load; 0 with
+/// `error` set when it cannot be drawn.
+double RenderTestScene(std::string& error) {
+  engine::testing::Harness h;
   auto window = Window(error);
-  if (!window) return false;
+  if (!window) return 0;
   engine::Engine::Get().SetBackend(std::move(window));
-  return true;
+  rendertest::SceneRig rig;
+  double ms = 0;
+  if (h.LoadScene("RenderTest") && rig.Wire())
+    ms = MedianFrame(h, 150);
+  else
+    error = "the scene RenderTest did not load";
+  engine::Engine::Get().SetBackend(nullptr);
+  return ms;
 }
 
 void BM_RenderedRoundFrame(benchmark::State& state) {
@@ -124,7 +135,12 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
   for (auto _ : state) {
     double scale = 0, range = 0, scoped = 0;
     {
-      roundbench::FreshServices();
+      cloud::Database::ResetDefaultInstance();
+      cloud::Auth::DefaultInstance().Reset();
+      cloud::App::Reset();
+      cloud::RemoteConfig::DefaultInstance().Reset();
+      engine::MainThread::Clear();
+      engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
       engine::testing::Harness h;
       auto window = Window(error);
       if (!window) {
@@ -150,21 +166,10 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
     }
     // The windowed peak through the level, before the render test scene adds its own.
     peak = PeakMb();
-    {
-      engine::testing::Harness h;
-      auto window = Window(error);
-      if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-      }
-      engine::Engine::Get().SetBackend(std::move(window));
-      rendertest::SceneRig rig;
-      if (!h.LoadScene("RenderTest") || !rig.Wire()) {
-        state.SkipWithError("the scene RenderTest did not load");
-        return;
-      }
-      scale = MedianFrame(h, 150);
-      engine::Engine::Get().SetBackend(nullptr);
+    scale = RenderTestScene(error);
+    if (scale <= 0) {
+      state.SkipWithError(error.c_str());
+      return;
     }
     state.SetIterationTime(range / 1000.0);
     state.counters["rendertest_ms"] = scale;
@@ -197,12 +202,19 @@ void BM_RenderedDuelFrame(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    roundbench::FreshServices();
+    cloud::Database::ResetDefaultInstance();
+    cloud::Auth::DefaultInstance().Reset();
+    cloud::App::Reset();
+    cloud::RemoteConfig::DefaultInstance().Reset();
+    engine::MainThread::Clear();
+    engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     engine::testing::Harness h;
-    if (!InWindow(error)) {
+    auto window = Window(error);
+    if (!window) {
       state.SkipWithError(error.c_str());
       return;
     }
+    engine::Engine::Get().SetBackend(std::move(window));
     roundtest::ScriptedPlayer player(h);
     auto recorded = std::make_shared<RoundBasePlayerData>();
     recorded->SetValue("Sharpshooter", "", {9, 9, 9}, 500);
@@ -235,39 +247,69 @@ void BM_RenderedDuelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderedDuelFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-/// The busiest range: level 22, twenty bottles and the barrels among them on the lake shore.
-void BM_RenderedBusiestRange(benchmark::State& state) {
+/// Each level scene at rest with its own targets: the levels the scene screenshots show.
+void BM_RenderedLevelScenes(benchmark::State& state) {
   rendertest::XvfbDisplay display;
   std::string error;
   if (!display.Start(error)) {
     state.SkipWithError(error.c_str());
     return;
   }
+  const struct {
+    int level;
+    const char* scene;
+  } scenes[] = {{4, "Scene1"}, {22, "Scene5"}, {25, "Scene3"}, {41, "Scene18"}, {51, "Scene64"}};
   for (auto _ : state) {
-    roundbench::FreshServices();
+    cloud::Database::ResetDefaultInstance();
+    cloud::Auth::DefaultInstance().Reset();
+    cloud::App::Reset();
+    cloud::RemoteConfig::DefaultInstance().Reset();
+    engine::MainThread::Clear();
+    engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     engine::testing::Harness h;
-    if (!InWindow(error)) {
+    auto window = Window(error);
+    if (!window) {
       state.SkipWithError(error.c_str());
       return;
     }
+    engine::Engine::Get().SetBackend(std::move(window));
     roundtest::ScriptedPlayer player(h);
-    if (!player.ReachLobby() || !player.StartLevelAsTheCardDoes(22) || !player.WaitRoundReady()) {
-      state.SkipWithError("level 22 did not start");
+    if (!player.ReachLobby()) {
+      state.SkipWithError("the lobby was not reached");
       engine::Engine::Get().SetBackend(nullptr);
       return;
     }
-    double busiest = MedianFrame(h, 150);
+    double busiest = 0;
+    const char* busiestScene = "";
+    for (const auto& s : scenes) {
+      if (!player.StartLevelAsTheCardDoes(s.level) || !player.WaitRoundReady()) {
+        state.SkipWithError("a level did not start");
+        engine::Engine::Get().SetBackend(nullptr);
+        return;
+      }
+      double cpu = 0, ms = MedianFrame(h, 120, &cpu);
+      Split(h, s.scene);
+      std::printf("round: rendered %s (level %d) %.2f ms median, %.2f ms of processor time\n", s.scene, s.level, ms, cpu);
+      state.counters[std::string(s.scene) + "_ms"] = ms;
+      if (ms > busiest) busiest = ms, busiestScene = s.scene;
+      engine::SceneManager::LoadScene("Lobby");
+      h.Step(3);
+    }
     engine::Engine::Get().SetBackend(nullptr);
+    const double scale = RenderTestScene(error);
+    if (scale > 0) std::printf("round: render test scene %.2f ms median (for scale: the busiest scene is %.2f times it)\n", scale, busiest / scale);
     state.SetIterationTime(busiest / 1000.0);
     state.counters["busiest_ms"] = busiest;
-    state.counters["budget_ms"] = kBusiestBudgetMs;
-    state.counters["ratio"] = busiest / kBusiestBudgetMs;
-    roundbench::Report("rendered frame of the busiest range (level 22), median", busiest, kBusiestBudgetMs, "ms");
-    std::printf("round: rendered busiest range (level 22) %.2f ms median (budget %.0f) %s\n", busiest, kBusiestBudgetMs,
-                Verdict(busiest <= kBusiestBudgetMs));
+    state.counters["budget_ms"] = kSceneBudgetMs;
+    state.counters["ratio"] = busiest / kSceneBudgetMs;
+    roundbench::Report(std::string("rendered frame of the busiest scene (") + busiestScene + "), median", busiest,
+                       kSceneBudgetMs, "ms");
+    std::printf("round: rendered frame of the busiest scene (%s) %.2f ms median (budget %.0f) %s\n", busiestScene, busiest,
+                kSceneBudgetMs, Verdict(busiest <= kSceneBudgetMs));
   }
 }
-BENCHMARK(BM_RenderedBusiestRange)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderedLevelScenes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
 
