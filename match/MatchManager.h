@@ -128,6 +128,12 @@ class MatchManager : public engine::Behaviour {
   /// Goes on with the claims a stopped run left in progress (at sign-in).
   void ResumeClaims();
 
+  /// Parses an app link and loads its match: callback(summary, challenger) for a match that
+  /// loads, callback(none, challenger) for "default-home", callback(none, none) when signed out;
+  /// no callback for a link the game ignores (its id is checked before any read).
+  void ProcessChallengeLink(const std::string& url,
+                            std::function<void(std::shared_ptr<MatchSummary>, std::string)> processCallback);
+
   // ---- the opponent pool ----
   /// One entry per classic card cost (set on the service's object).
   std::vector<GlobalMatchConfig> GlobalMatchConfigList;
