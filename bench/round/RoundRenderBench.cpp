@@ -8,13 +8,9 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
-#include <vector>
 
 #include "platform/cloud/App.h"
 #include "platform/cloud/Auth.h"
@@ -27,7 +23,6 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/Transform.h"
-#include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/ui/TestPointer.h"
 #include "round/CircleHitTarget.h"
 #include "data/GamePlayData.h"
@@ -38,6 +33,7 @@
 #include "round/GunFireControl.h"
 #include "round/LocalPlayer.h"
 #include "tests/render/SceneRig.h"
+#include "tests/render/TestWindow.h"
 #include "tests/render/XvfbDisplay.h"
 #include "tests/round/driver/ScriptedPlayer.h"
 
@@ -53,54 +49,21 @@ double PeakMb() {
 
 const char* Verdict(bool ok) { return ok ? "within" : "OVER"; }
 
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
-
-/// Median of `frames` steps of the engine, in milliseconds of the clock; `cpu` gets the median of the
-/// process's processor time over the same steps (the software renderer's threads included), which a
-/// loaded machine disturbs less.
-double MedianFrame(engine::testing::Harness& h, int frames, double* cpu = nullptr) {
-  h.Step(20);  // uploads and caches warm
-  std::vector<double> ms, cpuMs;
-  for (int i = 0; i < frames; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    double c0 = CpuMs();
-    h.Step(1);
-    cpuMs.push_back(CpuMs() - c0);
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  std::sort(cpuMs.begin(), cpuMs.end());
-  if (cpu) *cpu = cpuMs[cpuMs.size() / 2];
-  return ms[ms.size() / 2];
-}
-
 /// Where a frame goes: the median frame with each of the level's main groups switched off in turn.
 void Split(engine::testing::Harness& h, const char* view) {
   if (!std::getenv("LONGSHOT_BENCH_SPLIT")) return;
-  double cpu = 0;
-  double all = MedianFrame(h, 60, &cpu);
-  std::printf("round: %s whole frame %.2f ms, %.2f ms of processor time\n", view, all, cpu);
+  rendertest::FrameCost all = rendertest::MedianFrame(h, 60);
+  std::printf("round: %s whole frame %.2f ms, %.2f ms of processor time\n", view, all.wallMs, all.cpuMs);
   for (const char* name : {"Scenery", "LandMarks", "Ground", "Backstop", "FiringPoint", "stand01_circle(Clone)",
                            "CurrentWeaponParent", "UIGameController", "SniperMask"}) {
     engine::GameObject* go = engine::GameObject::Find(name);
     if (!go || !go->activeSelf()) continue;
     go->SetActive(false);
-    double ms = MedianFrame(h, 60, &cpu);
-    std::printf("round: %s without %s %.2f ms, %.2f ms of processor time\n", view, name, ms, cpu);
+    rendertest::FrameCost without = rendertest::MedianFrame(h, 60);
+    std::printf("round: %s without %s %.2f ms, %.2f ms of processor time\n", view, name, without.wallMs,
+                without.cpuMs);
     go->SetActive(true);
   }
-}
-
-std::unique_ptr<engine::SdlGlBackend> Window(std::string& error) {
-  engine::SdlGlBackend::Options o;
-  o.width = 750;
-  o.height = 1334;
-  o.audio = false;
-  return engine::SdlGlBackend::Create(o, error);
 }
 
 void BM_RenderedRoundFrame(benchmark::State& state) {
@@ -112,7 +75,7 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
   }
   double peak = 0;
   for (auto _ : state) {
-    double scale = 0, range = 0, scoped = 0;
+    rendertest::FrameCost scale, range, scoped;
     {
       cloud::Database::ResetDefaultInstance();
       cloud::Auth::DefaultInstance().Reset();
@@ -121,57 +84,57 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
       engine::MainThread::Clear();
       engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
       engine::testing::Harness h;
-      auto window = Window(error);
-      if (!window) {
+      rendertest::TestWindow window;
+      if (!window.Open(error)) {
         state.SkipWithError(error.c_str());
         return;
       }
-      engine::Engine::Get().SetBackend(std::move(window));
       roundtest::ScriptedPlayer player(h);
       if (!player.ReachLobby() || !player.StartLevelAsTheCardDoes(1) || !player.WaitRoundReady()) {
         state.SkipWithError("level 1 did not start");
         return;
       }
-      range = MedianFrame(h, 150);
+      range = rendertest::MedianFrame(h, 150);
       Split(h, "range");
       engine::ui::TestPointer::Down(roundtest::ScriptedPlayer::AimingAreaPoint());
       player.StepUntil([&] { return player.game()->_isCanFire; }, 3, "the aim");
       player.AimAt(player.Ring()->circleTransform->position());
-      scoped = MedianFrame(h, 150);
+      scoped = rendertest::MedianFrame(h, 150);
       Split(h, "scoped");
       engine::ui::TestPointer::Up(roundtest::ScriptedPlayer::AimingAreaPoint());
       player.WaitNextShot();
-      engine::Engine::Get().SetBackend(nullptr);
     }
     // The windowed peak through the level, before the render test scene adds its own.
     peak = PeakMb();
     {
       engine::testing::Harness h;
-      auto window = Window(error);
-      if (!window) {
+      rendertest::TestWindow window;
+      if (!window.Open(error)) {
         state.SkipWithError(error.c_str());
         return;
       }
-      engine::Engine::Get().SetBackend(std::move(window));
       rendertest::SceneRig rig;
       if (!h.LoadScene("RenderTest") || !rig.Wire()) {
         state.SkipWithError("the scene RenderTest did not load");
         return;
       }
-      scale = MedianFrame(h, 150);
-      engine::Engine::Get().SetBackend(nullptr);
+      scale = rendertest::MedianFrame(h, 150);
     }
-    state.SetIterationTime(range / 1000.0);
-    state.counters["rendertest_ms"] = scale;
-    state.counters["range_ms"] = range;
-    state.counters["scoped_ms"] = scoped;
+    state.SetIterationTime(range.wallMs / 1000.0);
+    state.counters["rendertest_ms"] = scale.wallMs;
+    state.counters["range_ms"] = range.wallMs;
+    state.counters["scoped_ms"] = scoped.wallMs;
+    state.counters["range_cpu_ms"] = range.cpuMs;
+    state.counters["scoped_cpu_ms"] = scoped.cpuMs;
     state.counters["budget_range_ms"] = kRangeBudgetMs;
     state.counters["budget_scoped_ms"] = kScopedBudgetMs;
     std::printf("round: render test scene %.2f ms median (for scale: the range is %.2f times it, the scoped aim %.2f)\n",
-                scale, range / scale, scoped / scale);
+                scale.wallMs, range.wallMs / scale.wallMs, scoped.wallMs / scale.wallMs);
     std::printf("round: rendered range %.2f ms median (budget %.0f) %s, scoped aim %.2f ms median (budget %.0f) %s\n",
-                range, kRangeBudgetMs, Verdict(range <= kRangeBudgetMs), scoped, kScopedBudgetMs,
-                Verdict(scoped <= kScopedBudgetMs));
+                range.wallMs, kRangeBudgetMs, Verdict(range.wallMs <= kRangeBudgetMs), scoped.wallMs, kScopedBudgetMs,
+                Verdict(scoped.wallMs <= kScopedBudgetMs));
+    std::printf("round: processor time per frame: render test scene %.2f ms, range %.2f ms, scoped aim %.2f ms\n",
+                scale.cpuMs, range.cpuMs, scoped.cpuMs);
   }
   state.counters["peak_MB"] = peak;
   state.counters["budget_peak_MB"] = kPeakBudgetMb;
@@ -195,12 +158,11 @@ void BM_RenderedDuelFrame(benchmark::State& state) {
     engine::MainThread::Clear();
     engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     engine::testing::Harness h;
-    auto window = Window(error);
-    if (!window) {
+    rendertest::TestWindow window;
+    if (!window.Open(error)) {
       state.SkipWithError(error.c_str());
       return;
     }
-    engine::Engine::Get().SetBackend(std::move(window));
     roundtest::ScriptedPlayer player(h);
     auto recorded = std::make_shared<RoundBasePlayerData>();
     recorded->SetValue("Sharpshooter", "", {9, 9, 9}, 500);
@@ -217,16 +179,17 @@ void BM_RenderedDuelFrame(benchmark::State& state) {
     if (!gun || !player.StepUntil([&] { return gun->_gunScoperViewCamera && gun->_gunScoperViewCamera->enabled(); }, 12,
                                   "the computer's scope")) {
       state.SkipWithError("the computer's scoped turn did not come");
-      engine::Engine::Get().SetBackend(nullptr);
       return;
     }
-    double duel = MedianFrame(h, 150);
-    engine::Engine::Get().SetBackend(nullptr);
-    state.SetIterationTime(duel / 1000.0);
-    state.counters["duel_ms"] = duel;
+    rendertest::FrameCost duel = rendertest::MedianFrame(h, 150);
+    window.Close();
+    state.SetIterationTime(duel.wallMs / 1000.0);
+    state.counters["duel_ms"] = duel.wallMs;
+    state.counters["duel_cpu_ms"] = duel.cpuMs;
     state.counters["budget_duel_ms"] = kDuelBudgetMs;
-    std::printf("round: rendered duel frame (the opponent's scoped turn) %.2f ms median (budget %.0f) %s\n", duel,
-                kDuelBudgetMs, Verdict(duel <= kDuelBudgetMs));
+    std::printf("round: rendered duel frame (the opponent's scoped turn) %.2f ms median (budget %.0f) %s, %.2f ms of "
+                "processor time\n",
+                duel.wallMs, kDuelBudgetMs, Verdict(duel.wallMs <= kDuelBudgetMs), duel.cpuMs);
   }
 }
 BENCHMARK(BM_RenderedDuelFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -30,7 +30,7 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "tests/render/SceneRig.h"
-#include "tests/render/XvfbDisplay.h"
+#include "tests/render/TestWindow.h"
 
 namespace {
 
@@ -61,30 +61,18 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) {
   return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
-rendertest::XvfbDisplay& Display() {
-  static rendertest::XvfbDisplay d;
-  return d;
-}
-
 class RenderSceneTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    ASSERT_TRUE(Display().Start(error)) << error;
+    ASSERT_TRUE(rendertest::TestWindow::StartDisplay(error)) << error;
   }
-  static void TearDownTestSuite() { Display().Stop(); }
+  static void TearDownTestSuite() { rendertest::TestWindow::StopDisplay(); }
 
   void SetUp() override {
     harness_ = std::make_unique<engine::testing::Harness>();
-    engine::SdlGlBackend::Options o;
-    o.width = 450;
-    o.height = 800;
-    o.audio = false;
     std::string error;
-    auto window = engine::SdlGlBackend::Create(o, error);
-    ASSERT_TRUE(window) << error;
-    window_ = window.get();
-    engine::Engine::Get().SetBackend(std::move(window));
+    ASSERT_TRUE(window_.Open(error, 450, 800)) << error;
     ASSERT_TRUE(harness_->LoadScene("RenderTest"));
     ASSERT_TRUE(rig_.Wire());
     harness_->Step(3);
@@ -92,7 +80,7 @@ class RenderSceneTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    engine::Engine::Get().SetBackend(nullptr);
+    window_.Close();
     harness_.reset();
   }
 
@@ -127,7 +115,7 @@ class RenderSceneTest : public ::testing::Test {
   }
 
   std::unique_ptr<engine::testing::Harness> harness_;
-  engine::SdlGlBackend* window_ = nullptr;
+  rendertest::TestWindow window_;
   rendertest::SceneRig rig_;
   std::vector<unsigned char> pixels_;
   int width_ = 0, height_ = 0;
