@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -45,21 +46,33 @@ void main() {
 }
 )";
 
-// Mode 0: an RGBA texture tinted by the vertex colour; 1: glyph coverage in red; 2: as 0, in grey.
+// MODE 0: an RGBA texture tinted by the vertex colour; 1: glyph coverage in red; 2: as 0, in grey.
+// ALPHA_CLIP drops clear pixels (masks writing the stencil). One program per combination, as
+// software GL pays for every branch of a shader on every pixel.
 const char* kUiFS = R"(#version 330 core
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uMode;
-uniform int uAlphaClip;
 out vec4 fragColor;
 void main() {
-  vec4 c = uMode == 1 ? vec4(vColor.rgb, vColor.a * texture(uTex, vUV).r) : texture(uTex, vUV) * vColor;
-  if (uMode == 2) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
-  if (uAlphaClip == 1 && c.a < 0.004) discard;
+#if MODE == 1
+  vec4 c = vec4(vColor.rgb, vColor.a * texture(uTex, vUV).r);
+#else
+  vec4 c = texture(uTex, vUV) * vColor;
+#endif
+#if MODE == 2
+  c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
+#endif
+#if ALPHA_CLIP
+  if (c.a < 0.004) discard;
+#endif
   fragColor = c;
 }
 )";
+
+std::string Defines(int mode, bool alphaClip) {
+  return "#define MODE " + std::to_string(mode) + "\n#define ALPHA_CLIP " + (alphaClip ? "1" : "0") + "\n";
+}
 
 template <class T>
 T* Enabled(GameObject* go) {
@@ -76,7 +89,10 @@ UiRenderer::~UiRenderer() = default;
 bool UiRenderer::Init(GlResources& resources, std::string& error) {
   res_ = &resources;
   atlas_ = std::make_unique<ui::GlyphAtlas>(1024, 1024);
-  return program_.Build(kUiVS, kUiFS, error);
+  for (int mode = 0; mode < 3; ++mode)
+    for (int clip = 0; clip < 2; ++clip)
+      if (!programs_[std::size_t(mode * 2 + clip)].Build(kUiVS, kUiFS, error, Defines(mode, clip == 1))) return false;
+  return true;
 }
 
 void UiRenderer::Use(unsigned texture, Mode mode) {
@@ -88,11 +104,10 @@ void UiRenderer::Use(unsigned texture, Mode mode) {
 
 void UiRenderer::Flush() {
   if (indices_.empty()) return;
-  program_.Use();
-  program_.Set("uViewProj", viewProj_);
-  program_.Set("uMode", int(mode_));
-  program_.Set("uTex", 0);
-  program_.Set("uAlphaClip", writingStencil_ ? 1 : 0);
+  GlProgram& program = programs_[std::size_t(int(mode_) * 2 + (writingStencil_ ? 1 : 0))];
+  program.Use();
+  program.Set("uViewProj", viewProj_);
+  program.Set("uTex", 0);
   glActiveTexture(GL_TEXTURE0);
   // The atlas may have grown since its glyphs were queued: upload before drawing.
   glBindTexture(GL_TEXTURE_2D, mode_ == Mode::Coverage ? res_->Glyphs(*atlas_) : texture_);

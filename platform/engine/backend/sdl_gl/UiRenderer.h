@@ -52,7 +52,7 @@ class UiRenderer {
   void Stencil(int depth);
 
   GlResources* res_ = nullptr;
-  GlProgram program_;
+  GlProgram programs_[6];  // by mode, then alpha clip
   std::unique_ptr<ui::GlyphAtlas> atlas_;
   std::unique_ptr<ui::VertexHelper> meshHolder_;
   ui::VertexHelper& mesh_;
