@@ -15,6 +15,8 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/backend/sdl_gl/GlRenderer.h"
+#include "platform/engine/backend/sdl_gl/SceneRenderer.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
@@ -27,7 +29,9 @@
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/render/TrailRenderer.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "tests/render/SceneRig.h"
 #include "tests/render/TestWindow.h"
@@ -391,3 +395,60 @@ TEST_F(RenderSceneTest, SkyIsAGradientFromHorizonToZenith) {
 }
 
 }  // namespace
+
+// A window's backdrop over the whole screen hides the scene: the cameras drawing to the screen
+// are skipped under it, but only when nothing of the scene could show through.
+struct CoverCase {
+  const char* name;
+  Color color;
+  engine::Vector2 anchorMax;
+  float turn;  // degrees about the view axis
+  bool hides;
+};
+class RenderCoverTest : public RenderSceneTest, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(RenderCoverTest, AFullScreenOpaqueWindowIsDrawnAloneOverTheRenderTextures) {
+  const CoverCase& c = GetParam();
+  engine::RenderTexture texture(64, 64, 24);
+  auto* toTexture = GameObject::Create("ToTexture")->AddComponent<engine::Camera>();
+  toTexture->SetTargetTexture(&texture);
+  GameObject* canvas = GameObject::Create("WindowCanvas", "RectTransform");
+  auto* cv = canvas->AddComponent<engine::ui::Canvas>();
+  cv->SetOverrideSorting(true);
+  cv->SetSortingOrder(100);
+  GameObject* backdrop = GameObject::Create("Backdrop", "RectTransform");
+  backdrop->transform()->SetParent(canvas->transform(), false);
+  auto* rect = static_cast<engine::ui::RectTransform*>(backdrop->transform());
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax(c.anchorMax);
+  rect->SetSizeDelta({0, 0});
+  rect->SetLocalRotation(engine::quat::Euler(0, 0, c.turn));
+  backdrop->AddComponent<engine::ui::Image>()->SetColor(c.color);
+  harness_->Step(1);
+  // The cameras one frame draws: all of them, or under the cover only those filling textures.
+  long all = 0, toTextures = 0;
+  for (engine::Camera* cam : engine::Camera::allCameras()) ++all, toTextures += cam->targetTexture() ? 1 : 0;
+  const engine::gl::SceneRenderer& scene = window_->renderer().scene();
+  const long drawn = scene.camerasDrawn();
+  harness_->Step(1);
+  EXPECT_EQ(scene.camerasDrawn() - drawn, c.hides ? toTextures : all) << c.name;
+  Capture();
+  toTexture->SetTargetTexture(nullptr);
+  if (c.hides) {
+    const Rgb flat = ToRgb(c.color);
+    for (auto [fx, fy] : {std::pair{0.02f, 0.02f}, {0.5f, 0.5f}, {0.98f, 0.98f}, {0.3f, 0.8f}})
+      EXPECT_LE(Distance(At(int(width_ * fx), int(height_ * fy)), flat), 1) << c.name << " at " << fx << ", " << fy;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, RenderCoverTest,
+    ::testing::Values(CoverCase{"opaque", {0.2f, 0.3f, 0.4f, 1}, {1, 1}, 0, true},
+                      CoverCase{"translucent", {0.2f, 0.3f, 0.4f, 0.6f}, {1, 1}, 0, false},
+                      CoverCase{"short of the top", {0.2f, 0.3f, 0.4f, 1}, {1, 0.9f}, 0, false},
+                      CoverCase{"turned", {0.2f, 0.3f, 0.4f, 1}, {1, 1}, 10, false}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      std::replace(n.begin(), n.end(), ' ', '_');
+      return n;
+    });
