@@ -351,6 +351,34 @@ TEST_F(RenderSceneTest, CamerasDrawByDepthInTheirViewports) {
   EXPECT_GT(Distance(At(int(width_ * 0.9f), int(height_ * 0.6f)), magenta), 60);
 }
 
+TEST_F(RenderSceneTest, ACameraDrawsOnlyItsScissorPart) {
+  // The corner camera of the test above, limited to the left half of its viewport: the right half
+  // keeps what the main camera drew there.
+  engine::GameObject* corner = GameObject::Create("Corner");
+  auto* cam = corner->AddComponent<engine::Camera>();
+  cam->SetDepth(5);
+  cam->SetRect({0.5f, 0.5f, 0.5f, 0.2f});
+  cam->SetClearFlags(engine::CameraClearFlags::SolidColor);
+  cam->SetBackgroundColor({1, 0, 1, 1});
+  cam->SetCullingMask(0);
+  cam->SetScissorRect({0, 0, 0.5f, 1});
+  harness_->Step(1);
+  Capture();
+  const Rgb magenta{255, 0, 255};
+  EXPECT_LE(Distance(At(int(width_ * 0.52f), int(height_ * 0.6f)), magenta), 1);
+  EXPECT_LE(Distance(At(int(width_ * 0.73f), int(height_ * 0.6f)), magenta), 1);
+  EXPECT_GT(Distance(At(int(width_ * 0.77f), int(height_ * 0.6f)), magenta), 60);
+  EXPECT_GT(Distance(At(int(width_ * 0.98f), int(height_ * 0.6f)), magenta), 60);
+  // A lens's texture points pick the part: what they sample, and two pixels more.
+  cam->ScissorToSampled({{0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.1f}, {0.5f, 0.9f}});
+  const engine::Rect part = cam->scissorRect();
+  const float px = 2.f / (float(width_) * 0.5f), py = 2.f / (float(height_) * 0.2f);
+  EXPECT_NEAR(part.x, 0.25f - px, 1e-4f);
+  EXPECT_NEAR(part.y, 0.1f - py, 1e-4f);
+  EXPECT_NEAR(part.width, 0.5f + 2 * px, 1e-4f);
+  EXPECT_NEAR(part.height, 0.8f + 2 * py, 1e-4f);
+}
+
 TEST_F(RenderSceneTest, SpriteDrawsItsTextureInItsPlane) {
   GameObject* go = GameObject::Create("Sprite");
   go->transform()->SetPosition({-1.6f, 2.2f, -2});

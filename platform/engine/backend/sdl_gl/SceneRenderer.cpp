@@ -235,6 +235,17 @@ std::array<Vector4, 6> FrustumPlanes(const Matrix4x4& m) {
   return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
 }
 
+// Clip space of a part of the view (0..1 of the viewport) stretched over the whole of it.
+Matrix4x4 PartOfView(const Rect& part) {
+  if (part.width <= 0 || part.height <= 0) return Matrix4x4(1.f);
+  Matrix4x4 m(1.f);
+  m[0][0] = 1.f / part.width;
+  m[1][1] = 1.f / part.height;
+  m[3][0] = -(2.f * part.x + part.width - 1.f) / part.width;
+  m[3][1] = -(2.f * part.y + part.height - 1.f) / part.height;
+  return m;
+}
+
 bool BoxVisible(const std::array<Vector4, 6>& planes, const Bounds& b) {
   for (const Vector4& p : planes) {
     Vector3 n{p.x, p.y, p.z};
@@ -248,6 +259,7 @@ bool BoxVisible(const std::array<Vector4, 6>& planes, const Bounds& b) {
 
 struct SceneRenderer::View {
   Matrix4x4 viewProj;
+  Matrix4x4 cull;  // the frustum of the camera's scissor part, for culling
   Vector3 eye, forward, right, up;
   bool orthographic = false;
   const Shader* replacement = nullptr;
@@ -361,7 +373,7 @@ GlProgram* SceneRenderer::BindMaterial(const Material* material, const View& vie
 
 void SceneRenderer::GatherItems(const Camera& camera, const View& view, std::vector<Item>& opaque,
                                 std::vector<Item>& blended) {
-  const auto planes = FrustumPlanes(view.viewProj);
+  const auto planes = FrustumPlanes(view.cull);
   for (Renderer* r : LiveList<Renderer>::Get().items()) {
     GameObject* go = r->gameObject();
     if (!go || !go->activeInHierarchy()) continue;
@@ -677,8 +689,14 @@ void SceneRenderer::RenderCamera(Camera& camera, int screenWidth, int screenHeig
     return;
   }
   glViewport(vx, vy, vw, vh);
+  // Only the camera's scissor part of its viewport is cleared and drawn.
+  const Rect& part = camera.scissorRect();
+  const int sx0 = std::clamp(int(std::floor(part.x * float(vw))), 0, vw);
+  const int sy0 = std::clamp(int(std::floor(part.y * float(vh))), 0, vh);
+  const int sx1 = std::clamp(int(std::ceil((part.x + part.width) * float(vw))), sx0, vw);
+  const int sy1 = std::clamp(int(std::ceil((part.y + part.height) * float(vh))), sy0, vh);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(vx, vy, vw, vh);
+  glScissor(vx + sx0, vy + sy0, sx1 - sx0, sy1 - sy0);
   glDisable(GL_STENCIL_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
@@ -698,6 +716,7 @@ void SceneRenderer::RenderCamera(Camera& camera, int screenWidth, int screenHeig
 
   View view;
   view.viewProj = camera.viewProjectionMatrix();
+  view.cull = PartOfView(part) * view.viewProj;
   Transform* ct = camera.transform();
   view.eye = ct->position();
   view.forward = ct->forward();
