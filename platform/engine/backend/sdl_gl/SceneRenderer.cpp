@@ -690,11 +690,13 @@ void SceneRenderer::RenderCamera(Camera& camera, int screenWidth, int screenHeig
   }
   glViewport(vx, vy, vw, vh);
   // Only the camera's scissor part of its viewport is cleared and drawn.
-  const Rect& part = camera.scissorRect();
-  const int sx0 = std::clamp(int(std::floor(part.x * float(vw))), 0, vw);
-  const int sy0 = std::clamp(int(std::floor(part.y * float(vh))), 0, vh);
-  const int sx1 = std::clamp(int(std::ceil((part.x + part.width) * float(vw))), sx0, vw);
-  const int sy1 = std::clamp(int(std::ceil((part.y + part.height) * float(vh))), sy0, vh);
+  const Rect part = camera.scissorRect();
+  // Fractions of the viewport, kept inside it (a NaN counts as its edge).
+  auto inside = [](float f) { return f >= 0.f ? std::min(f, 1.f) : 0.f; };
+  const float px0 = inside(part.x), py0 = inside(part.y);
+  const float px1 = std::max(inside(part.x + part.width), px0), py1 = std::max(inside(part.y + part.height), py0);
+  const int sx0 = int(std::floor(px0 * float(vw))), sy0 = int(std::floor(py0 * float(vh)));
+  const int sx1 = int(std::ceil(px1 * float(vw))), sy1 = int(std::ceil(py1 * float(vh)));
   glEnable(GL_SCISSOR_TEST);
   glScissor(vx + sx0, vy + sy0, sx1 - sx0, sy1 - sy0);
   glDisable(GL_STENCIL_TEST);
@@ -716,7 +718,7 @@ void SceneRenderer::RenderCamera(Camera& camera, int screenWidth, int screenHeig
 
   View view;
   view.viewProj = camera.viewProjectionMatrix();
-  view.cull = PartOfView(part) * view.viewProj;
+  view.cull = PartOfView({px0, py0, px1 - px0, py1 - py0}) * view.viewProj;
   Transform* ct = camera.transform();
   view.eye = ct->position();
   view.forward = ct->forward();
