@@ -384,6 +384,9 @@ void UiRenderer::DrawGraphic(ui::Graphic& g) {
     tint = m->color();
     if (m->HasProperty("_Grayscale") && m->GetFloat("_Grayscale") > 0.5f) mode = Mode::Grey;
   }
+  // A graphic clear all over (a window's invisible touch catcher) changes no pixel, and as a mask
+  // it raises no stencil (clear pixels are dropped there): software GL would still fill it.
+  if (std::all_of(vs.begin(), vs.end(), [&](const ui::UIVertex& v) { return v.color.a * tint.a <= 0; })) return;
   Use(TextureFor(g), mode);
   uint32_t base = uint32_t(vertices_.size());
   for (const ui::UIVertex& v : vs)
