@@ -4,13 +4,16 @@
 // its sky; and the computer's scoped turn in a duel (12 ms). The render test scene is measured in
 // the same run, on the same machine load, for scale. Also the windowed peak memory through the
 // level (160 MB), taken before the render test scene.
+// Each of the five level scenes at rest with its targets (its busiest within 10 ms median).
 // LONGSHOT_BENCH_SPLIT=1 also prints each view's frame without each of the level's main groups.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/cloud/App.h"
 #include "platform/cloud/Auth.h"
@@ -23,6 +26,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/ui/TestPointer.h"
 #include "round/CircleHitTarget.h"
 #include "data/GamePlayData.h"
@@ -39,6 +43,7 @@
 
 namespace {
 
+constexpr double kSceneBudgetMs = 10;
 constexpr double kRangeBudgetMs = 10, kScopedBudgetMs = 14, kDuelBudgetMs = 12, kPeakBudgetMb = 160;
 
 double PeakMb() {
@@ -64,6 +69,18 @@ void Split(engine::testing::Harness& h, const char* view) {
                 without.cpuMs);
     go->SetActive(true);
   }
+}
+
+/// The median frame of the render test scene, measured for scale on the same machine load; 0 with
+/// `error` set when it cannot be drawn.
+rendertest::FrameCost RenderTestScene(std::string& error) {
+  engine::testing::Harness h;
+  rendertest::TestWindow window;
+  if (!window.Open(error)) return {};
+  rendertest::SceneRig rig;
+  if (h.LoadScene("RenderTest") && rig.Wire()) return rendertest::MedianFrame(h, 150);
+  error = "the scene RenderTest did not load";
+  return {};
 }
 
 void BM_RenderedRoundFrame(benchmark::State& state) {
@@ -106,19 +123,10 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
     }
     // The windowed peak through the level, before the render test scene adds its own.
     peak = PeakMb();
-    {
-      engine::testing::Harness h;
-      rendertest::TestWindow window;
-      if (!window.Open(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-      }
-      rendertest::SceneRig rig;
-      if (!h.LoadScene("RenderTest") || !rig.Wire()) {
-        state.SkipWithError("the scene RenderTest did not load");
-        return;
-      }
-      scale = rendertest::MedianFrame(h, 150);
+    scale = RenderTestScene(error);
+    if (scale.wallMs <= 0) {
+      state.SkipWithError(error.c_str());
+      return;
     }
     state.SetIterationTime(range.wallMs / 1000.0);
     state.counters["rendertest_ms"] = scale.wallMs;
@@ -193,6 +201,64 @@ void BM_RenderedDuelFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderedDuelFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// Each level scene at rest with its own targets: the levels the scene screenshots show.
+void BM_RenderedLevelScenes(benchmark::State& state) {
+  rendertest::XvfbDisplay display;
+  std::string error;
+  if (!display.Start(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const struct {
+    int level;
+    const char* scene;
+  } scenes[] = {{4, "Scene1"}, {22, "Scene5"}, {25, "Scene3"}, {41, "Scene18"}, {51, "Scene64"}};
+  for (auto _ : state) {
+    cloud::Database::ResetDefaultInstance();
+    cloud::Auth::DefaultInstance().Reset();
+    cloud::App::Reset();
+    cloud::RemoteConfig::DefaultInstance().Reset();
+    engine::MainThread::Clear();
+    engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::testing::Harness h;
+    rendertest::TestWindow window;
+    if (!window.Open(error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    roundtest::ScriptedPlayer player(h);
+    if (!player.ReachLobby()) {
+      state.SkipWithError("the lobby was not reached");
+      return;
+    }
+    double busiest = 0;
+    const char* busiestScene = "";
+    for (const auto& s : scenes) {
+      if (!player.StartLevelAsTheCardDoes(s.level) || !player.WaitRoundReady()) {
+        state.SkipWithError("a level did not start");
+        return;
+      }
+      const rendertest::FrameCost frame = rendertest::MedianFrame(h, 120);
+      const double ms = frame.wallMs, cpu = frame.cpuMs;
+      Split(h, s.scene);
+      std::printf("round: rendered %s (level %d) %.2f ms median, %.2f ms of processor time\n", s.scene, s.level, ms, cpu);
+      state.counters[std::string(s.scene) + "_ms"] = ms;
+      if (ms > busiest) busiest = ms, busiestScene = s.scene;
+      engine::SceneManager::LoadScene("Lobby");
+      h.Step(3);
+    }
+    window.Close();
+    const double scale = RenderTestScene(error).wallMs;
+    if (scale > 0) std::printf("round: render test scene %.2f ms median (for scale: the busiest scene is %.2f times it)\n", scale, busiest / scale);
+    state.SetIterationTime(busiest / 1000.0);
+    state.counters["busiest_ms"] = busiest;
+    state.counters["budget_ms"] = kSceneBudgetMs;
+    std::printf("round: rendered frame of the busiest scene (%s) %.2f ms median (budget %.0f) %s\n", busiestScene, busiest,
+                kSceneBudgetMs, Verdict(busiest <= kSceneBudgetMs));
+  }
+}
+BENCHMARK(BM_RenderedLevelScenes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
