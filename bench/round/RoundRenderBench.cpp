@@ -71,6 +71,16 @@ void Split(engine::testing::Harness& h, const char* view) {
   }
 }
 
+/// The cloud stand-ins and the main-thread queue as a new run finds them, on a local network.
+void FreshServices() {
+  cloud::Database::ResetDefaultInstance();
+  cloud::Auth::DefaultInstance().Reset();
+  cloud::App::Reset();
+  cloud::RemoteConfig::DefaultInstance().Reset();
+  engine::MainThread::Clear();
+  engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
 /// The median frame of the render test scene, measured for scale on the same machine load; 0 with
 /// `error` set when it cannot be drawn.
 rendertest::FrameCost RenderTestScene(std::string& error) {
@@ -94,12 +104,7 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
   for (auto _ : state) {
     rendertest::FrameCost scale, range, scoped;
     {
-      cloud::Database::ResetDefaultInstance();
-      cloud::Auth::DefaultInstance().Reset();
-      cloud::App::Reset();
-      cloud::RemoteConfig::DefaultInstance().Reset();
-      engine::MainThread::Clear();
-      engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+      FreshServices();
       engine::testing::Harness h;
       rendertest::TestWindow window;
       if (!window.Open(error)) {
@@ -159,12 +164,7 @@ void BM_RenderedDuelFrame(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    cloud::Database::ResetDefaultInstance();
-    cloud::Auth::DefaultInstance().Reset();
-    cloud::App::Reset();
-    cloud::RemoteConfig::DefaultInstance().Reset();
-    engine::MainThread::Clear();
-    engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    FreshServices();
     engine::testing::Harness h;
     rendertest::TestWindow window;
     if (!window.Open(error)) {
@@ -215,12 +215,7 @@ void BM_RenderedLevelScenes(benchmark::State& state) {
     const char* scene;
   } scenes[] = {{4, "Scene1"}, {22, "Scene5"}, {25, "Scene3"}, {41, "Scene18"}, {51, "Scene64"}};
   for (auto _ : state) {
-    cloud::Database::ResetDefaultInstance();
-    cloud::Auth::DefaultInstance().Reset();
-    cloud::App::Reset();
-    cloud::RemoteConfig::DefaultInstance().Reset();
-    engine::MainThread::Clear();
-    engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    FreshServices();
     engine::testing::Harness h;
     rendertest::TestWindow window;
     if (!window.Open(error)) {
