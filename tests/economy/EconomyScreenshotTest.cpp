@@ -1,6 +1,6 @@
 // The shop and the inventory as a player sees them, drawn by the desktop renderer under Xvfb at
 // the reference size; the pictures go to the build folder's test-output/ (shop.png, reward.png,
-// inventory.png, lucky-draw.png).
+// inventory.png, lucky-draw.png, promotion.png, more-games.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/windows/UIMainController.h"
+#include "economy/AdHighlyRecommented.h"
 #include "economy/LuckDrawPlane.h"
 #include "economy/LuckDrawTypePlane.h"
 #include "economy/Package.h"
@@ -116,6 +117,19 @@ TEST_F(EconomyScreenshotTest, TheLuckyDrawMidSpin) {
   ASSERT_EQ(wheel->spin().phase(), LuckDrawSpin::Phase::Spinning);
   Shot("lucky-draw.png");
   EXPECT_GT(ShareUnlike(wheel->_startLuckDrawBtn.get()), 0.05) << "the start button shows its word";
+}
+
+TEST_F(EconomyScreenshotTest, ThePromotionPopUpAndTheMoreGamesWindow) {
+  harness->Advance(0.6);
+  ASSERT_NE(AdHighlyRecommented::Instance, nullptr);
+  AdHighlyRecommented::Instance->CheckIsShowAdHighlyRecommented(true);
+  harness->Advance(0.3);
+  Shot("promotion.png");
+  EXPECT_GT(ShareUnlike(AdHighlyRecommented::Instance->_recommentedImg.get()), 0.2) << "the game's picture shows";
+  AdHighlyRecommented::Instance->HideAdHighlyRecommented();
+  UIMainController::instance->HttpPush(UIType::MoreGame);
+  harness->Advance(0.3);
+  Shot("more-games.png");
 }
 
 }  // namespace
