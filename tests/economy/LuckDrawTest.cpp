@@ -10,6 +10,7 @@
 #include "app/events/EventStringEnum.h"
 #include "app/windows/UIMainController.h"
 #include "data/GamePlayData.h"
+#include "economy/AdHighlyRecommented.h"
 #include "economy/LuckDrawPending.h"
 #include "economy/LuckDrawPlane.h"
 #include "economy/LuckDrawResult.h"
@@ -50,6 +51,8 @@ class LuckDrawTest : public EconomyTest {
     ASSERT_TRUE(StepUntil([] { return PurchaseManage::instance && PurchaseManage::instance->initialized(); }));
   }
   LuckDrawPlane* Open() {
+    // Closing the lucky draw brings the run's first promotion pop-up; the player closes it first.
+    if (AdHighlyRecommented::Instance) AdHighlyRecommented::Instance->HideAdHighlyRecommented();
     UIMainController::instance->HttpPush(UIType::LuckDraw);
     harness->Advance(0.1);
     return Window<LuckDrawPlane>(UIType::LuckDraw);
