@@ -45,4 +45,14 @@ int MatchManager::GetRandomScore() {
   return RingForDraw(weights, r);
 }
 
-ENGINE_REGISTER_COMPONENT(MatchManager, [](auto& t) { t.template Base<engine::Behaviour>(); });
+ENGINE_REGISTER_RECORD(GlobalMatchConfig, [](auto& r) {
+  r.Field("MatchName", &GlobalMatchConfig::MatchName)
+      .Field("CacheDataId", &GlobalMatchConfig::CacheDataId)
+      .Field("MaxCacheCount", &GlobalMatchConfig::MaxCacheCount)
+      .Field("Bet", &GlobalMatchConfig::Bet)
+      .Field("DurationInMins", &GlobalMatchConfig::DurationInMins)
+      .Field("MaxPlayers", &GlobalMatchConfig::MaxPlayers);
+});
+ENGINE_REGISTER_COMPONENT(MatchManager, [](auto& t) {
+  t.template Base<engine::Behaviour>().Field("GlobalMatchConfigList", &MatchManager::GlobalMatchConfigList);
+});

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "match/GlobalMatchConfig.h"
 #include "match/MatchSummary.h"
+#include "match/RoundBasePlayerData.h"
 #include "platform/engine/DateTime.h"
 
 #include "platform/cloud/DatabaseReference.h"
@@ -51,6 +53,9 @@ class MatchManager : public engine::Behaviour {
   static constexpr int MatchTopPlayersCount = 20;
   /// Stored settings key of the claimed matches: match id -> coins paid.
   static constexpr const char* ClaimedMatchesKey = "ClaimedMatches";
+
+  /// Signed in with a cloud database to talk to.
+  static bool SignedIn();
 
   using SummaryCallback = std::function<void(std::shared_ptr<MatchSummary>)>;
   using BoolCallback = std::function<void(bool)>;
@@ -93,6 +98,28 @@ class MatchManager : public engine::Behaviour {
   /// Calls back with whether coins were paid now and how many.
   void ClaimMatchReward(const std::string& matchId, std::function<void(bool, int)> callback);
   static bool IsClaimed(const std::string& matchId);
+
+  // ---- the opponent pool ----
+  /// One entry per classic card cost (set on the service's object).
+  std::vector<GlobalMatchConfig> GlobalMatchConfigList;
+  /// The first entry named `globalMatchId`; none when there is none.
+  const GlobalMatchConfig* GetGlobalMatchConfig(const std::string& globalMatchId) const;
+
+  using OpponentCallback = std::function<void(std::string key, std::shared_ptr<RoundBasePlayerData> data,
+                                              bool commitAfterPlay)>;
+  /// Finds a duel opponent: the oldest pool record of another device (clamped to `rounds`), else a
+  /// made-up player, recorded after the duel only while the pool is below its size. No data when
+  /// signed out or the pool is unknown; a made-up player that is never recorded when the read fails.
+  void StartRandomAsyncRoundBaseMatch(const std::string& globalMatchId, int rounds, OpponentCallback callback);
+  /// Removes the record played against (not waited for) and adds `playerData` under this device.
+  void CommitRandomAsyncRoundBaseMatchScore(const std::string& globalMatchId, const std::string& removeDataId,
+                                            std::shared_ptr<RoundBasePlayerData> playerData, BoolCallback commitCallback);
+  /// "Player" and 1000..9998, a built-in avatar, `rounds` weighted rings and the pool's bet.
+  static std::shared_ptr<RoundBasePlayerData> MakeUpRoundBasePlayer(const GlobalMatchConfig& config, int rounds);
+  /// The JSON text a pool entry holds: DisplayName, AvatarUrl, Score, Bet in that order.
+  static std::string PoolRecordJson(const RoundBasePlayerData& data);
+  /// A pool key: the UTC time "yyyyMMddHHmmss", "_" and the device id.
+  static std::string PoolKey(engine::DateTime utc, const std::string& device);
 
   void Awake() override;
   void OnDestroy() override;

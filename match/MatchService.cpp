@@ -15,11 +15,6 @@
 
 namespace {
 
-bool SignedIn() {
-  PersonaLoomManager* persona = PersonaLoomManager::Instance();
-  return persona && persona->IsUserLogined() && cloud::Database::DefaultInstance();
-}
-
 const std::string& Device() { return engine::Application::deviceUniqueIdentifier(); }
 
 cloud::DatabaseReference Root() { return cloud::Database::DefaultInstance()->GetReference(""); }
@@ -30,6 +25,11 @@ cloud::Variant::Map Ledger() {
 }
 
 }  // namespace
+
+bool MatchManager::SignedIn() {
+  PersonaLoomManager* persona = PersonaLoomManager::Instance();
+  return persona && persona->IsUserLogined() && cloud::Database::DefaultInstance();
+}
 
 bool MatchManager::IsLegalMatchSummaryData(const cloud::DataSnapshot& snapshot) {
   if (!snapshot.exists() || int(snapshot.childrenCount()) < MinKeysInMatchData) return false;

@@ -2,6 +2,8 @@
 // never resets a match, joins that keep the pot equal to the bets, and claims that pay once.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "data/GamePlayData.h"
 #include "match/MatchManager.h"
 #include "match/MatchValues.h"
@@ -198,6 +200,134 @@ TEST_F(MatchServiceTest, AFinishedMatchIsPaidOnce) {
   bool error = false;
   service->GetMatchReward(id, [&](bool e, bool, int, std::string) { error = e; });
   EXPECT_TRUE(error);
+}
+
+// ---- the opponent pool ----
+
+class MatchPoolTest : public MatchServiceTest {
+ protected:
+  void SetUp() override {
+    MatchServiceTest::SetUp();
+    service->GlobalMatchConfigList = {{"Match_Bet_500", "Match_Bet_500", 3, 500, 1440, 2}};
+    GamePlayData::Instance().currentClassicLevelInfo.AIRoundNumProbability.clear();  // every drawn ring is 8
+  }
+  struct Drawn {
+    bool answered = false;
+    std::string key;
+    std::shared_ptr<RoundBasePlayerData> data;
+    bool commit = false;
+  };
+  Drawn Draw(const std::string& pool = "Match_Bet_500") {
+    Drawn d;
+    service->StartRandomAsyncRoundBaseMatch(pool, 3, [&](std::string k, std::shared_ptr<RoundBasePlayerData> p, bool c) {
+      d = {true, std::move(k), std::move(p), c};
+    });
+    EXPECT_TRUE(StepUntil([&] { return d.answered; }));
+    return d;
+  }
+  static std::string Record(const std::string& name, const std::string& rings) {
+    return R"({"DisplayName":")" + name + R"(","AvatarUrl":"https://a.example/1.png","Score":)" + rings + R"(,"Bet":500})";
+  }
+};
+
+TEST_F(MatchPoolTest, TheOldestOtherRecordIsDrawnElseAPlayerIsMadeUp) {
+  const std::string mine = "_" + Me();
+  struct Case {
+    const char* what;
+    Variant::Map pool;
+    std::string key;                 // drawn key; empty for a made-up player
+    std::vector<int> rings;          // of a drawn record
+    bool commit;
+  } cases[] = {
+      {"empty pool", {}, "", {}, true},
+      {"own records only, below the size", {{"20260101000000" + mine, Record("Me", "[9,9,9]")}}, "", {}, true},
+      {"own records only, at the size",
+       {{"20260101000000" + mine, Record("Me", "[9,9,9]")},
+        {"20260101000001" + mine, Record("Me", "[9,9,9]")},
+        {"20260101000002" + mine, Record("Me", "[9,9,9]")}},
+       "", {}, false},
+      {"keys without a device part and broken values are passed over",
+       {{"20260101000000", Record("NoDevice", "[1,1,1]")},
+        {"20260101000001_peerA", Variant("not json")},
+        {"20260101000002_peerB", Record("Ana", "[10,7,11]")},
+        {"20260101000003_peerC", Record("Bo", "[2,2,2]")}},
+       "20260101000002_peerB", {10, 7, 11}, true},
+      {"a peer's rings are held to 0..11 and to the rounds played",
+       {{"20260101000000_peerA", Record("Cy", "[40,-3,5,9,9]")}}, "20260101000000_peerA", {11, 0, 5}, true},
+  };
+  for (const Case& c : cases) {
+    Write("Match_Bet_500", Variant(c.pool));
+    Drawn d = Draw();
+    EXPECT_EQ(d.key, c.key) << c.what;
+    EXPECT_EQ(d.commit, c.commit) << c.what;
+    ASSERT_TRUE(d.data) << c.what;
+    if (c.key.empty()) {
+      EXPECT_EQ(d.data->Score, (std::vector<int>{8, 8, 8})) << c.what << ": rings of the level's weights";
+      EXPECT_EQ(d.data->Bet, 500) << c.what;
+      EXPECT_EQ(d.data->DisplayName.rfind("Player", 0), 0u) << c.what;
+    } else {
+      EXPECT_EQ(d.data->Score, c.rings) << c.what;
+    }
+  }
+}
+
+TEST_F(MatchPoolTest, NoOpponentWhenSignedOutOrUnknownAndNoRecordAfterAFailedRead) {
+  Drawn unknown = Draw("Match_Bet_7");
+  EXPECT_FALSE(unknown.data);
+  EXPECT_FALSE(unknown.commit);
+
+  cloud::Database::DefaultInstance()->faults().Set(cloud::DatabaseOperation::Get, cloud::Fault::Fail("offline", 1));
+  Drawn failed = Draw();
+  ASSERT_TRUE(failed.data);
+  EXPECT_TRUE(failed.key.empty());
+  EXPECT_FALSE(failed.commit);
+
+  PersonaLoomManager::Instance()->ReportLogOut();
+  Drawn out = Draw();
+  EXPECT_FALSE(out.data);
+  bool committed = true;
+  service->CommitRandomAsyncRoundBaseMatchScore("Match_Bet_500", "", std::make_shared<RoundBasePlayerData>(),
+                                                [&](bool ok) { committed = ok; });
+  EXPECT_FALSE(committed);
+}
+
+TEST_F(MatchPoolTest, ADuelAgainstARecordReplacesItWithThePlayersOwn) {
+  Write("Match_Bet_500", Variant::FromMap({{"20260101000000_peerA", Record("Ana", "[10,7,11]")},
+                                           {"20260101000001_peerB", Record("Bo", "[2,2,2]")}}));
+  Drawn d = Draw();
+  ASSERT_EQ(d.key, "20260101000000_peerA");
+  auto own = std::make_shared<RoundBasePlayerData>();
+  own->SetValue("Player1234", "https://a.example/2.png", {8, 9, 10}, 500);
+  bool ok = false;
+  service->CommitRandomAsyncRoundBaseMatchScore("Match_Bet_500", d.key, own, [&](bool r) { ok = r; });
+  ASSERT_TRUE(StepUntil([&] { return ok; }));
+  Variant pool = Read("Match_Bet_500");
+  std::set<std::string> keys;
+  for (auto& [k, v] : pool.map()) keys.insert(k);
+  const std::string added = "20260304120000_" + Me();
+  EXPECT_EQ(keys, (std::set<std::string>{"20260101000001_peerB", added}));
+  EXPECT_EQ(pool.map().at(added).stringValue(),
+            R"({"DisplayName":"Player1234","AvatarUrl":"https://a.example/2.png","Score":[8,9,10],"Bet":500})");
+
+  // Nothing to record: the played record still goes, and no answer comes.
+  bool answered = false;
+  service->CommitRandomAsyncRoundBaseMatchScore("Match_Bet_500", "20260101000001_peerB", nullptr,
+                                                [&](bool) { answered = true; });
+  harness->Step(5);
+  EXPECT_FALSE(answered);
+  EXPECT_EQ(Read("Match_Bet_500").map().size(), 1u);
+}
+
+TEST_F(MatchPoolTest, MadeUpNamesRunFromPlayer1000ToPlayer9998) {
+  GlobalMatchConfig config{"Match_Bet_500", "Match_Bet_500", 3, 500, 1440, 2};
+  int low = 99999, high = 0;
+  for (int i = 0; i < 30000; ++i) {
+    int n = std::stoi(MatchManager::MakeUpRoundBasePlayer(config, 0)->DisplayName.substr(6));
+    low = std::min(low, n);
+    high = std::max(high, n);
+  }
+  EXPECT_EQ(low, 1000);
+  EXPECT_EQ(high, 9998);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include "app/windows/UIMainController.h"
 #include "data/GamePlayData.h"
+#include "lobby/EmailPlane.h"
+#include "lobby/GiftPlane.h"
 #include "lobby/SingleLevelButton.h"
 #include "lobby/SingleLevelChoose.h"
 #include "platform/engine/Engine.h"
@@ -18,6 +20,7 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Toggle.h"
 #include "tests/lobby/LeaderboardFixture.h"
 #include "tests/render/XvfbDisplay.h"
 
@@ -127,6 +130,23 @@ TEST_F(LobbyScreenshotTest, TheLeaderboardWith20Players) {
   harness->Advance(1.0);
   Shot("leaderboard.png");
   EXPECT_EQ(board->_topLeaderItemList[0]->_playerNameTxt->text(), "Hawkeye");
+}
+
+// The gift window's inbox with both reminders of a day on which nothing was done yet.
+TEST_F(LobbyScreenshotTest, TheInboxWithBothReminders) {
+  GamePlayData::Instance().SetIsBuyGiftBox(false);
+  ASSERT_TRUE(StartInLobby());
+  UIMainController::instance->Push(UIType::GiftPlane);
+  harness->Step();
+  GiftPlane* window = Window<GiftPlane>(UIType::GiftPlane);
+  ASSERT_NE(window, nullptr);
+  harness->Advance(0.5);
+  Shot("gift-ask-or-send.png");
+  window->_inBoxToggle->SetIsOn(true);
+  harness->Advance(0.5);
+  Shot("inbox.png");
+  ASSERT_NE(EmailPlane::instance, nullptr);
+  EXPECT_EQ(EmailPlane::instance->_emailItemList.size(), 2u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/ui/TestPointer.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/share/ShareSheet.h"
 #include "round/GameManager.h"
@@ -58,6 +59,8 @@ TEST_F(ChallengeCreationTest, ExactlyTheBetOpensTheConfirmAndTheLinkCarriesIdPoi
   ASSERT_TRUE(confirm) << "exactly the bet is enough";
   EXPECT_EQ(confirm->_levelName->text(), "level-7");
   EXPECT_EQ(confirm->_ticketText->text(), "1200");
+  ASSERT_TRUE(confirm->_headRawImg) << "the player's picture has its place";
+  EXPECT_NE(confirm->_headRawImg->texture(), nullptr) << "and shows";
   ASSERT_TRUE(player->Click("Button_Sure"));
   harness->Step();
   EXPECT_EQ(Coins(), 0) << "the bet is paid before the write";
@@ -100,6 +103,54 @@ TEST_F(ChallengeCreationTest, AFailedWriteGivesTheBetBack) {
   ASSERT_TRUE(player->Click("Button_Sure"));
   ASSERT_TRUE(player->StepUntil([&] { return Coins() == 5000; }, 5, "the refund"));
   EXPECT_FALSE(Settlement::Instance->_challengeBtn->gameObject()->activeInHierarchy()) << "one attempt per result";
+  EXPECT_TRUE(share::ShareSheet::shared().empty());
+}
+
+TEST_F(ChallengeCreationTest, TapsWhileTheCreationIsOnItsWayPayNothingMore) {
+  FinishLevel7With(5000);
+  auto db = cloud::Database::DefaultInstance();
+  db->faults().Set(cloud::DatabaseOperation::Get, cloud::Fault::Hang(1));  // the free-id look waits
+  ASSERT_TRUE(player->Click("Button_Challenge"));
+  harness->Step();
+  ASSERT_TRUE(player->Click("Button_Sure"));
+  harness->Step();
+  ASSERT_EQ(db->heldCount(), 1u);
+  EXPECT_EQ(Coins(), 3800);
+  for (int tap = 0; tap < 2; ++tap) {
+    if (player->Click("Button_Challenge")) harness->Step();
+    EXPECT_FALSE(Confirm()) << "no second confirm while the first creation is on its way";
+    if (Confirm()) ASSERT_TRUE(player->Click("Button_Sure"));
+    harness->Step();
+  }
+  EXPECT_EQ(Coins(), 3800) << "one result pays one bet";
+  db->ReleaseHeld();
+  ASSERT_TRUE(player->StepUntil([] { return !share::ShareSheet::shared().empty(); }, 5, "the share sheet"));
+  harness->Advance(1);
+  EXPECT_EQ(share::ShareSheet::shared().size(), 1u);
+  EXPECT_EQ(Coins(), 3800);
+  EXPECT_FALSE(Settlement::Instance->_challengeBtn->gameObject()->activeInHierarchy());
+}
+
+TEST_F(ChallengeCreationTest, AWriteThatFailsAfterTheResultScreenIsGoneStillGivesTheBetBack) {
+  FinishLevel7With(5000);
+  auto db = cloud::Database::DefaultInstance();
+  db->faults().Set(cloud::DatabaseOperation::Get, cloud::Fault::Hang(1));
+  ASSERT_TRUE(player->Click("Button_Challenge"));
+  harness->Step();
+  ASSERT_TRUE(player->Click("Button_Sure"));
+  harness->Step();
+  ASSERT_EQ(db->heldCount(), 1u);
+  EXPECT_EQ(Coins(), 3800);
+  ASSERT_TRUE(player->Click("Button_Return"));
+  ASSERT_TRUE(player->StepUntil([&] { return player->InLobby(); }, 10, "the lobby"));
+  EXPECT_FALSE(Settlement::Instance) << "the result screen is gone";
+  for (auto op : {cloud::DatabaseOperation::Set, cloud::DatabaseOperation::Update, cloud::DatabaseOperation::Transaction,
+                  cloud::DatabaseOperation::Get})
+    db->faults().Set(op, cloud::Fault::Fail("write refused"));
+  db->ReleaseHeld();
+  ASSERT_TRUE(player->StepUntil([&] { return Coins() == 5000; }, 5, "the refund"));
+  harness->Advance(1);
+  EXPECT_EQ(Coins(), 5000) << "refunded once";
   EXPECT_TRUE(share::ShareSheet::shared().empty());
 }
 

@@ -91,7 +91,7 @@ TEST(TargetMoversTest, TheSpinKeepsItsDirectionOverAShotsPauseAndResume) {
   GameObject* child = GameObject::Create("Rider");
   child->transform()->SetParent(parent->transform(), false);
   child->AddComponent<CannotChangeDirectTarget>();
-  for (int i = 0; i < 120; ++i) {
+  for (int i = 0; i < 60 * 20; ++i) {  // more than a full turn of the parent
     h.Step();
     float yaw = child->transform()->eulerAngles().y;
     EXPECT_NEAR(std::fmod(yaw + 180.f, 360.f), 180.f, 0.5f) << "frame " << i;
