@@ -609,6 +609,35 @@ bool GamePlayData::IsInChallenge(int levelIndex) const {
   return challengeData && challengeData->isInChallenge && challengeData->challengeLevelIndex == levelIndex;
 }
 
+int GamePlayData::ChallengeLevelOf(const std::string& matchName) {
+  auto dash = matchName.find('-');
+  if (dash == std::string::npos || matchName.find('-', dash + 1) != std::string::npos) return -1;
+  const std::string number = matchName.substr(dash + 1);
+  int level = 0;
+  auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), level);
+  return ec == std::errc() && end == number.data() + number.size() && !number.empty() ? level : -1;
+}
+
+void GamePlayData::InitChallengeData(std::shared_ptr<MatchSummary> summary, const std::string& challenger) {
+  if (!challengeData) challengeData = std::make_shared<ChallengeData>();
+  challengeData->isInChallenge = false;
+  challengeData->challengeLevelIndex = summary ? ChallengeLevelOf(summary->MatchName) : -1;
+  challengeData->matchSummaryData = std::move(summary);
+  challengeData->challenger = challenger;
+}
+
+std::shared_ptr<ChallengeData> GamePlayData::JoinCurrChallenge(std::shared_ptr<PlayerData> playerData) {
+  if (!challengeData) challengeData = std::make_shared<ChallengeData>();
+  challengeData->isInChallenge = true;
+  if (challengeData->matchSummaryData) challengeData->matchSummaryData->CurrPlayerData = std::move(playerData);
+  return challengeData;
+}
+
+std::shared_ptr<ChallengeData> GamePlayData::GetChallengeData() {
+  if (!challengeData) challengeData = std::make_shared<ChallengeData>();
+  return challengeData;
+}
+
 double GamePlayData::ChallengeScoreValue(int score, double time) {
   double value = score;
   if (score > 0 && time < 1000) value += (1000000.0 - time * 1000.0) / 1000000.0;

@@ -29,6 +29,7 @@
 
 class DbConnection;
 class MatchSummary;
+class PlayerData;
 class ChallengeData;
 class MatchPlayerInfo;
 class NetworkMatchPlayerInfo;
@@ -159,6 +160,16 @@ class GamePlayData {
   /// scoring result under 1000 s, rounded to 6 decimals.
   static double ChallengeScoreValue(int score, double time);
   void ResetChallengeData() { challengeData.reset(); }
+  /// A challenge opened by a link or a list (not joined yet): its summary, who challenged, and the
+  /// level from the match name ("level-" + n; -1 when the name does not give one).
+  void InitChallengeData(std::shared_ptr<MatchSummary> matchSummaryDataVal, const std::string& challengerVal);
+  /// The challenge is joined: its level counts for the match from now on.
+  std::shared_ptr<ChallengeData> JoinCurrChallenge(std::shared_ptr<PlayerData> playerData);
+  /// The current challenge record, made empty when there is none.
+  std::shared_ptr<ChallengeData> GetChallengeData();
+  /// The level of a match name "level-n": n when the name splits at "-" into exactly two parts
+  /// and the second is a whole number; -1 otherwise.
+  static int ChallengeLevelOf(const std::string& matchName);
 
   // ---- profile ----
   Profile GetSelfPlayerInfo();

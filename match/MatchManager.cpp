@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Reflection.h"
+#include "social/PersonaLoomManager.h"
 
 engine::Ref<MatchManager> MatchManager::Instance;
 
@@ -11,22 +12,25 @@ namespace {
 [[maybe_unused]] const bool kReset = engine::Engine::AddResetHook([] { MatchManager::Instance.reset(); });
 }
 
-void MatchManager::Awake() { Instance = this; }
+void MatchManager::Awake() {
+  Instance = this;
+  LoadJoinedMatches();
+}
 
 void MatchManager::OnDestroy() {
-  RemoveAllMatchSummaryListner();
   if (Instance == this) Instance.reset();
+  PersonaLoomManager* profile = PersonaLoomManager::Instance();
+  if (profile) {
+    CallbackLogOut out;
+    out.IsSuccess = true;
+    OnLogOut(out);
+    profile->RemoveOnLoginAction(ActionList<CallbackLoginMessage>::Handler(this, &MatchManager::OnUserLogined));
+    profile->RemoveOnLogOutAction(ActionList<CallbackLogOut>::Handler(this, &MatchManager::OnLogOut));
+    profile->RemoveOnInitAction(ActionList<CallbackInitFirebaseMessage>::Handler(this, &MatchManager::Init));
+  } else {
+    RemoveAllListner();
+  }
 }
-
-void MatchManager::RemoveAllMatchSummaryListner() {
-  for (auto& [id, ref] : DRMatchTotalPlayer) ref.RemoveValueListener(totalPlayerHandler_);
-  for (auto& [id, ref] : DRMatchTotalBet) ref.RemoveValueListener(totalBetHandler_);
-  DRMatchTotalPlayer.clear();
-  DRMatchTotalBet.clear();
-}
-
-void MatchManager::OnTotalPlayerChanged(const cloud::ValueChangedEventArgs&) {}
-void MatchManager::OnTotalBetChanged(const cloud::ValueChangedEventArgs&) {}
 
 int MatchManager::RingForDraw(const std::vector<int>& weights, int r) {
   int total = 0;

@@ -6,10 +6,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "match/GlobalMatch.h"
 #include "match/GlobalMatchConfig.h"
 #include "match/MatchSummary.h"
 #include "match/RoundBasePlayerData.h"
@@ -19,6 +21,8 @@
 #include "platform/cloud/Query.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
+#include "platform/notify/NotificationService.h"
+#include "social/PersonaLoomMessages.h"
 
 class MatchManager : public engine::Behaviour {
  public:
@@ -27,9 +31,29 @@ class MatchManager : public engine::Behaviour {
 
   /// Match id -> the reference a value listener on "TotalPlayer" (resp. "TotalBet") is on.
   std::map<std::string, cloud::DatabaseReference> DRMatchTotalPlayer, DRMatchTotalBet;
+  /// Match id -> the top-20 query its three child listeners are on.
+  std::map<std::string, cloud::Query> DRMatchTopPlayers;
+  /// "GlobalChallengeList" while its listener is on.
+  std::optional<cloud::DatabaseReference> DRGlobalMatchList;
+  /// The open global challenges, by id.
+  std::map<std::string, GlobalMatch> GlobalMatchListCache;
 
+  /// Value listeners on the match's "TotalPlayer" and "TotalBet" (each once).
+  void AddMatchSummaryListner(const std::string& matchId);
+  void RemoveMatchSummaryListner(const std::string& matchId);
   /// Removes every value listener of both tables and empties them.
   void RemoveAllMatchSummaryListner();
+  /// Child listeners on the match's 20 best entries (once).
+  void AddMatchTopPlayerListner(const std::string& matchId);
+  void RemoveMatchTopPlayerListner(const std::string& matchId);
+  /// Every match listener, value and child.
+  void RemoveAllListner();
+  /// The open global challenges, read once; none when signed out or on failure.
+  void GetGlobalChallengeMatchList(std::function<void(std::optional<std::vector<GlobalMatch>>)> callback);
+  void AddGlobalMatchListListner();
+  void RemoveGlobalMatchListListner();
+  /// The direct children, key -> value, in the order delivered.
+  static std::vector<std::pair<std::string, cloud::Variant>> ToDictionary(const cloud::DataSnapshot& snapshot);
 
   /// A ring for one round drawn by the weights of the classic level being played
   /// (`AIRoundNumProbability`, by position from 1); 8 when the level has no weights.
@@ -41,6 +65,7 @@ class MatchManager : public engine::Behaviour {
   static constexpr const char* ChallengeMatchKey = "ChallengeMatch";
   static constexpr const char* MatchDataKey = "MatchData";
   static constexpr const char* MatchClaimsKey = "MatchClaims";
+  static constexpr const char* GlobalChallengeMatchListKey = "GlobalChallengeList";
   static constexpr const char* MatchNameKey = "MatchName";
   static constexpr const char* MatchBetKey = "MatchBet";
   static constexpr const char* DeadlineKey = "Deadline";
@@ -99,6 +124,12 @@ class MatchManager : public engine::Behaviour {
   void ClaimMatchReward(const std::string& matchId, std::function<void(bool, int)> callback);
   static bool IsClaimed(const std::string& matchId);
 
+  /// Parses an app link and loads its match: callback(summary, challenger) for a match that
+  /// loads, callback(none, challenger) for "default-home", callback(none, none) when signed out;
+  /// no callback for a link the game ignores (its id is checked before any read).
+  void ProcessChallengeLink(const std::string& url,
+                            std::function<void(std::shared_ptr<MatchSummary>, std::string)> processCallback);
+
   // ---- the opponent pool ----
   /// One entry per classic card cost (set on the service's object).
   std::vector<GlobalMatchConfig> GlobalMatchConfigList;
@@ -121,7 +152,47 @@ class MatchManager : public engine::Behaviour {
   /// A pool key: the UTC time "yyyyMMddHHmmss", "_" and the device id.
   static std::string PoolKey(engine::DateTime utc, const std::string& device);
 
+  // ---- joined matches ----
+  static constexpr const char* JoinedMatchesKey = "JoinedMatches";
+  static constexpr int AvailTimeInMinAfterDeadline = 1440;
+  static constexpr const char* ChannelId = "game_channel0";
+  /// Match id -> deadline text, in the order remembered.
+  std::vector<std::pair<std::string, std::string>> JoinedMatches;
+  /// Local notifications; the game's service unless a test sets another.
+  notify::NotificationService* notificationsManager = nullptr;
+
+  std::vector<std::string> GetJoinedMatches() const;
+  bool IsJoined(const std::string& matchId) const;
+  /// Remembers a created or joined match: stored, its top-20 listener on, its finish notification queued.
+  void AddMatch(const std::string& matchId, const std::string& deadline);
+  /// Forgets it: stored, its listeners off. Nothing for an id not remembered.
+  void RemoveMatch(const std::string& matchId);
+  /// Reads the stored list, keeping what ended less than 1440 minutes ago; written back only when
+  /// something was dropped.
+  void LoadJoinedMatches();
+  /// One minute after the deadline on the device's clock.
+  void ScheduleMatchFinishNotification(const std::string& matchId, const std::string& matchDeadline);
+  void ScheduleNotification(const std::string& title, const std::string& body, engine::DateTime deliveryTime,
+                            std::optional<int> badgeNumber, bool reschedule, std::string channelId,
+                            const std::string& smallIcon, const std::string& largeIcon);
+  /// When the delivery time of a finish notification falls: local now + whole seconds to the
+  /// deadline (at most 30 days) + 60 s.
+  static engine::DateTime FinishNotificationTime(engine::DateTime deadlineUtc);
+
+  /// The coins cover the match's bet and its level is one of the game's; checked right before a
+  /// stake is taken.
+  static bool CanPayStake(const MatchSummary& summary);
+  /// The level after the one "-" of a player challenge's name ("level-12" -> 12); -1 otherwise.
+  static int LevelOfMatchName(const std::string& matchName);
+
+  void Init(const CallbackInitFirebaseMessage& message);
+  void OnUserLogined(const CallbackLoginMessage& message);
+  void OnLogOut(const CallbackLogOut& message);
+
   void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  protected:
@@ -133,6 +204,22 @@ class MatchManager : public engine::Behaviour {
 
   void OnTotalPlayerChanged(const cloud::ValueChangedEventArgs& args);
   void OnTotalBetChanged(const cloud::ValueChangedEventArgs& args);
+  void OnTopPlayerAdded(const cloud::ChildChangedEventArgs& args);
+  void OnTopPlayerChanged(const cloud::ChildChangedEventArgs& args);
+  void OnTopPlayerRemoved(const cloud::ChildChangedEventArgs& args);
+  void OnGlobalMatchAdded(const cloud::ChildChangedEventArgs& args);
+  void OnGlobalMatchRemoved(const cloud::ChildChangedEventArgs& args);
+  /// The cached summary the child's match is, or none.
+  MatchSummary* CachedFor(const cloud::DataSnapshot& child);
+  void WriteJoinedMatches();
+  notify::NotificationService* Notifications();
   cloud::ValueHandler totalPlayerHandler_{this, &MatchManager::OnTotalPlayerChanged};
   cloud::ValueHandler totalBetHandler_{this, &MatchManager::OnTotalBetChanged};
+  cloud::ChildHandler topAddedHandler_{this, &MatchManager::OnTopPlayerAdded};
+  cloud::ChildHandler topChangedHandler_{this, &MatchManager::OnTopPlayerChanged};
+  cloud::ChildHandler topRemovedHandler_{this, &MatchManager::OnTopPlayerRemoved};
+  cloud::ChildHandler globalAddedHandler_{this, &MatchManager::OnGlobalMatchAdded};
+  cloud::ChildHandler globalRemovedHandler_{this, &MatchManager::OnGlobalMatchRemoved};
+  int deliveredListener_ = 0, expiredListener_ = 0;
+  bool hooked_ = false;
 };

@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "social/PersonaLoomManager.h"
+#include "social/ProfileCacheManager.h"
 
 namespace {
 
@@ -65,35 +66,38 @@ void MatchManager::GetMatchSummaryData(const std::string& matchId, bool addListn
   };
   if (!SignedIn() || !match::IsMatchId(matchId)) return done(nullptr);
   if (auto it = MatchSummaryData.find(matchId); it != MatchSummaryData.end()) return done(it->second);
-  (void)addListner;  // the top-20 listener comes with the joined list
   engine::Ref<MatchManager> self(this);
+  // Cached (replacing one another request cached meanwhile) with its top-20 listener when asked.
+  auto keep = [self, matchId, addListner, done](std::shared_ptr<MatchSummary> summary) {
+    self->MatchSummaryData[matchId] = summary;
+    if (addListner) self->AddMatchTopPlayerListner(matchId);
+    done(std::move(summary));
+  };
   auto read = Root().Child(ChallengeMatchKey).ChildKey(matchId).GetValueAsync();
-  read->ContinueWith([self, matchId, done](const cloud::DataTask& t) {
+  read->ContinueWith([self, matchId, done, keep](const cloud::DataTask& t) {
     if (!self) return done(nullptr);
     std::shared_ptr<MatchSummary> summary =
         t.isCompletedSuccessfully() ? SummaryFromSnapshot(matchId, t.result()) : nullptr;
     if (!summary) return done(nullptr);
-    if (summary->TotalPlayer <= 0) {
-      self->MatchSummaryData[matchId] = summary;
-      return done(summary);
-    }
+    if (summary->TotalPlayer <= 0) return keep(summary);
     auto entries = Root().Child(MatchDataKey).ChildKey(matchId);
     auto top = entries.OrderByChild(PlayerScoreKey).LimitToLast(MatchTopPlayersCount).GetValueAsync();
-    top->ContinueWith([self, matchId, summary, entries, done](const cloud::DataTask& t) {
+    top->ContinueWith([self, summary, entries, done, keep](const cloud::DataTask& t) {
       if (!self || !t.isCompletedSuccessfully()) return done(nullptr);
       for (const cloud::DataSnapshot& child : t.result().children())
-        if (auto player = PlayerFromSnapshot(child)) summary->TopPlayersData[player->PlayerId] = player;
+        if (auto player = PlayerFromSnapshot(child)) {
+          summary->TopPlayersData[player->PlayerId] = player;
+          if (ProfileCacheManager::Instance) ProfileCacheManager::Instance->AddProfileListner(player->PlayerId);
+        }
       if (auto own = summary->TopPlayersData.find(Device()); own != summary->TopPlayersData.end()) {
         summary->CurrPlayerData = own->second;
-        self->MatchSummaryData[matchId] = summary;
-        return done(summary);
+        return keep(summary);
       }
       auto mine = entries.ChildKey(Device()).GetValueAsync();
-      mine->ContinueWith([self, matchId, summary, done](const cloud::DataTask& t) {
+      mine->ContinueWith([self, summary, done, keep](const cloud::DataTask& t) {
         if (!self || !t.isCompletedSuccessfully()) return done(nullptr);
         summary->CurrPlayerData = PlayerFromSnapshot(t.result());
-        self->MatchSummaryData[matchId] = summary;
-        done(summary);
+        keep(summary);
       });
     });
   });
@@ -157,6 +161,7 @@ void MatchManager::TryCreate(std::string matchName, int bet, int durationInMins,
       summary->SetValue(matchId, matchName, bet, deadlineText, maxPlayers, 1, bet, creator, {{Device(), creator}});
       self->MatchSummaryData[matchId] = summary;
       if (callback) callback(summary);
+      self->AddMatch(matchId, deadlineText);
     });
   });
 }
@@ -197,6 +202,7 @@ void MatchManager::JoinChallengeMatch(std::shared_ptr<MatchSummary> summary,
     }
     summary->TotalBet += summary->Bet;
     self->UpdateLocalUserData(summary->MatchId, player->Score, player->Bet);
+    self->AddMatch(summary->MatchId, summary->Deadline);
     if (joinCallback) joinCallback(true, player);
   });
 }
@@ -314,12 +320,13 @@ void MatchManager::ClaimMatchReward(const std::string& matchId, std::function<vo
       // A failed write may be retried; a marker already there means this device was paid before.
       if (!t.isCompletedSuccessfully() && !*claimedBefore) return done(false, 0);
       bool pay = t.isCompletedSuccessfully() && task->committed() && !*claimedBefore;
-      // The coins and the ledger entry change in this frame, so the frame's settings write keeps
-      // both or neither.
+      // The coins, the ledger entry and the joined list change in this frame, so the frame's
+      // settings write keeps all three or none.
       cloud::Variant::Map ledger = Ledger();
       ledger[id] = pay ? reward : 0;
       engine::Prefs::SetString(ClaimedMatchesKey, cloud::Variant(ledger).ToJson());
       if (pay && reward > 0) GamePlayData::Instance().AddCoinNum(reward);
+      self->RemoveMatch(id);
       done(pay, pay ? reward : 0);
     });
   });

@@ -6,13 +6,18 @@
 // game as it plays: a run's first level also reads and paints the round's resources once (the
 // templates, sprites and glyphs it shows for the first time), which is reported beside them. Each
 // figure is also given in this thread's processor time, which a loaded machine disturbs less.
+// Two costs of the target kinds: the worst frame from the shot that breaks a fruit into 30 pieces
+// until its pieces are gone (budget 2 ms), and one shot's RaycastAll through the arrangement with
+// the most colliders of all 60 levels, along the line to each of its surfaces (20 µs).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <numeric>
@@ -31,7 +36,14 @@
 #include "data/GamePlayData.h"
 #include "match/RoundBasePlayerData.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Objects.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/fracture/FragmentOption.h"
 #include "round/GameManager.h"
+#include "round/HitTarget.h"
 #include "tests/round/driver/ScriptedPlayer.h"
 
 namespace {
@@ -40,6 +52,8 @@ constexpr double kFrameMeanBudgetMs = 0.1, kFrameWorstBudgetMs = 1.0;
 constexpr double kDuelMeanBudgetMs = 0.1, kDuelWorstBudgetMs = 1.0;
 constexpr double kLoadBudgetMs = 20;
 constexpr double kPeakBudgetMb = 80, kGrowthBudgetMb = 2;
+constexpr double kFractureWorstBudgetMs = 2, kRaycastBudgetUs = 20;
+constexpr int kFruitLevel = 15;  // fruit01: each fruit breaks into 30 pieces
 
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -273,5 +287,136 @@ void BM_TwentyRoundsBackToBack(benchmark::State& state) {
 BENCHMARK(BM_TwentyRoundsBackToBack)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+/// The tagged surfaces of the level's targets still standing.
+std::vector<engine::Collider*> TargetSurfaces() {
+  std::vector<engine::Collider*> out;
+  for (auto* t : engine::FindObjectsOfType<HitTarget>())
+    for (auto* c : t->GetComponentsInChildren<engine::Collider>())
+      if (c->CompareTag("SniperTarget")) out.push_back(c);
+  return out;
+}
+
+void BM_FractureFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    Game game;
+    if (!game.ok || !game.player->StartLevelAsTheCardDoes(kFruitLevel) || !game.player->WaitRoundReady()) {
+      state.SkipWithError("the fruit level did not start");
+      return;
+    }
+    // The fruits nearest the range's middle first.
+    std::vector<engine::Collider*> fruit;
+    for (auto* c : TargetSurfaces())
+      if (c->GetComponentInParent<HitTarget>()->hitModelType() == HitTagetModelType::Fruit) fruit.push_back(c);
+    if (fruit.empty()) {
+      state.SkipWithError("no fruit on the range");
+      return;
+    }
+    std::sort(fruit.begin(), fruit.end(),
+              [](auto* a, auto* b) { return std::fabs(a->bounds().center.x) < std::fabs(b->bounds().center.x); });
+    // Times every frame from the shot at `fruit[i]` until its pieces are gone (they live 3 s).
+    std::vector<double> frames, cpu;
+    size_t pieces = 0;
+    auto timedShot = [&](size_t i) {
+      frames.clear();
+      cpu.clear();
+      pieces = 0;
+      game.player->frame = [&] {
+        auto t0 = Clock::now();
+        double c0 = ThreadCpuMs();
+        game.harness->Step();
+        frames.push_back(Ms(Clock::now() - t0));
+        cpu.push_back(ThreadCpuMs() - c0);
+        pieces = std::max(pieces, engine::FindObjectsOfType<fracture::FragmentOption>().size());
+      };
+      bool hit = i < fruit.size() && game.player->ShootAt(fruit[i]->bounds().center, fruit[i]);
+      game.player->Wait(4);
+      game.player->frame = nullptr;
+      return hit && !frames.empty();
+    };
+    // The first break also paints the score's glyphs and reads the pop-up once; the second is the
+    // cost every later one has.
+    if (!timedShot(0)) {
+      state.SkipWithError("the first fruit was not hit");
+      return;
+    }
+    const double firstWorstCpu = *std::max_element(cpu.begin(), cpu.end());
+    if (!timedShot(1)) {
+      state.SkipWithError("the second fruit was not hit");
+      return;
+    }
+    double worst = *std::max_element(frames.begin(), frames.end());
+    double worstCpu = *std::max_element(cpu.begin(), cpu.end());
+    if (std::getenv("LONGSHOT_BENCH_SPLIT"))
+      for (size_t i = 0; i < cpu.size(); ++i)
+        if (cpu[i] > 0.5) std::printf("frame %zu: %.3f ms, %.3f ms processor\n", i, frames[i], cpu[i]);
+    state.SetIterationTime(worst / 1000.0);
+    state.counters["worst_ms"] = worst;
+    state.counters["worst_cpu_ms"] = worstCpu;
+    state.counters["pieces"] = double(pieces);
+    state.counters["budget_worst_ms"] = kFractureWorstBudgetMs;
+    std::printf("round: worst frame from a shot fruit breaking into %zu pieces until they are gone %.3f ms (budget %.0f) %s "
+                "over %zu frames; %.3f ms in processor time %s\n",
+                pieces, worst, kFractureWorstBudgetMs, Verdict(worst <= kFractureWorstBudgetMs), frames.size(), worstCpu,
+                Verdict(worstCpu <= kFractureWorstBudgetMs));
+    std::printf("round: the run's first break, with the score's first drawing: %.3f ms worst in processor time\n",
+                firstWorstCpu);
+  }
+}
+BENCHMARK(BM_FractureFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BusiestArrangementRaycast(benchmark::State& state) {
+  Game game;
+  if (!game.ok) {
+    state.SkipWithError("the lobby was not reached");
+    return;
+  }
+  // The level whose range holds the most colliders.
+  int busiest = 0;
+  size_t most = 0;
+  for (int level = 1; level <= 60; ++level) {
+    if (!game.player->StartLevelAsTheCardDoes(level)) continue;
+    game.harness->Step(2);
+    size_t n = engine::FindObjectsOfType<engine::Collider>().size();
+    if (n > most) most = n, busiest = level;
+    engine::SceneManager::LoadScene("Lobby");
+    game.harness->Step(3);
+  }
+  if (!busiest || !game.player->StartLevelAsTheCardDoes(busiest) || !game.player->WaitRoundReady() ||
+      !engine::Camera::main()) {
+    state.SkipWithError("the busiest level did not start");
+    return;
+  }
+  const engine::Vector3 eye = engine::Camera::main()->transform()->position();
+  std::vector<engine::Vector3> lines;
+  for (auto* c : TargetSurfaces()) lines.push_back(c->bounds().center - eye);
+  size_t hits = 0;
+  std::vector<double> perLine;
+  for (auto _ : state) {
+    perLine.clear();
+    auto all0 = Clock::now();
+    for (const auto& dir : lines) {
+      constexpr int kReps = 200;
+      auto t0 = Clock::now();
+      for (int i = 0; i < kReps; ++i) {
+        auto found = engine::Physics::RaycastAll(eye, dir);
+        hits += found.size();
+        benchmark::DoNotOptimize(found);
+      }
+      perLine.push_back(Ms(Clock::now() - t0) * 1000.0 / kReps);
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - all0).count() / double(lines.size() * 200));
+  }
+  std::sort(perLine.begin(), perLine.end());
+  double median = perLine[perLine.size() / 2], worst = perLine.back();
+  state.counters["colliders"] = double(most);
+  state.counters["median_us"] = median;
+  state.counters["worst_us"] = worst;
+  state.counters["budget_us"] = kRaycastBudgetUs;
+  std::printf("round: one shot's RaycastAll through level %d's targets (%zu colliders in the scene) %.2f us median, "
+              "%.2f us on the costliest of %zu lines (budget %.0f) %s\n",
+              busiest, most, median, worst, lines.size(), kRaycastBudgetUs, Verdict(worst <= kRaycastBudgetUs));
+}
+BENCHMARK(BM_BusiestArrangementRaycast)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 // its sky; and the computer's scoped turn in a duel (12 ms). The render test scene is measured in
 // the same run, on the same machine load, for scale. Also the windowed peak memory through the
 // level (160 MB), taken before the render test scene.
+// Each of the five level scenes at rest with its targets (its busiest within 10 ms median).
 // LONGSHOT_BENCH_SPLIT=1 also prints each view's frame without each of the level's main groups.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -27,6 +28,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/ui/TestPointer.h"
 #include "round/CircleHitTarget.h"
@@ -43,6 +45,7 @@
 
 namespace {
 
+constexpr double kSceneBudgetMs = 10;
 constexpr double kRangeBudgetMs = 10, kScopedBudgetMs = 14, kDuelBudgetMs = 12, kPeakBudgetMb = 160;
 
 double PeakMb() {
@@ -103,6 +106,23 @@ std::unique_ptr<engine::SdlGlBackend> Window(std::string& error) {
   return engine::SdlGlBackend::Create(o, error);
 }
 
+/// The median frame of the render test scene, measured for scale on the same machine load; 0 with
+/// `error` set when it cannot be drawn.
+double RenderTestScene(std::string& error) {
+  engine::testing::Harness h;
+  auto window = Window(error);
+  if (!window) return 0;
+  engine::Engine::Get().SetBackend(std::move(window));
+  rendertest::SceneRig rig;
+  double ms = 0;
+  if (h.LoadScene("RenderTest") && rig.Wire())
+    ms = MedianFrame(h, 150);
+  else
+    error = "the scene RenderTest did not load";
+  engine::Engine::Get().SetBackend(nullptr);
+  return ms;
+}
+
 void BM_RenderedRoundFrame(benchmark::State& state) {
   rendertest::XvfbDisplay display;
   std::string error;
@@ -145,21 +165,10 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
     }
     // The windowed peak through the level, before the render test scene adds its own.
     peak = PeakMb();
-    {
-      engine::testing::Harness h;
-      auto window = Window(error);
-      if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-      }
-      engine::Engine::Get().SetBackend(std::move(window));
-      rendertest::SceneRig rig;
-      if (!h.LoadScene("RenderTest") || !rig.Wire()) {
-        state.SkipWithError("the scene RenderTest did not load");
-        return;
-      }
-      scale = MedianFrame(h, 150);
-      engine::Engine::Get().SetBackend(nullptr);
+    scale = RenderTestScene(error);
+    if (scale <= 0) {
+      state.SkipWithError(error.c_str());
+      return;
     }
     state.SetIterationTime(range / 1000.0);
     state.counters["rendertest_ms"] = scale;
@@ -230,6 +239,66 @@ void BM_RenderedDuelFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderedDuelFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// Each level scene at rest with its own targets: the levels the scene screenshots show.
+void BM_RenderedLevelScenes(benchmark::State& state) {
+  rendertest::XvfbDisplay display;
+  std::string error;
+  if (!display.Start(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const struct {
+    int level;
+    const char* scene;
+  } scenes[] = {{4, "Scene1"}, {22, "Scene5"}, {25, "Scene3"}, {41, "Scene18"}, {51, "Scene64"}};
+  for (auto _ : state) {
+    cloud::Database::ResetDefaultInstance();
+    cloud::Auth::DefaultInstance().Reset();
+    cloud::App::Reset();
+    cloud::RemoteConfig::DefaultInstance().Reset();
+    engine::MainThread::Clear();
+    engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::testing::Harness h;
+    auto window = Window(error);
+    if (!window) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    engine::Engine::Get().SetBackend(std::move(window));
+    roundtest::ScriptedPlayer player(h);
+    if (!player.ReachLobby()) {
+      state.SkipWithError("the lobby was not reached");
+      engine::Engine::Get().SetBackend(nullptr);
+      return;
+    }
+    double busiest = 0;
+    const char* busiestScene = "";
+    for (const auto& s : scenes) {
+      if (!player.StartLevelAsTheCardDoes(s.level) || !player.WaitRoundReady()) {
+        state.SkipWithError("a level did not start");
+        engine::Engine::Get().SetBackend(nullptr);
+        return;
+      }
+      double cpu = 0, ms = MedianFrame(h, 120, &cpu);
+      Split(h, s.scene);
+      std::printf("round: rendered %s (level %d) %.2f ms median, %.2f ms of processor time\n", s.scene, s.level, ms, cpu);
+      state.counters[std::string(s.scene) + "_ms"] = ms;
+      if (ms > busiest) busiest = ms, busiestScene = s.scene;
+      engine::SceneManager::LoadScene("Lobby");
+      h.Step(3);
+    }
+    engine::Engine::Get().SetBackend(nullptr);
+    const double scale = RenderTestScene(error);
+    if (scale > 0) std::printf("round: render test scene %.2f ms median (for scale: the busiest scene is %.2f times it)\n", scale, busiest / scale);
+    state.SetIterationTime(busiest / 1000.0);
+    state.counters["busiest_ms"] = busiest;
+    state.counters["budget_ms"] = kSceneBudgetMs;
+    std::printf("round: rendered frame of the busiest scene (%s) %.2f ms median (budget %.0f) %s\n", busiestScene, busiest,
+                kSceneBudgetMs, Verdict(busiest <= kSceneBudgetMs));
+  }
+}
+BENCHMARK(BM_RenderedLevelScenes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

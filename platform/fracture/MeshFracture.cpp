@@ -157,12 +157,17 @@ std::vector<GameObject*> MeshFracture::Explode(GameObject* target) {
 #ifdef LONGSHOT_FRACTURE_PHYSICS
     auto* collider = go->AddComponent<engine::BoxCollider>();
     collider->SetSize(box.size());
-    auto* body = go->AddComponent<engine::Rigidbody>();
-    body->AddForce(marker->impulse, engine::ForceMode::Impulse);
+    go->AddComponent<engine::Rigidbody>();
 #endif
     engine::Destroy(go, fragmentLifetime);
     pieces.push_back(go);
   }
+#ifdef LONGSHOT_FRACTURE_PHYSICS
+  // Pushed once every piece has its body: the physics world then sorts out the new bodies once
+  // for the whole break instead of once a piece.
+  for (GameObject* go : pieces)
+    go->GetComponent<engine::Rigidbody>()->AddForce(go->GetComponent<FragmentOption>()->impulse, engine::ForceMode::Impulse);
+#endif
   // Kept, not destroyed: stored hits on it stay valid.
   target->SetActive(false);
   return pieces;

@@ -1,5 +1,7 @@
 #include "platform/os/DeepLinks.h"
 
+#include "platform/os/InvitePage.h"
+
 #include <algorithm>
 #include <mutex>
 #include <string_view>
@@ -46,8 +48,9 @@ std::string DeepLinks::absoluteURL() {
 }
 
 void DeepLinks::SetLaunchUrl(std::string url) {
+  std::string link = InvitePage::ToAppLink(url);
   std::lock_guard lock(S().mutex);
-  S().url = std::move(url);
+  S().url = std::move(link);
 }
 
 int DeepLinks::AddActivatedListener(Listener listener) {
@@ -65,7 +68,7 @@ void DeepLinks::RemoveActivatedListener(int id) {
 
 void DeepLinks::Activate(std::string url) {
   if (url.empty()) return;
-  engine::MainThread::Post([url = std::move(url)] {
+  engine::MainThread::Post([url = InvitePage::ToAppLink(url)] {
     std::vector<std::pair<int, Listener>> listeners;
     {
       std::lock_guard lock(S().mutex);

@@ -5,7 +5,8 @@
 
 namespace os {
 
-/// Links are handed on exactly as received (never decoded), so the query can be parsed raw.
+/// Links are handed on as received (never decoded), so the query can be parsed raw; an invite
+/// link of the hosting site becomes its app link first, as the invite page would make it.
 class DeepLinks {
  public:
   using Listener = std::function<void(const std::string& url)>;

@@ -4,73 +4,11 @@
 
 #include <set>
 
-#include "data/GamePlayData.h"
-#include "match/MatchManager.h"
-#include "match/MatchValues.h"
-#include "platform/cloud/Database.h"
-#include "platform/cloud/ServerValue.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Objects.h"
-#include "platform/engine/Prefs.h"
-#include "social/PersonaLoomManager.h"
-#include "tests/data/DataFixture.h"
+#include "tests/data/MatchServiceFixture.h"
 
 namespace {
 
-using cloud::Variant;
-
-const std::string& Me() { return engine::Application::deviceUniqueIdentifier(); }
-
-class MatchServiceTest : public DataFixture {
- protected:
-  void SetUp() override {
-    DataFixture::SetUp();
-    engine::Clock::Set(*match::ParseDeadline("2026/03/04 12:00:00"));
-    auto* services = engine::GameObject::Create("Services");
-    engine::DontDestroyOnLoad(services);
-    auto* persona = services->AddComponent<PersonaLoomManager>();
-    persona->ReportInit(true);
-    persona->ReportLogin(Profile{Me(), "Player1234", "", "US"});
-    service = services->AddComponent<MatchManager>();
-    harness->Step();
-  }
-
-  cloud::DatabaseReference Ref(const std::string& path) {
-    return cloud::Database::DefaultInstance()->GetReference(path);
-  }
-  void Write(const std::string& path, const Variant& v) {
-    auto t = Ref(path).SetValueAsync(v);
-    ASSERT_TRUE(StepUntil([&] { return t->isDone(); }));
-  }
-  Variant Read(const std::string& path) {
-    auto t = Ref(path).GetValueAsync();
-    EXPECT_TRUE(StepUntil([&] { return t->isDone(); }));
-    return t->result().value();
-  }
-  /// A match of `bet` ending in a day, `entries` device -> {score, bet}.
-  void Seed(const std::string& id, int bet, const Variant::Map& entries, const std::string& deadline = "2026/03/05 12:00:00") {
-    int64_t pot = 0;
-    for (auto& [k, e] : entries) pot += e.map().at("Bet").int64Value();
-    Write("ChallengeMatch/" + id, Variant::FromMap({{"MatchName", "level-7"}, {"MatchBet", bet}, {"Deadline", deadline},
-                                                    {"MaxPlayers", -1}, {"TotalPlayer", int(entries.size())},
-                                                    {"TotalBet", pot}}));
-    for (auto& [k, e] : entries) Write("MatchData/" + id + "/" + k, e);
-  }
-  std::shared_ptr<MatchSummary> Load(const std::string& id) {
-    bool done = false;
-    std::shared_ptr<MatchSummary> got;
-    service->GetMatchSummaryData(id, false, [&](std::shared_ptr<MatchSummary> s) {
-      got = std::move(s);
-      done = true;
-    });
-    EXPECT_TRUE(StepUntil([&] { return done; }));
-    return got;
-  }
-  static Variant Entry(const Variant& score, int bet) { return Variant::FromMap({{"Score", score}, {"Bet", bet}}); }
-
-  MatchManager* service = nullptr;
-};
+using namespace match_test;
 
 TEST_F(MatchServiceTest, PeerValuesAreReadSafely) {
   const std::string id = "20260305120000-peer";
@@ -321,7 +259,7 @@ TEST_F(MatchPoolTest, ADuelAgainstARecordReplacesItWithThePlayersOwn) {
 TEST_F(MatchPoolTest, MadeUpNamesRunFromPlayer1000ToPlayer9998) {
   GlobalMatchConfig config{"Match_Bet_500", "Match_Bet_500", 3, 500, 1440, 2};
   int low = 99999, high = 0;
-  for (int i = 0; i < 30000; ++i) {
+  for (int i = 0; i < 200000; ++i) {  // every name is all but sure to come up
     int n = std::stoi(MatchManager::MakeUpRoundBasePlayer(config, 0)->DisplayName.substr(6));
     low = std::min(low, n);
     high = std::max(high, n);

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/cloud/server/GlobalSeed.h"
 #include "platform/cloud/server/HttpFront.h"
 #include "platform/cloud/server/Service.h"
 #include "platform/engine/Files.h"
@@ -36,10 +37,13 @@ const char* kUsage =
     "  --detach            run in the background; return once the server answers\n"
     "  --seed FILE         write the JSON object in FILE ({\"path\": value, ...}) into the world as the\n"
     "                      administrator, past the rules, then quit (works with or without a server)\n"
+    "  --seed-global FILE  make the global challenges FILE lists ([{\"level\": 7, \"bet\": 1000,\n"
+    "                      \"hours\": 24, \"maxPlayers\": -1}, ...]), deadlines counted from now, then quit\n"
     "  --help              show this text\n";
 
 struct Options {
   std::string dir, rules, seed;
+  bool seedGlobal = false;
   int port = 0;
   bool test = false, detach = false;
   double keepAlive = 15, idleExit = 0, requestDeadline = 10;
@@ -72,9 +76,10 @@ int Parse(int argc, char** argv, Options& o) {
       o.test = true;
     } else if (a == "--detach") {
       o.detach = true;
-    } else if (a == "--dir" || a == "--rules" || a == "--seed") {
+    } else if (a == "--dir" || a == "--rules" || a == "--seed" || a == "--seed-global") {
       if (!(v = value())) return 2;
       (a == "--dir" ? o.dir : a == "--rules" ? o.rules : o.seed) = v;
+      if (a == "--seed-global") o.seedGlobal = true;
     } else if (a == "--port" || a == "--keep-alive" || a == "--idle-exit" || a == "--max-connections" ||
                a == "--request-deadline") {
       if (!(v = value())) return 2;
@@ -195,6 +200,17 @@ int main(int argc, char** argv) {
       return 1;
     }
     seedBody = *text;
+    if (o.seedGlobal) {
+      std::string error;
+      const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch()).count();
+      auto body = cloud::server::GlobalChallengeSeed(seedBody, now, &error);
+      if (!body) {
+        std::fprintf(stderr, "longshot-cloud: %s: %s\n", o.seed.c_str(), error.c_str());
+        return 1;
+      }
+      seedBody = *body;
+    }
   }
 
   // One server per folder.
