@@ -157,7 +157,11 @@ int main(int argc, char** argv) {
   // Loading the libraries and our static initialisers: all that runs before this line.
   const double cpuBeforeMain = ProcessCpuMs();
   Options o;
-  if (int code = Parse(argc, argv, o); code >= 0) return code;
+  if (int code = Parse(argc, argv, o); code >= 0) {
+    // Nothing has started yet: tearing down the registries built before main would only cost time.
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
 
   if (!o.logLevel.empty()) {
     engine::LogLevel level;

@@ -13,6 +13,22 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)
+find_package(OpenSSL REQUIRED)
+# SQLite and libcrypto link in from their archives, where the system has them: as shared libraries
+# they are two of the dynamic loader's largest jobs at every start (thousands of symbols bound
+# before main), for the few functions we call. Their symbols stay out of what a program exports,
+# so a library loaded later with its own copy (libcurl's libcrypto) never binds to ours.
+foreach(pair "SQLite::SQLite3;libsqlite3.a" "OpenSSL::Crypto;libcrypto.a")
+  list(GET pair 0 target)
+  list(GET pair 1 archive)
+  string(MAKE_C_IDENTIFIER "LONGSHOT_${archive}" var)
+  find_library(${var} NAMES ${archive})
+  if(${var})
+    set_target_properties(${target} PROPERTIES IMPORTED_LOCATION "${${var}}")
+    set_property(TARGET ${target} APPEND PROPERTY INTERFACE_LINK_LIBRARIES Threads::Threads m ${CMAKE_DL_LIBS})
+    add_link_options(LINKER:--exclude-libs,${archive})
+  endif()
+endforeach()
 find_package(glm REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(fmt REQUIRED)

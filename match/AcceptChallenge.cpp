@@ -1,8 +1,6 @@
 #include "match/AcceptChallenge.h"
 
 #include "app/events/EventTriggerListener.h"
-#include "app/sound/AudioManager.h"
-#include "app/startup/LoadScenesManager.h"
 #include "app/utility/GameUtility.h"
 #include "app/utility/ResourceManager.h"
 #include "platform/engine/render/Sprite.h"
@@ -10,6 +8,7 @@
 #include "app/windows/UIMainController.h"
 #include "data/GamePlayData.h"
 #include "match/ChallengeData.h"
+#include "match/ChallengeRows.h"
 #include "match/MatchManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -21,13 +20,6 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/tween/Tweens.h"
 #include "social/ProfileCacheManager.h"
-
-namespace {
-bool IsLevel(int level) {
-  const auto& levels = GamePlayData::Instance().level2LevelInfo;
-  return level >= 1 && level <= int(levels.size()) && levels.count(level);
-}
-}  // namespace
 
 void AcceptChallenge::Awake() {
   engine::GameObject* go = gameObject();
@@ -86,7 +78,7 @@ void AcceptChallenge::Fill(const Profile& challenger) {
   std::string sentence;
   if (MatchManager::IsMatchFinished(summary)) {
     sentence = Text(68);
-  } else if (IsLevel(challenge->challengeLevelIndex)) {
+  } else if (match::IsPlayableLevel(challenge->challengeLevelIndex)) {
     playable = true;
     // The name comes from another player: escaped, so it cannot restyle the sentence.
     sentence = Text(71) + engine::ui::RichText::Escape(challenger.DisplayName) + Text(72) +
@@ -110,7 +102,7 @@ void AcceptChallenge::OnClickAcceptBtn() {
   };
   if (!summary || !MatchManager::Instance) return tell(69);
   // The level is checked before anything is staked: a challenge on no level cannot be played.
-  if (!IsLevel(challenge->challengeLevelIndex)) return tell(67);
+  if (!match::IsPlayableLevel(challenge->challengeLevelIndex)) return tell(67);
   if (data.GetCurrentCoinNum() < summary->Bet) return tell(70);
   engine::Ref<AcceptChallenge> self(this);
   MatchManager::Instance->JoinChallengeMatch(summary, [self](bool success, std::shared_ptr<PlayerData> player) {
@@ -132,15 +124,7 @@ void AcceptChallenge::JoinedChallengeMatchCallback(bool success, std::shared_ptr
   StartChallengeLevel(data.GetChallengeData()->challengeLevelIndex);
 }
 
-void AcceptChallenge::StartChallengeLevel(int levelIndex) {
-  GamePlayData& data = GamePlayData::Instance();
-  auto level = data.level2LevelInfo.find(levelIndex);
-  if (level == data.level2LevelInfo.end()) return;
-  if (AudioManager::instance) AudioManager::instance->StopPlayGamingMusic();
-  data.SetGameMode(GameMode::ChallengeMode);
-  data.SetTargetLocalLevelIndex(levelIndex);
-  LoadScenesManager::Instance().LoadScene(level->second.sceneName);
-}
+void AcceptChallenge::StartChallengeLevel(int levelIndex) { match::StartChallengeLevel(levelIndex); }
 
 void AcceptChallenge::OnClickCloseBtn() {
   GamePlayData::Instance().ResetChallengeData();

@@ -1,3 +1,4 @@
+#include "match/ChallengeRows.h"
 #include "match/ChallengeMatchPlane.h"
 
 #include "app/events/EventTriggerListener.h"
@@ -17,15 +18,9 @@
 
 engine::Ref<ChallengeMatchPlane> ChallengeMatchPlane::instance;
 
-namespace {
-void Show(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
-engine::GameObject* Child(engine::GameObject* root, const char* name) {
-  engine::Transform* t = GameUtility::FindDeepChild(root, name);
-  return t ? t->gameObject() : nullptr;
-}
-}  // namespace
+using match::Child;
+using match::Show;
+
 
 void ChallengeMatchPlane::Awake() {
   instance = this;

@@ -1,3 +1,4 @@
+#include "match/ChallengeRows.h"
 #include "match/ChallengeMatchPlayerItem.h"
 
 #include <algorithm>
@@ -24,11 +25,11 @@
 #include "social/BuddyLoomViewController.h"
 #include "social/ProfileCacheManager.h"
 
+using match::Child;
+using match::Show;
+
 namespace {
 EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
-void Show(engine::Component* c, bool on) {
-  if (c && c->gameObject()->activeSelf() != on) c->gameObject()->SetActive(on);
-}
 }  // namespace
 
 void ChallengeMatchPlayerItem::Awake() { Find(); }

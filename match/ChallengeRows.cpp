@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/sound/AudioManager.h"
+#include "app/utility/GameUtility.h"
 #include "app/startup/LoadScenesManager.h"
 #include "app/windows/UIMainController.h"
 #include "app/windows/UIWindowManager.h"
@@ -11,9 +12,22 @@
 #include "economy/RecieveReward.h"
 #include "match/ChallengeData.h"
 #include "match/MatchManager.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Transform.h"
 
 namespace match {
+
+void Show(engine::GameObject* go, bool on) {
+  if (go && go->activeSelf() != on) go->SetActive(on);
+}
+
+void Show(engine::Component* c, bool on) { Show(c ? c->gameObject() : nullptr, on); }
+
+engine::GameObject* Child(engine::GameObject* root, const char* name) {
+  engine::Transform* t = GameUtility::FindDeepChild(root, name);
+  return t ? t->gameObject() : nullptr;
+}
 
 std::string CountdownText(engine::TimeSpan remaining) {
   if (remaining.Ticks() < 0) remaining = engine::TimeSpan();

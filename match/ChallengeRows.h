@@ -9,7 +9,18 @@
 #include "match/MatchSummary.h"
 #include "platform/engine/DateTime.h"
 
+namespace engine {
+class Component;
+class GameObject;
+}  // namespace engine
+
 namespace match {
+
+/// Shows or hides an object (or a component's object); none is left alone.
+void Show(engine::GameObject* go, bool on);
+void Show(engine::Component* c, bool on);
+/// The object named `name` anywhere below `root`; none when there is none.
+engine::GameObject* Child(engine::GameObject* root, const char* name);
 
 /// "{0:hh\:mm\:ss}": the hours of the day part, minutes and seconds, two digits each; whole days
 /// are not shown.

@@ -25,16 +25,11 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
 
+using match::Child;
+using match::Show;
+
 namespace {
 EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
-void Show(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
-void Show(engine::Component* c, bool on) { Show(c ? c->gameObject() : nullptr, on); }
-engine::GameObject* Child(engine::GameObject* root, const char* name) {
-  engine::Transform* t = GameUtility::FindDeepChild(root, name);
-  return t ? t->gameObject() : nullptr;
-}
 ChallengeMatchPlayerItem* Row(engine::GameObject* root, const char* name) {
   engine::GameObject* go = Child(root, name);
   return go ? go->GetComponent<ChallengeMatchPlayerItem>() : nullptr;

@@ -1,3 +1,4 @@
+#include "match/ChallengeRows.h"
 #include "match/GlobalChallengeMatchPlane.h"
 
 #include "app/events/EventDispatcher.h"
@@ -17,15 +18,11 @@
 
 engine::Ref<GlobalChallengeMatchPlane> GlobalChallengeMatchPlane::instance;
 
+using match::Child;
+using match::Show;
+
 namespace {
 EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
-void Show(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
-engine::GameObject* Child(engine::GameObject* root, const char* name) {
-  engine::Transform* t = GameUtility::FindDeepChild(root, name);
-  return t ? t->gameObject() : nullptr;
-}
 }  // namespace
 
 void GlobalChallengeMatchPlane::Awake() {

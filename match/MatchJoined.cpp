@@ -169,6 +169,7 @@ void MatchManager::OnUserLogined(const CallbackLoginMessage& message) {
   if (ProfileCacheManager::Instance)
     ProfileCacheManager::Instance->AddProfileListner(engine::Application::deviceUniqueIdentifier());
   for (const std::string& id : GetJoinedMatches()) GetMatchSummaryData(id, true, nullptr);
+  ResumeClaims();
 }
 
 void MatchManager::OnLogOut(const CallbackLogOut& message) {

@@ -78,6 +78,8 @@ class MatchManager : public engine::Behaviour {
   static constexpr int MatchTopPlayersCount = 20;
   /// Stored settings key of the claimed matches: match id -> coins paid.
   static constexpr const char* ClaimedMatchesKey = "ClaimedMatches";
+  /// Stored settings key of claims begun and not finished: match id -> the share worked out.
+  static constexpr const char* ClaimsInProgressKey = "ClaimsInProgress";
 
   /// Signed in with a cloud database to talk to.
   static bool SignedIn();
@@ -123,6 +125,8 @@ class MatchManager : public engine::Behaviour {
   /// Calls back with whether coins were paid now and how many.
   void ClaimMatchReward(const std::string& matchId, std::function<void(bool, int)> callback);
   static bool IsClaimed(const std::string& matchId);
+  /// Goes on with the claims a stopped run left in progress (at sign-in).
+  void ResumeClaims();
 
   /// Parses an app link and loads its match: callback(summary, challenger) for a match that
   /// loads, callback(none, challenger) for "default-home", callback(none, none) when signed out;
@@ -199,6 +203,7 @@ class MatchManager : public engine::Behaviour {
   std::map<std::string, std::shared_ptr<MatchSummary>> MatchSummaryData;
   std::set<std::string> claimsInFlight_;
   std::set<std::string> createdIds_;
+  void FinishClaim(const std::string& id, int reward, bool resumed, std::function<void(bool, int)> done);
   void TryCreate(std::string matchName, int bet, int durationInMins, int maxPlayers, double score,
                  engine::DateTime start, int attempt, SummaryCallback callback);
 

@@ -20,8 +20,8 @@ const std::string& Device() { return engine::Application::deviceUniqueIdentifier
 
 cloud::DatabaseReference Root() { return cloud::Database::DefaultInstance()->GetReference(""); }
 
-cloud::Variant::Map Ledger() {
-  auto parsed = cloud::Variant::FromJson(engine::Prefs::GetString(MatchManager::ClaimedMatchesKey, "{}"));
+cloud::Variant::Map StoredMap(const char* key) {
+  auto parsed = cloud::Variant::FromJson(engine::Prefs::GetString(key, "{}"));
   return parsed && parsed->isMap() ? parsed->map() : cloud::Variant::Map{};
 }
 
@@ -275,7 +275,7 @@ int MatchManager::CalculateMatchReward(const MatchSummary* summary) {
   return 0;
 }
 
-bool MatchManager::IsClaimed(const std::string& matchId) { return Ledger().count(matchId) > 0; }
+bool MatchManager::IsClaimed(const std::string& matchId) { return StoredMap(ClaimedMatchesKey).count(matchId) > 0; }
 
 void MatchManager::GetMatchReward(const std::string& matchId,
                                   std::function<void(bool, bool, int, std::string)> rewardCallback) {
@@ -298,36 +298,60 @@ void MatchManager::ClaimMatchReward(const std::string& matchId, std::function<vo
   if (!match::IsMatchId(matchId) || IsClaimed(matchId) || claimsInFlight_.count(matchId)) return done(false, 0);
   claimsInFlight_.insert(matchId);
   engine::Ref<MatchManager> self(this);
+  // A claim this install began before it stopped goes on with the share it had worked out.
+  cloud::Variant::Map pending = StoredMap(ClaimsInProgressKey);
+  if (auto it = pending.find(matchId); it != pending.end())
+    return FinishClaim(matchId, match::CountValue(it->second).value_or(0), true, done);
   GetMatchReward(matchId, [self, done](bool error, bool finished, int reward, std::string id) {
     if (!self) return done(false, 0);
     if (error || !finished) {
       self->claimsInFlight_.erase(id);
       return done(false, 0);
     }
-    // One claim per device id, whatever happens to this install: the marker is made only where
-    // none is.
-    auto marker = Root().Child(MatchClaimsKey).ChildKey(id).ChildKey(Device());
-    auto claimedBefore = std::make_shared<bool>(false);
-    auto task = marker.RunTransaction([reward, claimedBefore](cloud::MutableData& data) {
-      *claimedBefore = !data.value().isNull();
-      if (*claimedBefore) return cloud::TransactionResult::Abort();
-      data.SetValue(reward);
-      return cloud::TransactionResult::Success(data);
-    });
-    task->ContinueWith([self, done, id, reward, task, claimedBefore](const cloud::Task& t) {
-      if (!self) return done(false, 0);
-      self->claimsInFlight_.erase(id);
-      // A failed write may be retried; a marker already there means this device was paid before.
-      if (!t.isCompletedSuccessfully() && !*claimedBefore) return done(false, 0);
-      bool pay = t.isCompletedSuccessfully() && task->committed() && !*claimedBefore;
-      // The coins, the ledger entry and the joined list change in this frame, so the frame's
-      // settings write keeps all three or none.
-      cloud::Variant::Map ledger = Ledger();
-      ledger[id] = pay ? reward : 0;
-      engine::Prefs::SetString(ClaimedMatchesKey, cloud::Variant(ledger).ToJson());
-      if (pay && reward > 0) GamePlayData::Instance().AddCoinNum(reward);
-      self->RemoveMatch(id);
-      done(pay, pay ? reward : 0);
-    });
+    // Written to the disk before the cloud is asked: a run killed once the marker is made finds
+    // the claim here and pays it, instead of finding only a marker and paying nothing.
+    cloud::Variant::Map pending = StoredMap(ClaimsInProgressKey);
+    pending[id] = reward;
+    engine::Prefs::SetString(ClaimsInProgressKey, cloud::Variant(pending).ToJson());
+    engine::Prefs::Flush();
+    self->FinishClaim(id, reward, false, done);
   });
+}
+
+void MatchManager::FinishClaim(const std::string& id, int reward, bool resumed, std::function<void(bool, int)> done) {
+  engine::Ref<MatchManager> self(this);
+  // One claim per device id, whatever happens to this install: the marker is made only where
+  // none is.
+  auto marker = Root().Child(MatchClaimsKey).ChildKey(id).ChildKey(Device());
+  auto claimedBefore = std::make_shared<bool>(false);
+  auto task = marker.RunTransaction([reward, claimedBefore](cloud::MutableData& data) {
+    *claimedBefore = !data.value().isNull();
+    if (*claimedBefore) return cloud::TransactionResult::Abort();
+    data.SetValue(reward);
+    return cloud::TransactionResult::Success(data);
+  });
+  task->ContinueWith([self, done, id, reward, resumed, task, claimedBefore](const cloud::Task& t) {
+    if (!self) return done(false, 0);
+    self->claimsInFlight_.erase(id);
+    // A failed write is tried again at the next claim; the claim stays in progress.
+    if (!t.isCompletedSuccessfully() && !*claimedBefore) return done(false, 0);
+    // A marker found by a claim begun afresh was made by an earlier install, which was paid; one
+    // found by a resumed claim is this claim's own, made before the run stopped.
+    bool pay = (t.isCompletedSuccessfully() && task->committed() && !*claimedBefore) || (*claimedBefore && resumed);
+    // The coins, the ledger entry, the end of the claim in progress and the joined list change in
+    // this frame, so the frame's settings write keeps all of them or none.
+    cloud::Variant::Map ledger = StoredMap(ClaimedMatchesKey);
+    ledger[id] = pay ? reward : 0;
+    engine::Prefs::SetString(ClaimedMatchesKey, cloud::Variant(ledger).ToJson());
+    cloud::Variant::Map pending = StoredMap(ClaimsInProgressKey);
+    pending.erase(id);
+    engine::Prefs::SetString(ClaimsInProgressKey, cloud::Variant(pending).ToJson());
+    if (pay && reward > 0) GamePlayData::Instance().AddCoinNum(reward);
+    self->RemoveMatch(id);
+    done(pay, pay ? reward : 0);
+  });
+}
+
+void MatchManager::ResumeClaims() {
+  for (const auto& [id, reward] : StoredMap(ClaimsInProgressKey)) ClaimMatchReward(id, nullptr);
 }

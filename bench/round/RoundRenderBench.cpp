@@ -98,6 +98,16 @@ void Split(engine::testing::Harness& h, const char* view) {
   }
 }
 
+/// The cloud stand-ins and the main-thread queue as a new run finds them, on a local network.
+void FreshServices() {
+  cloud::Database::ResetDefaultInstance();
+  cloud::Auth::DefaultInstance().Reset();
+  cloud::App::Reset();
+  cloud::RemoteConfig::DefaultInstance().Reset();
+  engine::MainThread::Clear();
+  engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
 std::unique_ptr<engine::SdlGlBackend> Window(std::string& error) {
   engine::SdlGlBackend::Options o;
   o.width = 750;
@@ -134,12 +144,7 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
   for (auto _ : state) {
     double scale = 0, range = 0, scoped = 0;
     {
-      cloud::Database::ResetDefaultInstance();
-      cloud::Auth::DefaultInstance().Reset();
-      cloud::App::Reset();
-      cloud::RemoteConfig::DefaultInstance().Reset();
-      engine::MainThread::Clear();
-      engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+      FreshServices();
       engine::testing::Harness h;
       auto window = Window(error);
       if (!window) {
@@ -197,12 +202,7 @@ void BM_RenderedDuelFrame(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    cloud::Database::ResetDefaultInstance();
-    cloud::Auth::DefaultInstance().Reset();
-    cloud::App::Reset();
-    cloud::RemoteConfig::DefaultInstance().Reset();
-    engine::MainThread::Clear();
-    engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    FreshServices();
     engine::testing::Harness h;
     auto window = Window(error);
     if (!window) {
@@ -253,12 +253,7 @@ void BM_RenderedLevelScenes(benchmark::State& state) {
     const char* scene;
   } scenes[] = {{4, "Scene1"}, {22, "Scene5"}, {25, "Scene3"}, {41, "Scene18"}, {51, "Scene64"}};
   for (auto _ : state) {
-    cloud::Database::ResetDefaultInstance();
-    cloud::Auth::DefaultInstance().Reset();
-    cloud::App::Reset();
-    cloud::RemoteConfig::DefaultInstance().Reset();
-    engine::MainThread::Clear();
-    engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    FreshServices();
     engine::testing::Harness h;
     auto window = Window(error);
     if (!window) {

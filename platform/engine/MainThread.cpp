@@ -1,5 +1,6 @@
 #include "platform/engine/MainThread.h"
 
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 
@@ -15,11 +16,23 @@ std::deque<std::function<void()>>& Queue() {
   static std::deque<std::function<void()>> q;
   return q;
 }
+std::condition_variable& Posted() {
+  static std::condition_variable c;
+  return c;
+}
 }  // namespace
 
 void MainThread::Post(std::function<void()> work) {
-  std::lock_guard lock(QueueMutex());
-  Queue().push_back(std::move(work));
+  {
+    std::lock_guard lock(QueueMutex());
+    Queue().push_back(std::move(work));
+  }
+  Posted().notify_one();
+}
+
+bool MainThread::Wait(std::chrono::microseconds limit) {
+  std::unique_lock lock(QueueMutex());
+  return Posted().wait_for(lock, limit, [] { return !Queue().empty(); });
 }
 
 void MainThread::Drain() {

@@ -1,5 +1,6 @@
 #pragma once
 // Completions from worker threads (web, cloud, store, ads) reach the game through here.
+#include <chrono>
 #include <functional>
 
 namespace engine {
@@ -13,6 +14,9 @@ class MainThread {
   static void Drain();
   /// Number of items waiting.
   static std::size_t Pending();
+  /// Blocks until something is posted or `limit` passes (a loop with nothing to draw, such as a
+  /// headless device, sleeps here instead of polling). True when something is waiting.
+  static bool Wait(std::chrono::microseconds limit);
   /// Drops everything waiting (engine shutdown).
   static void Clear();
 };

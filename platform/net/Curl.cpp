@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <iterator>
 #include <mutex>
 
@@ -65,6 +66,13 @@ void LoadOnce(Loader& l) {
                         Resolve(lib, "curl_multi_wakeup", a.multi_wakeup, l.error)};
   bool all = std::all_of(std::begin(found), std::end(found), [](bool f) { return f; });
   if (!all) return;
+  // libcurl brings its own libcrypto (ours is linked in and kept private, see docs/startup.md).
+  // Started here, before curl starts it, without its teardown at exit: that would run before the
+  // threads making requests are joined (they were started before curl was loaded) and lose their
+  // per-thread state. Its memory goes with the process, as libcurl's does.
+  using InitCrypto = int (*)(uint64_t, const void*);
+  if (auto initCrypto = reinterpret_cast<InitCrypto>(dlsym(lib, "OPENSSL_init_crypto")))
+    initCrypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
   if (CURLcode code = globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
     l.error = "libcurl cannot start (" + std::string(a.easy_strerror(code)) + ")";
     return;

@@ -36,8 +36,9 @@ struct Api {
 /// nullptr, with the reason in `error`, when the library is missing or lacks a function.
 const Api* Load(std::string* error = nullptr);
 /// Whoever owns threads that will call curl calls this before starting them (it is cheap and loads
-/// nothing): it starts OpenSSL's core, so that OpenSSL's own teardown at exit comes after those
-/// threads have been joined and their per-thread state is freed, not leaked.
+/// nothing): it starts the program's own OpenSSL core, so that its teardown at exit comes after
+/// those threads have been joined and their per-thread state is freed, not leaked. (The copy that
+/// libcurl brings is started by Load() without a teardown at exit.)
 void Prepare();
 /// True once libcurl is in the process.
 bool Loaded();

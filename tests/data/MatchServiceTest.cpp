@@ -140,6 +140,27 @@ TEST_F(MatchServiceTest, AFinishedMatchIsPaidOnce) {
   EXPECT_TRUE(error);
 }
 
+// A run stopped inside a claim: the claim in progress was on the disk before the cloud was asked,
+// so the next run pays it once whether or not the marker had been made.
+TEST_F(MatchServiceTest, AClaimCutShortIsPaidOnceByTheNextRun) {
+  for (bool markerMade : {true, false}) {
+    SCOPED_TRACE(markerMade);
+    const std::string id = markerMade ? "20260304110000-peer" : "20260304110001-peer";
+    Seed(id, 500, {{"peer", Entry(10.0, 500)}, {Me(), Entry(20.0, 500)}}, "2026/03/04 11:00:00");
+    if (markerMade) Write("MatchClaims/" + id + "/" + Me(), Variant(700));
+    engine::Prefs::SetString(MatchManager::ClaimsInProgressKey, R"({")" + id + R"(": 700})");
+    int coins = GamePlayData::Instance().GetCurrentCoinNum();
+    service->ResumeClaims();
+    ASSERT_TRUE(StepUntil([&] { return MatchManager::IsClaimed(id); }));
+    EXPECT_EQ(GamePlayData::Instance().GetCurrentCoinNum(), coins + 700);
+    EXPECT_EQ(engine::Prefs::GetString(MatchManager::ClaimsInProgressKey), "{}");
+    EXPECT_EQ(Read("MatchClaims/" + id + "/" + Me()).int64Value(), 700);
+    service->ClaimMatchReward(id, nullptr);
+    harness->Step(5);
+    EXPECT_EQ(GamePlayData::Instance().GetCurrentCoinNum(), coins + 700);
+  }
+}
+
 // ---- the opponent pool ----
 
 class MatchPoolTest : public MatchServiceTest {

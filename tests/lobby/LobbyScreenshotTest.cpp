@@ -108,6 +108,18 @@ TEST_F(LobbyScreenshotTest, LevelMapAtLevel25) {
   Shot("level-card.png");
 }
 
+// Matchmaking on the forest card: searching with the avatars rolling, then the opponent found and the pot filled.
+TEST_F(LobbyScreenshotTest, Matchmaking) {
+  engine::Prefs::SetInt("CurrentCoinNum", 3000);
+  ASSERT_TRUE(StartInLobby());
+  GamePlayData::Instance().currentClassicLevelInfo = GamePlayData::Instance().classicLevelInfoList[0];
+  UIMainController::instance->HttpPush(UIType::AutoMatch);
+  harness->Advance(1.0);
+  Shot("matchmaking-searching.png");
+  harness->Advance(5.0);
+  Shot("matchmaking-found.png");
+}
+
 // Twenty rivals with names, flags and built-in avatars on the global board.
 TEST_F(LobbyScreenshotTest, TheLeaderboardWith20Players) {
   ASSERT_TRUE(SignedIn());

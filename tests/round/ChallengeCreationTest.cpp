@@ -40,6 +40,25 @@ class ChallengeCreationTest : public RoundTest {
     return w && w->activeInHierarchy() ? w->GetComponent<TwiceChallengePlane>() : nullptr;
   }
   int Coins() const { return GamePlayData::Instance().GetCurrentCoinNum(); }
+  /// Level 7 finished with 5000 coins and its challenge confirmed while the cloud holds the
+  /// creation's first look for a free id: the bet is paid and the creation waits.
+  void ConfirmWithTheCloudHeld() {
+    FinishLevel7With(5000);
+    auto db = cloud::Database::DefaultInstance();
+    db->faults().Set(cloud::DatabaseOperation::Get, cloud::Fault::Hang(1));
+    ASSERT_TRUE(player->Click("Button_Challenge"));
+    harness->Step();
+    ASSERT_TRUE(player->Click("Button_Sure"));
+    harness->Step();
+    ASSERT_EQ(db->heldCount(), 1u);
+    EXPECT_EQ(Coins(), 3800);
+  }
+  static void RefuseEveryWrite() {
+    auto db = cloud::Database::DefaultInstance();
+    for (auto op : {cloud::DatabaseOperation::Set, cloud::DatabaseOperation::Update, cloud::DatabaseOperation::Transaction,
+                    cloud::DatabaseOperation::Get})
+      db->faults().Set(op, cloud::Fault::Fail("write refused"));
+  }
 };
 
 TEST(ChallengeScoreTest, TheTimeGoesIntoTheFractionOnlyForScoredGamesUnderAThousandSeconds) {
@@ -94,10 +113,7 @@ TEST_F(ChallengeCreationTest, OneCoinShortOpensTheNotEnoughDialogAndPaysNothing)
 
 TEST_F(ChallengeCreationTest, AFailedWriteGivesTheBetBack) {
   FinishLevel7With(5000);
-  auto db = cloud::Database::DefaultInstance();
-  for (auto op : {cloud::DatabaseOperation::Set, cloud::DatabaseOperation::Update, cloud::DatabaseOperation::Transaction,
-                  cloud::DatabaseOperation::Get})
-    db->faults().Set(op, cloud::Fault::Fail("write refused"));
+  RefuseEveryWrite();
   ASSERT_TRUE(player->Click("Button_Challenge"));
   harness->Step();
   ASSERT_TRUE(player->Click("Button_Sure"));
@@ -107,15 +123,8 @@ TEST_F(ChallengeCreationTest, AFailedWriteGivesTheBetBack) {
 }
 
 TEST_F(ChallengeCreationTest, TapsWhileTheCreationIsOnItsWayPayNothingMore) {
-  FinishLevel7With(5000);
   auto db = cloud::Database::DefaultInstance();
-  db->faults().Set(cloud::DatabaseOperation::Get, cloud::Fault::Hang(1));  // the free-id look waits
-  ASSERT_TRUE(player->Click("Button_Challenge"));
-  harness->Step();
-  ASSERT_TRUE(player->Click("Button_Sure"));
-  harness->Step();
-  ASSERT_EQ(db->heldCount(), 1u);
-  EXPECT_EQ(Coins(), 3800);
+  ASSERT_NO_FATAL_FAILURE(ConfirmWithTheCloudHeld());
   for (int tap = 0; tap < 2; ++tap) {
     if (player->Click("Button_Challenge")) harness->Step();
     EXPECT_FALSE(Confirm()) << "no second confirm while the first creation is on its way";
@@ -132,21 +141,12 @@ TEST_F(ChallengeCreationTest, TapsWhileTheCreationIsOnItsWayPayNothingMore) {
 }
 
 TEST_F(ChallengeCreationTest, AWriteThatFailsAfterTheResultScreenIsGoneStillGivesTheBetBack) {
-  FinishLevel7With(5000);
   auto db = cloud::Database::DefaultInstance();
-  db->faults().Set(cloud::DatabaseOperation::Get, cloud::Fault::Hang(1));
-  ASSERT_TRUE(player->Click("Button_Challenge"));
-  harness->Step();
-  ASSERT_TRUE(player->Click("Button_Sure"));
-  harness->Step();
-  ASSERT_EQ(db->heldCount(), 1u);
-  EXPECT_EQ(Coins(), 3800);
+  ASSERT_NO_FATAL_FAILURE(ConfirmWithTheCloudHeld());
   ASSERT_TRUE(player->Click("Button_Return"));
   ASSERT_TRUE(player->StepUntil([&] { return player->InLobby(); }, 10, "the lobby"));
   EXPECT_FALSE(Settlement::Instance) << "the result screen is gone";
-  for (auto op : {cloud::DatabaseOperation::Set, cloud::DatabaseOperation::Update, cloud::DatabaseOperation::Transaction,
-                  cloud::DatabaseOperation::Get})
-    db->faults().Set(op, cloud::Fault::Fail("write refused"));
+  RefuseEveryWrite();
   db->ReleaseHeld();
   ASSERT_TRUE(player->StepUntil([&] { return Coins() == 5000; }, 5, "the refund"));
   harness->Advance(1);

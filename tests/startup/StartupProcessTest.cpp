@@ -74,9 +74,9 @@ bool Maps(const ProgramRun& run, const std::string& prefix) {
   return false;
 }
 
-// Loaded only by a window or by a web request.
+// Loaded only by a window, by a web request or by the first text shaped.
 const char* const kOnDemand[] = {"longshot-sdl_gl.so", "libSDL2-2.0", "libSDL2_mixer", "libepoxy", "libGL",
-                                 "libX11", "libcurl"};
+                                 "libX11", "libcurl", "libharfbuzz"};
 
 std::string DataDir(const std::string& name) { return LONGSHOT_BINARY_DIR "/test-data/startup-" + name; }
 

@@ -219,7 +219,7 @@ std::optional<Caller> Service::Identify(const HttpRequest& r) const {
     c.uid = "admin";
     return c;
   }
-  Lock lock(*this);
+  std::lock_guard lock(tokensMutex_);
   auto it = tokens_.find(hash);
   if (it == tokens_.end()) return std::nullopt;
   c.signedIn = true;
@@ -279,7 +279,7 @@ HttpResponse Service::HandleData(const HttpRequest& r, const Caller& caller) {
   if (r.method == "PUT" || r.method == "POST") {
     NodePtr value;
     if (r.method == "POST") {
-      Lock lock(*this);
+      std::lock_guard lock(pushIdsMutex_);
       answerName = pushIds_.Next(Now());
       path = path.ChildKey(answerName);
     }
@@ -320,10 +320,8 @@ HttpResponse Service::HandleData(const HttpRequest& r, const Caller& caller) {
   const std::string* print = r.Param("print");
   const bool silent = print && *print == "silent";
   HttpResponse res;
-  {
-    Lock lock(*this);
-    Outcome o = CommitLocked(caller, std::move(writes), true, ifMatch.empty() ? nullptr : &ifMatch);
-    if (o.refused) return o.refusal;
+  Job job{&caller, std::move(writes), ifMatch.empty() ? nullptr : &ifMatch, {}, {}};
+  job.answer = [&](const Outcome& o) {
     res.headers.emplace_back(rest::kVersionHeader, std::to_string(o.version));
     if (!ifMatch.empty() || r.Header("x-firebase-etag") == "true")
       res.headers.emplace_back("ETag", ETagOf(At(root_, written.empty() ? path : written.front())));
@@ -341,12 +339,28 @@ HttpResponse Service::HandleData(const HttpRequest& r, const Caller& caller) {
     } else {
       res.body = Node::ToJson(At(root_, path));
     }
-  }
+  };
+  Submit(job);
+  if (job.outcome.refused) return job.outcome.refusal;
   return res;
 }
 
 Service::Outcome Service::CommitLocked(const Caller& caller, Writes writes, bool checkRules, const std::string* ifMatch,
                                       bool dryRun) {
+  const uint64_t before = version_;
+  std::vector<Applied> applied(1);
+  Outcome o = ApplyLocked(caller, std::move(writes), checkRules, ifMatch, dryRun, applied[0]);
+  if (o.refused || dryRun) return o;
+  std::string why;
+  if (!StoreLocked(applied, before, why)) {
+    o.refused = true;
+    o.refusal = HttpResponse::Error(500, "The write could not be stored: " + why);
+  }
+  return o;
+}
+
+Service::Outcome Service::ApplyLocked(const Caller& caller, Writes writes, bool checkRules, const std::string* ifMatch,
+                                     bool dryRun, Applied& applied) {
   Outcome o;
   if (ifMatch && !writes.empty()) {
     NodePtr current = At(root_, writes.front().first);
@@ -362,18 +376,19 @@ Service::Outcome Service::CommitLocked(const Caller& caller, Writes writes, bool
   const uint64_t version = version_ + 1;
   // Written in place (a node copied only where a reader still holds it, so a write costs what it
   // touches, not the size of its siblings), with what was there kept to put back on a refusal.
-  std::vector<std::pair<Path, NodePtr>> old;
+  auto& old = applied.old;
   old.reserve(writes.size());
   for (auto& w : writes) old.emplace_back(w.first, At(root_, w.first));
-  std::vector<Path> paths, changed;
+  std::vector<Path> paths;
   for (auto& [p, v] : writes) {
     const NodePtr* cur = Node::Find(root_, p);
     Node::Prepare(v, version, now, cur ? cur->get() : nullptr);
-    if (WriteAt(root_, p, std::move(v), version)) changed.push_back(p);
+    if (WriteAt(root_, p, std::move(v), version)) applied.changed.push_back(p);
     paths.push_back(p);
   }
   auto undo = [&] {
     for (auto it = old.rbegin(); it != old.rend(); ++it) WriteAt(root_, it->first, it->second, version);
+    applied = {};
   };
   if (checkRules && rules_ && !caller.admin) {
     std::string why = rules_->CheckWrite(TreeBefore(root_, old), TreeOf(root_), paths, caller, now);
@@ -388,20 +403,80 @@ Service::Outcome Service::CommitLocked(const Caller& caller, Writes writes, bool
     undo();
     return o;
   }
-  if (!changed.empty()) {
-    std::string why;
-    if (!storage_->Write(root_, changed, version, &why)) {
-      undo();
-      o.refused = true;
-      o.refusal = HttpResponse::Error(500, "The write could not be stored: " + why);
-      return o;
-    }
-  }
   version_ = version;
-  for (auto& [name, index] : indexes_) index->Update(root_, changed);
-  NotifyLocked(root_, paths, version);
+  for (auto& [name, index] : indexes_) index->Update(root_, applied.changed);
+  NotifyLocked(root_, paths, version, applied.events);
   o.version = version;
   return o;
+}
+
+bool Service::StoreLocked(std::vector<Applied>& applied, uint64_t before, std::string& why) {
+  std::vector<Path> changed;
+  for (auto& a : applied) changed.insert(changed.end(), a.changed.begin(), a.changed.end());
+  if (!changed.empty() && !storage_->Write(root_, changed, version_, &why)) {
+    for (auto a = applied.rbegin(); a != applied.rend(); ++a)
+      for (auto it = a->old.rbegin(); it != a->old.rend(); ++it) WriteAt(root_, it->first, it->second, version_);
+    version_ = before;
+    for (auto& [name, index] : indexes_) index->Update(root_, changed);
+    return false;
+  }
+  for (auto& a : applied)
+    for (auto& e : a.events) {
+      if (e.last)
+        e.out->Finish(*e.text);
+      else if (e.out->QueueQuietly(*e.text))
+        wakes_.push_back(std::move(e.out));
+    }
+  return true;
+}
+
+void Service::Submit(Job& job) {
+  std::unique_lock queue(commitMutex_);
+  commitQueue_.push_back(&job);
+  while (!job.done) {
+    if (committing_) {
+      committed_.wait(queue);
+      continue;
+    }
+    // This request leads the next commit: it makes every request waiting, its own included.
+    committing_ = true;
+    std::vector<Job*> batch;
+    batch.swap(commitQueue_);
+    queue.unlock();
+    struct Release {
+      Service& s;
+      std::vector<Job*>& batch;
+      std::unique_lock<std::mutex>& queue;
+      ~Release() {
+        queue.lock();
+        for (Job* j : batch) j->done = true;
+        s.committing_ = false;
+        s.committed_.notify_all();
+      }
+    } release{*this, batch, queue};
+    CommitBatch(batch);
+  }
+}
+
+void Service::CommitBatch(const std::vector<Job*>& batch) {
+  Lock lock(*this);
+  const uint64_t before = version_;
+  std::vector<Applied> applied;
+  std::vector<Job*> made;
+  for (Job* job : batch) {
+    Applied a;
+    job->outcome = ApplyLocked(*job->caller, std::move(job->writes), true, job->ifMatch, false, a);
+    if (job->outcome.refused) continue;
+    applied.push_back(std::move(a));
+    made.push_back(job);
+    if (job->answer) job->answer(job->outcome);
+  }
+  std::string why;
+  if (!StoreLocked(applied, before, why))
+    for (Job* job : made) {
+      job->outcome.refused = true;
+      job->outcome.refusal = HttpResponse::Error(500, "The write could not be stored: " + why);
+    }
 }
 
 DataSnapshot Service::SelectLocked(const NodePtr& root, const QueryParams& q) {
@@ -438,8 +513,9 @@ std::pair<const char*, std::string> Service::StreamEventLocked(const Listen& l, 
   return {"patch", EventData("/", data)};
 }
 
-void Service::NotifyLocked(const NodePtr& root, const std::vector<Path>& paths, uint64_t version) {
-  std::map<std::string, std::string> byLocation;
+void Service::NotifyLocked(const NodePtr& root, const std::vector<Path>& paths, uint64_t version,
+                           std::vector<Event>& out) {
+  std::map<std::string, std::shared_ptr<const std::string>> byLocation;
   for (auto& [ptr, l] : listens_) {
     bool related = false;
     for (auto& p : paths)
@@ -449,18 +525,19 @@ void Service::NotifyLocked(const NodePtr& root, const std::vector<Path>& paths, 
       }
     if (!related) continue;
     if (!CanReadLocked(root, l.query.path, l.caller)) {
-      l.out->Finish(rest::EventText("cancel", Quoted(kPermissionDenied), version));
+      out.push_back({l.out, std::make_shared<const std::string>(
+                                rest::EventText("cancel", Quoted(kPermissionDenied), version)), true});
       continue;
     }
     // Streams of one location see one event: a room many devices follow is written out once.
-    std::string made;
-    std::string* text = &made;
+    std::shared_ptr<const std::string> made;
+    std::shared_ptr<const std::string>* text = &made;
     if (l.query.IsDefault()) text = &byLocation[l.query.path.ToString()];
-    if (text->empty()) {
+    if (!*text) {
       auto [name, data] = StreamEventLocked(l, root, paths);
-      *text = rest::EventText(name, data, version);
+      *text = std::make_shared<const std::string>(rest::EventText(name, data, version));
     }
-    if (l.out->QueueQuietly(*text)) wakes_.push_back(l.out);
+    out.push_back({l.out, *text, false});
   }
 }
 
@@ -576,6 +653,7 @@ HttpResponse Service::SignUp() {
   std::string why;
   Lock lock(*this);
   if (!storage_->AddUser(hash, uid, &why)) return HttpResponse::Error(500, "The sign-in could not be stored: " + why);
+  std::lock_guard tokens(tokensMutex_);
   tokens_[hash] = uid;
   return HttpResponse::Json("{\"uid\":" + Quoted(uid) + ",\"token\":" + Quoted(token) + "}");
 }

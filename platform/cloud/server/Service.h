@@ -15,7 +15,9 @@
 // the number of the write it shows as its id, so a client can tell when its streams have caught up.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -100,6 +102,29 @@ class Service {
     uint64_t version = 0;
   };
   using Writes = std::vector<std::pair<Path, NodePtr>>;
+  // An event for one stream, held until the write it shows is stored.
+  struct Event {
+    std::shared_ptr<EventStream> out;
+    std::shared_ptr<const std::string> text;
+    bool last = false;  // the stream ends after it
+  };
+  // A change applied to the tree in memory and not stored yet: what to put back, and its events.
+  struct Applied {
+    std::vector<std::pair<Path, NodePtr>> old;
+    std::vector<Path> changed;
+    std::vector<Event> events;
+  };
+  // One write request waiting for its commit. Requests that arrive while a commit runs are made in
+  // the next one, one after another in memory and in a single store transaction, each answered
+  // once that is stored (so a busy server pays one transaction and one lock for many writes).
+  struct Job {
+    const Caller* caller;
+    Writes writes;
+    const std::string* ifMatch;
+    std::function<void(const Outcome&)> answer;  // under the lock, right after the job's change
+    Outcome outcome;
+    bool done = false;
+  };
 
   // The service's lock. Streams given events under it are woken once it is released: a write's
   // readers then send while the next write is made, rather than taking the processor from the
@@ -128,7 +153,16 @@ class Service {
   /// checks it.
   Outcome CommitLocked(const Caller& caller, Writes writes, bool checkRules, const std::string* ifMatch = nullptr,
                        bool dryRun = false);
-  void NotifyLocked(const NodePtr& root, const std::vector<Path>& paths, uint64_t version);
+  /// Makes the change in memory (the next version) and derives its events, storing nothing.
+  Outcome ApplyLocked(const Caller& caller, Writes writes, bool checkRules, const std::string* ifMatch, bool dryRun,
+                      Applied& applied);
+  /// Stores the changes applied since `before` in one transaction and sends their events; puts
+  /// them all back (the reason in `why`) when they cannot be stored.
+  bool StoreLocked(std::vector<Applied>& applied, uint64_t before, std::string& why);
+  /// Runs `job` in the next group commit and returns once it is stored or refused.
+  void Submit(Job& job);
+  void CommitBatch(const std::vector<Job*>& batch);
+  void NotifyLocked(const NodePtr& root, const std::vector<Path>& paths, uint64_t version, std::vector<Event>& out);
   std::pair<const char*, std::string> StreamEventLocked(const Listen& l, const NodePtr& root,
                                                         const std::vector<Path>& paths);
   void EndSessionLocked(std::string id);  // by value: callers pass a key of the map it erases from
@@ -145,7 +179,14 @@ class Service {
   mutable std::vector<std::shared_ptr<EventStream>> wakes_;  // streams to wake when the lock is released
   NodePtr root_;
   uint64_t version_ = 0;
+  std::mutex commitMutex_;  // guards the three below
+  std::condition_variable committed_;
+  std::vector<Job*> commitQueue_;
+  bool committing_ = false;
+  // Apart from the service's lock, which a commit holds: every request looks up its token.
+  mutable std::mutex tokensMutex_;
   std::map<std::string, std::string> tokens_;  // token hash -> uid
+  std::mutex pushIdsMutex_;
   std::map<EventStream*, Listen> listens_;
   std::map<std::string, Session> sessions_;
   std::map<std::string, std::size_t> streamsPerUser_;

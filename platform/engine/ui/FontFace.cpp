@@ -3,30 +3,32 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
-#include <hb.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/ui/HarfBuzz.h"
 
 namespace engine::ui {
 
 std::unique_ptr<FontFace> FontFace::Load(std::shared_ptr<FT_LibraryRec_> library, const std::string& path,
                                          int index) {
+  const harfbuzz::Api* hb = harfbuzz::Load();
+  if (!hb) return nullptr;  // the reason is in the log
   FT_Face ftFace = nullptr;
   if (!library || FT_New_Face(library.get(), path.c_str(), index, &ftFace) != 0) {
     Log::Error("Font: cannot load \"" + path + "\"");
     return nullptr;
   }
-  hb_blob_t* blob = hb_blob_create_from_file_or_fail(path.c_str());
+  hb_blob_t* blob = hb->blob_create_from_file_or_fail(path.c_str());
   if (!blob) {
     FT_Done_Face(ftFace);
     Log::Error("Font: cannot read \"" + path + "\"");
     return nullptr;
   }
-  hb_face_t* hbFace = hb_face_create(blob, static_cast<unsigned>(index));
-  hb_blob_destroy(blob);
+  hb_face_t* hbFace = hb->face_create(blob, static_cast<unsigned>(index));
+  hb->blob_destroy(blob);
   std::unique_ptr<FontFace> face(new FontFace());
   face->library_ = std::move(library);
   face->path_ = path;
@@ -34,11 +36,11 @@ std::unique_ptr<FontFace> FontFace::Load(std::shared_ptr<FT_LibraryRec_> library
   face->id_ = ++nextId;
   face->familyName_ = ftFace->family_name ? ftFace->family_name : "";
   face->ftFace_ = ftFace;
-  face->hbFont_ = hb_font_create(hbFace);
-  hb_face_destroy(hbFace);
+  face->hbFont_ = hb->font_create(hbFace);
+  hb->face_destroy(hbFace);
   face->unitsPerEm_ = ftFace->units_per_EM > 0 ? ftFace->units_per_EM : 1000;
   // Unscaled font: every shaped advance is in font units and scales linearly with the size.
-  hb_font_set_scale(face->hbFont_, face->unitsPerEm_, face->unitsPerEm_);
+  hb->font_set_scale(face->hbFont_, face->unitsPerEm_, face->unitsPerEm_);
   face->ascender_ = ftFace->ascender;
   face->descender_ = ftFace->descender;
   face->lineHeight_ = ftFace->height > 0 ? ftFace->height : ftFace->ascender - ftFace->descender;
@@ -49,22 +51,22 @@ std::unique_ptr<FontFace> FontFace::Load(std::shared_ptr<FT_LibraryRec_> library
 }
 
 FontFace::~FontFace() {
-  if (hbFont_) hb_font_destroy(hbFont_);
+  if (hbFont_) harfbuzz::Load()->font_destroy(hbFont_);
   if (ftFace_) FT_Done_Face(ftFace_);  // before library_ goes
 }
 
 bool FontFace::HasGlyph(char32_t codepoint) const {
   hb_codepoint_t glyph = 0;
-  return hb_font_get_nominal_glyph(hbFont_, codepoint, &glyph) && glyph != 0;
+  return harfbuzz::Load()->font_get_nominal_glyph(hbFont_, codepoint, &glyph) && glyph != 0;
 }
 
 uint32_t FontFace::GlyphIndex(char32_t codepoint) const {
   hb_codepoint_t glyph = 0;
-  return hb_font_get_nominal_glyph(hbFont_, codepoint, &glyph) ? glyph : 0;
+  return harfbuzz::Load()->font_get_nominal_glyph(hbFont_, codepoint, &glyph) ? glyph : 0;
 }
 
 float FontFace::Advance(uint32_t glyph) const {
-  return static_cast<float>(hb_font_get_glyph_h_advance(hbFont_, glyph));
+  return static_cast<float>(harfbuzz::Load()->font_get_glyph_h_advance(hbFont_, glyph));
 }
 
 const GlyphExtents& FontFace::Extents(uint32_t glyph) const {
@@ -72,7 +74,7 @@ const GlyphExtents& FontFace::Extents(uint32_t glyph) const {
   if (it != extents_.end()) return it->second;
   hb_glyph_extents_t e{};
   GlyphExtents out;
-  if (hb_font_get_glyph_extents(hbFont_, glyph, &e)) {
+  if (harfbuzz::Load()->font_get_glyph_extents(hbFont_, glyph, &e)) {
     out.xMin = static_cast<float>(e.x_bearing);
     out.xMax = static_cast<float>(e.x_bearing + e.width);
     out.yMax = static_cast<float>(e.y_bearing);

@@ -1,12 +1,12 @@
 #include "platform/engine/ui/TextShaper.h"
 
 #include <fribidi.h>
-#include <hb.h>
 
 #include <algorithm>
 
 #include "platform/engine/ui/Font.h"
 #include "platform/engine/ui/FontFace.h"
+#include "platform/engine/ui/HarfBuzz.h"
 #include "platform/engine/ui/RichText.h"
 
 namespace engine::ui {
@@ -17,10 +17,10 @@ bool IsNeutralScript(hb_script_t s) {
 }
 
 // A fixed language per script, so shaping does not depend on the machine's locale.
-hb_language_t LanguageFor(hb_script_t script) {
-  static const hb_language_t arabic = hb_language_from_string("ar", -1);
-  static const hb_language_t chinese = hb_language_from_string("zh", -1);
-  static const hb_language_t english = hb_language_from_string("en", -1);
+hb_language_t LanguageFor(const harfbuzz::Api& hb, hb_script_t script) {
+  static const hb_language_t arabic = hb.language_from_string("ar", -1);
+  static const hb_language_t chinese = hb.language_from_string("zh", -1);
+  static const hb_language_t english = hb.language_from_string("en", -1);
   if (script == HB_SCRIPT_ARABIC) return arabic;
   if (script == HB_SCRIPT_HAN) return chinese;
   return english;
@@ -81,17 +81,19 @@ const std::vector<ShapedGlyph>& TextShaper::ShapeRun(const std::u32string& text,
     return it->second->second;
   }
 
-  hb_buffer_t* buffer = hb_buffer_create();
-  hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text.data() + start), end - start, 0, end - start);
-  hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-  hb_buffer_set_script(buffer, static_cast<hb_script_t>(script));
-  hb_buffer_set_language(buffer, LanguageFor(static_cast<hb_script_t>(script)));
-  hb_shape(face->hbFont(), buffer, nullptr, 0);
+  // A face exists, so HarfBuzz is loaded.
+  const harfbuzz::Api& hb = *harfbuzz::Load();
+  hb_buffer_t* buffer = hb.buffer_create();
+  hb.buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text.data() + start), end - start, 0, end - start);
+  hb.buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+  hb.buffer_set_script(buffer, static_cast<hb_script_t>(script));
+  hb.buffer_set_language(buffer, LanguageFor(hb, static_cast<hb_script_t>(script)));
+  hb.shape(face->hbFont(), buffer, nullptr, 0);
   ++shapeCount_;
 
   unsigned count = 0;
-  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+  const hb_glyph_info_t* infos = hb.buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* positions = hb.buffer_get_glyph_positions(buffer, &count);
   std::vector<ShapedGlyph> glyphs(count);
   for (unsigned g = 0; g < count; ++g) {
     glyphs[g].glyph = infos[g].codepoint;
@@ -100,7 +102,7 @@ const std::vector<ShapedGlyph>& TextShaper::ShapeRun(const std::u32string& text,
     glyphs[g].xOffset = static_cast<float>(positions[g].x_offset);
     glyphs[g].yOffset = static_cast<float>(positions[g].y_offset);
   }
-  hb_buffer_destroy(buffer);
+  hb.buffer_destroy(buffer);
 
   if (cache_.size() >= kCapacity) {
     cache_.erase(lru_.front().first);
@@ -117,7 +119,9 @@ ShapedText TextShaper::Shape(const RichText& rich, const Font& font, bool bold) 
   ShapedText out;
   out.levels.assign(n, 0);
   out.paragraphLevels.assign(n, 0);
-  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  const harfbuzz::Api* hb = harfbuzz::Load();
+  if (!hb) return out;  // no runs: nothing to draw (the reason is in the log)
+  hb_unicode_funcs_t* unicode = hb->unicode_funcs_get_default();
 
   int p = 0;
   while (p < n) {
@@ -131,7 +135,7 @@ ShapedText TextShaper::Shape(const RichText& rich, const Font& font, bool bold) 
     std::vector<hb_script_t> scripts(q - p);
     hb_script_t last = HB_SCRIPT_COMMON;
     for (int i = p; i < q; ++i) {
-      hb_script_t s = hb_unicode_script(unicode, text[i]);
+      hb_script_t s = hb->unicode_script(unicode, text[i]);
       if (!IsNeutralScript(s)) last = s;
       scripts[i - p] = IsNeutralScript(s) ? last : s;
     }
@@ -159,7 +163,7 @@ ShapedText TextShaper::Shape(const RichText& rich, const Font& font, bool bold) 
       bool charBold = bold || rich.StyleAt(i).bold;
       FacePick pick;
       // Neutral characters stay in the face of the run they are in, when it has them.
-      if (open && run.face && charBold == runBold && IsNeutralScript(hb_unicode_script(unicode, text[i])) &&
+      if (open && run.face && charBold == runBold && IsNeutralScript(hb->unicode_script(unicode, text[i])) &&
           run.face->HasGlyph(text[i])) {
         pick = {run.face, run.fakeBold};
       } else {

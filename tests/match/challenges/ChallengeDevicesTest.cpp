@@ -108,7 +108,7 @@ class ChallengeDevicesTest : public ::testing::Test {
     ASSERT_TRUE(server_.Start(dir_ + "/world", {"--rules", LONGSHOT_SOURCE_DIR "/assets/cloud/rules.json"}));
   }
   void TearDown() override {
-    for (auto& d : devices_) d->Stop();
+    // The devices (the test's own) have stopped by now.
     server_.Stop();
     std::filesystem::remove_all(dir_);
   }
@@ -117,7 +117,6 @@ class ChallengeDevicesTest : public ::testing::Test {
     std::vector<std::string> args = {"--data-dir", dir_ + "/" + name, "--cloud", server_.url()};
     if (!link.empty()) args.insert(args.end(), {"--url", link});
     EXPECT_TRUE(d.Start(args));
-    devices_.push_back(&d);
     auto w = Words(d.Line(120));
     return w.size() == 2 && w[0] == "ready" ? w[1] : "";
   }
@@ -140,7 +139,6 @@ class ChallengeDevicesTest : public ::testing::Test {
   }
   std::string dir_;
   cloudtest::ServerProcess server_;
-  std::vector<Device*> devices_;
 };
 
 TEST_F(ChallengeDevicesTest, ALinkChallengeIsAcceptedPlayedSeenLiveAndPaidOnceOnEachSide) {

@@ -78,8 +78,8 @@ class ChallengeScreenshotTest : public ChallengeTest {
 };
 
 TEST_F(ChallengeScreenshotTest, TheGlobalChallengesTheirDetailsAndAnInvitation) {
-  SeedChallenges();
   ASSERT_TRUE(SignedInLobby());
+  SeedChallenges();  // once the tables, and with them the avatar addresses, are read
   while (DialogTop() != UIType::UnKnown) UIMainController::instance->HttpPop();
   SetCoins(3000);
   UIMainController::instance->Push(UIType::GlobalChallengeMatchPlane);

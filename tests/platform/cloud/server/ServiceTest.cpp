@@ -2,10 +2,14 @@
 // behaviours a client relies on, event streams, and what the store keeps across a restart.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <random>
+#include <set>
+#include <thread>
 
 #include "ServiceFixture.h"
 #include "platform/cloud/QueryListeners.h"
+#include "platform/cloud/RestProtocol.h"
 #include "platform/cloud/Tree.h"
 #include "platform/cloud/server/QueryIndex.h"
 
@@ -215,6 +219,62 @@ TEST_F(ServiceTest, TheStoreKeepsEveryValueOneRowPerLeafAcrossARestart) {
   EXPECT_EQ(sqlite3_column_int(st, 0), 7 + 1 + 1) << "one row per leaf: w's seven, the deep one, leaf/below";
   sqlite3_finalize(st);
   sqlite3_close(db);
+}
+
+// Writes that arrive together share a commit: each is still answered with a number of its own,
+// once it is stored, and a stream sees every one in that order.
+TEST_F(ServiceTest, ConcurrentWritesAreEachAnsweredStoredAndStreamedInOrder) {
+  Open(false);
+  User u = SignUp();
+  auto room = OpenStream(u, "/room.json");
+  ASSERT_TRUE(room);
+  Events(*room);
+  constexpr int kThreads = 8, kEach = 60;
+  std::vector<std::vector<uint64_t>> versions(kThreads);
+  std::vector<int> counted(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i) {
+        auto put = Call(&u, "PUT", "/room/t" + std::to_string(t) + "_" + std::to_string(i) + ".json",
+                        std::to_string(i));
+        if (put.status == 200) versions[t].push_back(std::stoull(Header(put, std::string(cloud::rest::kVersionHeader))));
+        // A counter raised by compare-and-set: exactly the answered raises count.
+        for (int tries = 0; tries < 100; ++tries) {
+          auto read = Call(&u, "GET", "/count.json", "", {}, {{"x-firebase-etag", "true"}});
+          const int now = read.body == "null" ? 0 : std::stoi(read.body);
+          auto set = Call(&u, "PUT", "/count.json", std::to_string(now + 1), {}, {{"if-match", Header(read, "ETag")}});
+          if (set.status == 200) {
+            ++counted[t];
+            break;
+          }
+          ASSERT_EQ(set.status, 412) << set.body;
+        }
+      }
+    });
+  for (auto& t : threads) t.join();
+
+  std::set<uint64_t> all;
+  int raises = 0;
+  for (int t = 0; t < kThreads; ++t) {
+    ASSERT_EQ(versions[t].size(), std::size_t(kEach));
+    EXPECT_TRUE(std::is_sorted(versions[t].begin(), versions[t].end()));
+    all.insert(versions[t].begin(), versions[t].end());
+    raises += counted[t];
+  }
+  EXPECT_EQ(all.size(), std::size_t(kThreads * kEach)) << "every write has a number of its own";
+  bool closed = false;
+  const std::string text = room->Take(closed);
+  std::vector<uint64_t> ids;
+  for (std::size_t at = 0; (at = text.find("\nid: ", at)) != std::string::npos; at += 5)
+    ids.push_back(std::stoull(text.substr(at + 5)));
+  EXPECT_EQ(std::set<uint64_t>(ids.begin(), ids.end()), all) << "the room's stream shows each write once";
+  EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+
+  Open(false);  // a restart keeps what was answered
+  EXPECT_EQ(nlohmann::json::parse(Call(nullptr, "GET", "/room.json").body).size(), std::size_t(kThreads * kEach));
+  EXPECT_EQ(Call(nullptr, "GET", "/count.json").body, std::to_string(raises));
+  EXPECT_EQ(raises, kThreads * kEach);
 }
 
 TEST_F(ServiceTest, OnDisconnectWritesOfAServerThatDiedAreMadeAtItsNextStart) {

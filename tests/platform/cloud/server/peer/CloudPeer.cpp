@@ -43,7 +43,8 @@ template <class F>
 void Run(F done) {
   while (!done() && !InputClosed()) {
     engine::MainThread::Drain();
-    if (engine::MainThread::Pending() == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    // Woken by the next event; the limit only bounds how late a closed input is noticed.
+    engine::MainThread::Wait(std::chrono::milliseconds(20));
   }
 }
 
