@@ -1,0 +1,149 @@
+// Two devices on the local cloud server with its access rules, one after the other as two players
+// meet through the opponent pool: A finds the pool empty, duels a made-up opponent and is
+// recorded; B draws A's record, plays against it and replaces it with its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "data/GamePlayData.h"
+#include "match/MatchManager.h"
+#include "platform/cloud/App.h"
+#include "platform/cloud/Auth.h"
+#include "platform/cloud/Database.h"
+#include "platform/cloud/ServerConnection.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Harness.h"
+#include "platform/engine/MainThread.h"
+#include "platform/engine/Objects.h"
+#include "social/PersonaLoomManager.h"
+#include "social/PersonaLoomSolution.h"
+#include "social/ProfileCacheManager.h"
+#include "tests/platform/cloud/ServerProcess.h"
+
+namespace {
+
+using cloud::Variant;
+
+/// One device: its own data folder and sign-in, the profile module and the match service.
+struct Device {
+  std::unique_ptr<engine::testing::Harness> harness;
+  MatchManager* service = nullptr;
+  PersonaLoomManager* module = nullptr;
+
+  Device(const cloudtest::ServerProcess& server, const std::string& dir) {
+    std::filesystem::create_directories(dir);
+    harness = std::make_unique<engine::testing::Harness>(dir);
+    cloud::ServerConnection::Options o;
+    o.url = server.url();
+    o.tokenFile = dir + "/cloud-token.json";
+    o.deviceId = engine::Application::deviceUniqueIdentifier();
+    cloud::ServerConnection::SetDefault(cloud::ServerConnection::Create(o));
+    cloud::Database::ResetDefaultInstance();
+    cloud::Auth::DefaultInstance().Reset();
+    cloud::App::Reset();
+    auto* services = engine::GameObject::Create("Services");
+    engine::DontDestroyOnLoad(services);
+    module = services->AddComponent<PersonaLoomManager>();
+    services->AddComponent<ProfileCacheManager>();
+    service = services->AddComponent<MatchManager>();
+    service->GlobalMatchConfigList = {{"Match_Bet_500", "Match_Bet_500", 50, 500, 1440, 2}};
+    StepUntil([&] { return module->IsInitReported(); });
+    module->PROFILE_SOLUTION()->CheckLogin();
+    StepUntil([&] { return module->IsUserLogined(); });
+  }
+  ~Device() {
+    harness.reset();
+    cloud::ServerConnection::SetDefault(nullptr);
+    cloud::Database::ResetDefaultInstance();
+  }
+  bool StepUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 20000 && !done(); ++i) {
+      harness->Step();
+      if (!done() && engine::MainThread::Pending() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return done();
+  }
+  static std::string Me() { return engine::Application::deviceUniqueIdentifier(); }
+
+  struct Opponent {
+    std::string key;
+    std::shared_ptr<RoundBasePlayerData> data;
+    bool commit = false;
+  };
+  Opponent Draw() {
+    Opponent o;
+    bool answered = false;
+    service->StartRandomAsyncRoundBaseMatch("Match_Bet_500", 3, [&](std::string k, std::shared_ptr<RoundBasePlayerData> d, bool c) {
+      o = {std::move(k), std::move(d), c};
+      answered = true;
+    });
+    EXPECT_TRUE(StepUntil([&] { return answered; }));
+    return o;
+  }
+  bool Record(const std::string& played, const std::string& name, std::vector<int> rings) {
+    auto own = std::make_shared<RoundBasePlayerData>();
+    own->SetValue(name, "", std::move(rings), 500);
+    std::optional<bool> ok;
+    service->CommitRandomAsyncRoundBaseMatchScore("Match_Bet_500", played, own, [&](bool r) { ok = r; });
+    EXPECT_TRUE(StepUntil([&] { return ok.has_value(); }));
+    return ok.value_or(false);
+  }
+  std::set<std::string> PoolKeys() {
+    auto t = cloud::Database::DefaultInstance()->GetReference("Match_Bet_500").GetValueAsync();
+    StepUntil([&] { return t->isDone(); });
+    std::set<std::string> keys;
+    for (const auto& c : t->result().children()) keys.insert(c.key());
+    return keys;
+  }
+};
+
+class MatchTwoDevicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/longshot-match-devices-XXXXXX";
+    dir_ = ::mkdtemp(pattern);
+    ASSERT_TRUE(server_.Start(dir_ + "/world", {"--rules", LONGSHOT_SOURCE_DIR "/assets/cloud/rules.json"}));
+  }
+  void TearDown() override {
+    server_.Stop();
+    std::filesystem::remove_all(dir_);
+  }
+  std::string dir_;
+  cloudtest::ServerProcess server_;
+};
+
+TEST_F(MatchTwoDevicesTest, ThePoolPassesARecordFromOneDeviceToTheOther) {
+  std::string a;
+  {
+    Device deviceA(server_, dir_ + "/device-a");
+    ASSERT_TRUE(deviceA.module->IsUserLogined());
+    a = Device::Me();
+    Device::Opponent o = deviceA.Draw();
+    EXPECT_TRUE(o.key.empty()) << "an empty pool: a made-up opponent";
+    ASSERT_TRUE(o.data);
+    EXPECT_TRUE(o.commit);
+    ASSERT_TRUE(deviceA.Record(o.key, "Ana", {10, 9, 11}));
+    EXPECT_EQ(deviceA.PoolKeys().size(), 1u);
+  }
+  {
+    Device deviceB(server_, dir_ + "/device-b");
+    ASSERT_TRUE(deviceB.module->IsUserLogined());
+    const std::string b = Device::Me();
+    ASSERT_NE(a, b);
+    Device::Opponent o = deviceB.Draw();
+    ASSERT_TRUE(o.data);
+    EXPECT_EQ(o.key.substr(o.key.find('_') + 1), a) << "B plays A's record";
+    EXPECT_EQ(o.data->DisplayName, "Ana");
+    EXPECT_EQ(o.data->Score, (std::vector<int>{10, 9, 11}));
+    EXPECT_TRUE(o.commit);
+    ASSERT_TRUE(deviceB.Record(o.key, "Bo", {8, 8, 10}));
+    deviceB.StepUntil([&] { return deviceB.PoolKeys().size() == 1; });
+    std::set<std::string> keys = deviceB.PoolKeys();
+    ASSERT_EQ(keys.size(), 1u) << "A's record is gone, B's is in";
+    EXPECT_EQ(keys.begin()->substr(keys.begin()->find('_') + 1), b);
+  }
+}
+
+}  // namespace
