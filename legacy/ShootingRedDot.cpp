@@ -93,6 +93,7 @@ void ShootingRedDot::RemapLens() {
     float a = (v.x - minX) / spanX, b = (v.y - minY) / spanY;
     mapped.push_back(dl + (ur - ul) * a + (ul - dl) * b);
   }
+  redDotCamera->ScissorToSampled(mapped);
   meshFilter->mesh()->SetUVs(std::move(mapped));
 }
 

@@ -102,6 +102,7 @@ void ScopeViewUV::RemapLens() {
   std::vector<engine::Vector2> mapped;
   mapped.reserve(uvs.size());
   for (const engine::Vector2& uv : uvs) mapped.push_back({ou + su * uv.x, ov + sv * uv.y});
+  scopeCamera->ScissorToSampled(mapped);
   meshFilter->mesh()->SetUVs(std::move(mapped));
 }
 

@@ -29,7 +29,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
+#include "tests/render/TestWindow.h"
 #include "tests/render/XvfbDisplay.h"
 
 namespace {
@@ -238,42 +238,28 @@ void BM_RenderedInventoryFrame(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    double median = 0, lobbyFrame = 0;
+    rendertest::FrameCost median, lobbyFrame;
     {
       Lobby lobby;
-      engine::SdlGlBackend::Options o;
-      o.width = 750;
-      o.height = 1334;
-      o.audio = false;
-      auto window = engine::SdlGlBackend::Create(o, error);
-      if (!window) {
+      rendertest::TestWindow window;
+      if (!window.Open(error)) {
         state.SkipWithError(error.c_str());
         return;
       }
-      engine::Engine::Get().SetBackend(std::move(window));
-      auto medianFrame = [&] {
-        lobby.h->Step(30);  // uploads and caches warm
-        std::vector<double> ms;
-        for (int i = 0; i < 150; ++i) {
-          auto t0 = Clock::now();
-          lobby.h->Step();
-          ms.push_back(Ms(t0, Clock::now()));
-        }
-        std::sort(ms.begin(), ms.end());
-        return ms[ms.size() / 2];
-      };
-      lobbyFrame = medianFrame();
+      lobbyFrame = rendertest::MedianFrame(*lobby.h, 150, 30);
       lobby.OpenInventory();
-      median = medianFrame();
-      engine::Engine::Get().SetBackend(nullptr);
+      median = rendertest::MedianFrame(*lobby.h, 150, 30);
     }
-    state.SetIterationTime(median / 1000);
-    state.counters["median_ms"] = median;
-    state.counters["lobby_ms"] = lobbyFrame;
+    state.SetIterationTime(median.wallMs / 1000);
+    state.counters["median_ms"] = median.wallMs;
+    state.counters["cpu_ms"] = median.cpuMs;
+    state.counters["lobby_ms"] = lobbyFrame.wallMs;
     state.counters["budget_ms"] = kFrameBudgetMs;
-    std::printf("economy: rendered lobby frame %.2f ms median (for scale)\n", lobbyFrame);
-    std::printf("economy: rendered inventory frame with the turning preview %.2f ms median (budget %.0f) %s\n", median,
-                kFrameBudgetMs, Verdict(median <= kFrameBudgetMs));
+    std::printf("economy: rendered lobby frame %.2f ms median (for scale)\n", lobbyFrame.wallMs);
+    std::printf("economy: rendered inventory frame with the turning preview %.2f ms median (budget %.0f) %s\n",
+                median.wallMs, kFrameBudgetMs, Verdict(median.wallMs <= kFrameBudgetMs));
+    std::printf("economy: processor time per frame: lobby %.2f ms, inventory %.2f ms\n", lobbyFrame.cpuMs,
+                median.cpuMs);
   }
 }
 BENCHMARK(BM_RenderedInventoryFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

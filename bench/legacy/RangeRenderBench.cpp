@@ -5,12 +5,9 @@
 // frame without each of the level's main groups.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <vector>
 
 #include "legacy/ShootingPlayerController.h"
 #include "legacy/ShootingTarget.h"
@@ -21,10 +18,10 @@
 #include "platform/engine/Harness.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Transform.h"
-#include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/ui/TestPointer.h"
 #include "tests/legacy/driver/RangePlayer.h"
 #include "tests/render/SceneRig.h"
+#include "tests/render/TestWindow.h"
 #include "tests/render/XvfbDisplay.h"
 
 namespace {
@@ -33,35 +30,17 @@ constexpr double kBudgetMs = 8;
 
 const char* Verdict(bool ok) { return ok ? "within" : "OVER"; }
 
-double MedianFrame(engine::testing::Harness& h, int frames) {
-  h.Step(20);  // uploads and caches warm
-  std::vector<double> ms;
-  for (int i = 0; i < frames; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    h.Step(1);
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
-
-std::unique_ptr<engine::SdlGlBackend> Window(std::string& error) {
-  engine::SdlGlBackend::Options o;
-  o.width = 750;
-  o.height = 1334;
-  o.audio = false;
-  return engine::SdlGlBackend::Create(o, error);
-}
-
 /// Where the aim's frame goes: its median with each main group switched off in turn.
 void Split(engine::testing::Harness& h) {
   if (!std::getenv("LONGSHOT_BENCH_SPLIT")) return;
-  std::printf("range: aim whole frame %.2f ms\n", MedianFrame(h, 60));
+  rendertest::FrameCost all = rendertest::MedianFrame(h, 60);
+  std::printf("range: aim whole frame %.2f ms, %.2f ms of processor time\n", all.wallMs, all.cpuMs);
   for (const char* name : {"Scenery", "Ground", "FiringPoint", "DistanceMarkers", "Backstop", "UIRoot", "Target", "RedDotCamera", "GunCamera"}) {
     engine::GameObject* go = engine::GameObject::Find(name);
     if (!go || !go->activeSelf()) continue;
     go->SetActive(false);
-    std::printf("range: aim without %s %.2f ms\n", name, MedianFrame(h, 60));
+    rendertest::FrameCost without = rendertest::MedianFrame(h, 60);
+    std::printf("range: aim without %s %.2f ms, %.2f ms of processor time\n", name, without.wallMs, without.cpuMs);
     go->SetActive(true);
   }
 }
@@ -74,39 +53,36 @@ void BM_RenderedRangeFrame(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    double scale = 0;
+    rendertest::FrameCost scale;
     {
       engine::testing::Harness h;
-      auto window = Window(error);
-      if (!window) {
+      rendertest::TestWindow window;
+      if (!window.Open(error)) {
         state.SkipWithError(error.c_str());
         return;
       }
-      engine::Engine::Get().SetBackend(std::move(window));
       rendertest::SceneRig rig;
       if (!h.LoadScene("RenderTest") || !rig.Wire()) {
         state.SkipWithError("the scene RenderTest did not load");
         return;
       }
-      scale = MedianFrame(h, 150);
-      engine::Engine::Get().SetBackend(nullptr);
+      scale = rendertest::MedianFrame(h, 150);
     }
     engine::Clock::Set(engine::DateTime(2024, 3, 4, 9, 0, 0, 0, engine::DateTimeKind::Utc));
     engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     engine::testing::Harness h;
-    auto window = Window(error);
-    if (!window) {
+    rendertest::TestWindow window;
+    if (!window.Open(error)) {
       state.SkipWithError(error.c_str());
       return;
     }
-    engine::Engine::Get().SetBackend(std::move(window));
     engine::Input::SetScreenSize(750, 1334);
     rangetest::RangePlayer player(h);
     if (!player.Start() || !player.PlayLevel(1)) {
       state.SkipWithError("level 1 did not start");
       return;
     }
-    const double rest = MedianFrame(h, 150);
+    const rendertest::FrameCost rest = rendertest::MedianFrame(h, 150);
     engine::ui::TestPointer::Down(rangetest::RangePlayer::ViewPoint());
     if (!player.StepUntil([&] { return player.rig()->status == ShootingPlayerController::PlayerStatus::Aim; }, 3, "the aim")) {
       state.SkipWithError("no aim");
@@ -114,18 +90,23 @@ void BM_RenderedRangeFrame(benchmark::State& state) {
     }
     player.AimAt(player.Target()->transform()->position());
     // Held within the 20 s the aim may last.
-    const double aim = MedianFrame(h, 150);
+    const rendertest::FrameCost aim = rendertest::MedianFrame(h, 150);
     Split(h);
     engine::ui::TestPointer::Up(rangetest::RangePlayer::ViewPoint());
-    engine::Engine::Get().SetBackend(nullptr);
-    state.SetIterationTime(aim / 1000.0);
-    state.counters["rendertest_ms"] = scale;
-    state.counters["rest_ms"] = rest;
-    state.counters["red_dot_aim_ms"] = aim;
+    window.Close();
+    state.SetIterationTime(aim.wallMs / 1000.0);
+    state.counters["rendertest_ms"] = scale.wallMs;
+    state.counters["rest_ms"] = rest.wallMs;
+    state.counters["red_dot_aim_ms"] = aim.wallMs;
+    state.counters["rest_cpu_ms"] = rest.cpuMs;
+    state.counters["red_dot_aim_cpu_ms"] = aim.cpuMs;
     state.counters["budget_ms"] = kBudgetMs;
-    std::printf("range: render test scene %.2f ms median (for scale)\n", scale);
+    std::printf("range: render test scene %.2f ms median (for scale)\n", scale.wallMs);
     std::printf("range: rendered level at rest %.2f ms median (budget %.0f) %s, aim through the red dot %.2f ms median (budget %.0f) %s\n",
-                rest, kBudgetMs, Verdict(rest <= kBudgetMs), aim, kBudgetMs, Verdict(aim <= kBudgetMs));
+                rest.wallMs, kBudgetMs, Verdict(rest.wallMs <= kBudgetMs), aim.wallMs, kBudgetMs,
+                Verdict(aim.wallMs <= kBudgetMs));
+    std::printf("range: processor time per frame: render test scene %.2f ms, at rest %.2f ms, aim %.2f ms\n",
+                scale.cpuMs, rest.cpuMs, aim.cpuMs);
   }
 }
 BENCHMARK(BM_RenderedRangeFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

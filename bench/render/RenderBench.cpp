@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Harness.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/backend/sdl_gl/UiRenderer.h"
 #include "platform/engine/backend/sdl_gl/GlRenderer.h"
 #include "tests/render/SceneRig.h"
+#include "tests/render/TestWindow.h"
 #include "tests/render/XvfbDisplay.h"
 
 namespace {
@@ -43,17 +43,12 @@ void BM_RenderTestFrame(benchmark::State& state) {
   }
   {
     engine::testing::Harness harness;
-    engine::SdlGlBackend::Options o;
-    o.width = 750;
-    o.height = 1334;
-    o.audio = false;
-    auto window = engine::SdlGlBackend::Create(o, error);
-    if (!window) {
+    rendertest::TestWindow window;
+    if (!window.Open(error)) {
       state.SkipWithError(error.c_str());
       return;
     }
-    engine::SdlGlBackend* w = window.get();
-    engine::Engine::Get().SetBackend(std::move(window));
+    engine::SdlGlBackend* w = &*window;
     rendertest::SceneRig rig;
     if (!harness.LoadScene("RenderTest") || !rig.Wire()) {
       state.SkipWithError("the scene RenderTest did not load");
@@ -107,7 +102,7 @@ void BM_RenderTestFrame(benchmark::State& state) {
     state.counters["height"] = w->pixelHeight();
     std::printf("render: median frame %.2f ms at %d x %d (budget %.0f ms) %s\n", median, w->pixelWidth(),
                 w->pixelHeight(), kFrameBudgetMs, median <= kFrameBudgetMs ? "within" : "OVER");
-    engine::Engine::Get().SetBackend(nullptr);
+    window.Close();
   }
   double peak = PeakMb();
   state.counters["peak_MB"] = peak;

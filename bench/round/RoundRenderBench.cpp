@@ -10,10 +10,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -29,7 +27,6 @@
 #include "platform/engine/MainThread.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/ui/TestPointer.h"
 #include "round/CircleHitTarget.h"
 #include "data/GamePlayData.h"
@@ -40,6 +37,7 @@
 #include "round/GunFireControl.h"
 #include "round/LocalPlayer.h"
 #include "tests/render/SceneRig.h"
+#include "tests/render/TestWindow.h"
 #include "tests/render/XvfbDisplay.h"
 #include "tests/round/driver/ScriptedPlayer.h"
 
@@ -56,44 +54,19 @@ double PeakMb() {
 
 const char* Verdict(bool ok) { return ok ? "within" : "OVER"; }
 
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
-
-/// Median of `frames` steps of the engine, in milliseconds of the clock; `cpu` gets the median of the
-/// process's processor time over the same steps (the software renderer's threads included), which a
-/// loaded machine disturbs less.
-double MedianFrame(engine::testing::Harness& h, int frames, double* cpu = nullptr) {
-  h.Step(20);  // uploads and caches warm
-  std::vector<double> ms, cpuMs;
-  for (int i = 0; i < frames; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    double c0 = CpuMs();
-    h.Step(1);
-    cpuMs.push_back(CpuMs() - c0);
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  std::sort(cpuMs.begin(), cpuMs.end());
-  if (cpu) *cpu = cpuMs[cpuMs.size() / 2];
-  return ms[ms.size() / 2];
-}
-
 /// Where a frame goes: the median frame with each of the level's main groups switched off in turn.
 void Split(engine::testing::Harness& h, const char* view) {
   if (!std::getenv("LONGSHOT_BENCH_SPLIT")) return;
-  double cpu = 0;
-  double all = MedianFrame(h, 60, &cpu);
-  std::printf("round: %s whole frame %.2f ms, %.2f ms of processor time\n", view, all, cpu);
+  rendertest::FrameCost all = rendertest::MedianFrame(h, 60);
+  std::printf("round: %s whole frame %.2f ms, %.2f ms of processor time\n", view, all.wallMs, all.cpuMs);
   for (const char* name : {"Scenery", "LandMarks", "Ground", "Backstop", "FiringPoint", "stand01_circle(Clone)",
                            "CurrentWeaponParent", "UIGameController", "SniperMask"}) {
     engine::GameObject* go = engine::GameObject::Find(name);
     if (!go || !go->activeSelf()) continue;
     go->SetActive(false);
-    double ms = MedianFrame(h, 60, &cpu);
-    std::printf("round: %s without %s %.2f ms, %.2f ms of processor time\n", view, name, ms, cpu);
+    rendertest::FrameCost without = rendertest::MedianFrame(h, 60);
+    std::printf("round: %s without %s %.2f ms, %.2f ms of processor time\n", view, name, without.wallMs,
+                without.cpuMs);
     go->SetActive(true);
   }
 }
@@ -108,29 +81,16 @@ void FreshServices() {
   engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 
-std::unique_ptr<engine::SdlGlBackend> Window(std::string& error) {
-  engine::SdlGlBackend::Options o;
-  o.width = 750;
-  o.height = 1334;
-  o.audio = false;
-  return engine::SdlGlBackend::Create(o, error);
-}
-
 /// The median frame of the render test scene, measured for scale on the same machine load; 0 with
 /// `error` set when it cannot be drawn.
-double RenderTestScene(std::string& error) {
+rendertest::FrameCost RenderTestScene(std::string& error) {
   engine::testing::Harness h;
-  auto window = Window(error);
-  if (!window) return 0;
-  engine::Engine::Get().SetBackend(std::move(window));
+  rendertest::TestWindow window;
+  if (!window.Open(error)) return {};
   rendertest::SceneRig rig;
-  double ms = 0;
-  if (h.LoadScene("RenderTest") && rig.Wire())
-    ms = MedianFrame(h, 150);
-  else
-    error = "the scene RenderTest did not load";
-  engine::Engine::Get().SetBackend(nullptr);
-  return ms;
+  if (h.LoadScene("RenderTest") && rig.Wire()) return rendertest::MedianFrame(h, 150);
+  error = "the scene RenderTest did not load";
+  return {};
 }
 
 void BM_RenderedRoundFrame(benchmark::State& state) {
@@ -142,50 +102,52 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
   }
   double peak = 0;
   for (auto _ : state) {
-    double scale = 0, range = 0, scoped = 0;
+    rendertest::FrameCost scale, range, scoped;
     {
       FreshServices();
       engine::testing::Harness h;
-      auto window = Window(error);
-      if (!window) {
+      rendertest::TestWindow window;
+      if (!window.Open(error)) {
         state.SkipWithError(error.c_str());
         return;
       }
-      engine::Engine::Get().SetBackend(std::move(window));
       roundtest::ScriptedPlayer player(h);
       if (!player.ReachLobby() || !player.StartLevelAsTheCardDoes(1) || !player.WaitRoundReady()) {
         state.SkipWithError("level 1 did not start");
         return;
       }
-      range = MedianFrame(h, 150);
+      range = rendertest::MedianFrame(h, 150);
       Split(h, "range");
       engine::ui::TestPointer::Down(roundtest::ScriptedPlayer::AimingAreaPoint());
       player.StepUntil([&] { return player.game()->_isCanFire; }, 3, "the aim");
       player.AimAt(player.Ring()->circleTransform->position());
-      scoped = MedianFrame(h, 150);
+      scoped = rendertest::MedianFrame(h, 150);
       Split(h, "scoped");
       engine::ui::TestPointer::Up(roundtest::ScriptedPlayer::AimingAreaPoint());
       player.WaitNextShot();
-      engine::Engine::Get().SetBackend(nullptr);
     }
     // The windowed peak through the level, before the render test scene adds its own.
     peak = PeakMb();
     scale = RenderTestScene(error);
-    if (scale <= 0) {
+    if (scale.wallMs <= 0) {
       state.SkipWithError(error.c_str());
       return;
     }
-    state.SetIterationTime(range / 1000.0);
-    state.counters["rendertest_ms"] = scale;
-    state.counters["range_ms"] = range;
-    state.counters["scoped_ms"] = scoped;
+    state.SetIterationTime(range.wallMs / 1000.0);
+    state.counters["rendertest_ms"] = scale.wallMs;
+    state.counters["range_ms"] = range.wallMs;
+    state.counters["scoped_ms"] = scoped.wallMs;
+    state.counters["range_cpu_ms"] = range.cpuMs;
+    state.counters["scoped_cpu_ms"] = scoped.cpuMs;
     state.counters["budget_range_ms"] = kRangeBudgetMs;
     state.counters["budget_scoped_ms"] = kScopedBudgetMs;
     std::printf("round: render test scene %.2f ms median (for scale: the range is %.2f times it, the scoped aim %.2f)\n",
-                scale, range / scale, scoped / scale);
+                scale.wallMs, range.wallMs / scale.wallMs, scoped.wallMs / scale.wallMs);
     std::printf("round: rendered range %.2f ms median (budget %.0f) %s, scoped aim %.2f ms median (budget %.0f) %s\n",
-                range, kRangeBudgetMs, Verdict(range <= kRangeBudgetMs), scoped, kScopedBudgetMs,
-                Verdict(scoped <= kScopedBudgetMs));
+                range.wallMs, kRangeBudgetMs, Verdict(range.wallMs <= kRangeBudgetMs), scoped.wallMs, kScopedBudgetMs,
+                Verdict(scoped.wallMs <= kScopedBudgetMs));
+    std::printf("round: processor time per frame: render test scene %.2f ms, range %.2f ms, scoped aim %.2f ms\n",
+                scale.cpuMs, range.cpuMs, scoped.cpuMs);
   }
   state.counters["peak_MB"] = peak;
   state.counters["budget_peak_MB"] = kPeakBudgetMb;
@@ -204,12 +166,11 @@ void BM_RenderedDuelFrame(benchmark::State& state) {
   for (auto _ : state) {
     FreshServices();
     engine::testing::Harness h;
-    auto window = Window(error);
-    if (!window) {
+    rendertest::TestWindow window;
+    if (!window.Open(error)) {
       state.SkipWithError(error.c_str());
       return;
     }
-    engine::Engine::Get().SetBackend(std::move(window));
     roundtest::ScriptedPlayer player(h);
     auto recorded = std::make_shared<RoundBasePlayerData>();
     recorded->SetValue("Sharpshooter", "", {9, 9, 9}, 500);
@@ -226,16 +187,17 @@ void BM_RenderedDuelFrame(benchmark::State& state) {
     if (!gun || !player.StepUntil([&] { return gun->_gunScoperViewCamera && gun->_gunScoperViewCamera->enabled(); }, 12,
                                   "the computer's scope")) {
       state.SkipWithError("the computer's scoped turn did not come");
-      engine::Engine::Get().SetBackend(nullptr);
       return;
     }
-    double duel = MedianFrame(h, 150);
-    engine::Engine::Get().SetBackend(nullptr);
-    state.SetIterationTime(duel / 1000.0);
-    state.counters["duel_ms"] = duel;
+    rendertest::FrameCost duel = rendertest::MedianFrame(h, 150);
+    window.Close();
+    state.SetIterationTime(duel.wallMs / 1000.0);
+    state.counters["duel_ms"] = duel.wallMs;
+    state.counters["duel_cpu_ms"] = duel.cpuMs;
     state.counters["budget_duel_ms"] = kDuelBudgetMs;
-    std::printf("round: rendered duel frame (the opponent's scoped turn) %.2f ms median (budget %.0f) %s\n", duel,
-                kDuelBudgetMs, Verdict(duel <= kDuelBudgetMs));
+    std::printf("round: rendered duel frame (the opponent's scoped turn) %.2f ms median (budget %.0f) %s, %.2f ms of "
+                "processor time\n",
+                duel.wallMs, kDuelBudgetMs, Verdict(duel.wallMs <= kDuelBudgetMs), duel.cpuMs);
   }
 }
 BENCHMARK(BM_RenderedDuelFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -255,16 +217,14 @@ void BM_RenderedLevelScenes(benchmark::State& state) {
   for (auto _ : state) {
     FreshServices();
     engine::testing::Harness h;
-    auto window = Window(error);
-    if (!window) {
+    rendertest::TestWindow window;
+    if (!window.Open(error)) {
       state.SkipWithError(error.c_str());
       return;
     }
-    engine::Engine::Get().SetBackend(std::move(window));
     roundtest::ScriptedPlayer player(h);
     if (!player.ReachLobby()) {
       state.SkipWithError("the lobby was not reached");
-      engine::Engine::Get().SetBackend(nullptr);
       return;
     }
     double busiest = 0;
@@ -272,10 +232,10 @@ void BM_RenderedLevelScenes(benchmark::State& state) {
     for (const auto& s : scenes) {
       if (!player.StartLevelAsTheCardDoes(s.level) || !player.WaitRoundReady()) {
         state.SkipWithError("a level did not start");
-        engine::Engine::Get().SetBackend(nullptr);
         return;
       }
-      double cpu = 0, ms = MedianFrame(h, 120, &cpu);
+      const rendertest::FrameCost frame = rendertest::MedianFrame(h, 120);
+      const double ms = frame.wallMs, cpu = frame.cpuMs;
       Split(h, s.scene);
       std::printf("round: rendered %s (level %d) %.2f ms median, %.2f ms of processor time\n", s.scene, s.level, ms, cpu);
       state.counters[std::string(s.scene) + "_ms"] = ms;
@@ -283,8 +243,8 @@ void BM_RenderedLevelScenes(benchmark::State& state) {
       engine::SceneManager::LoadScene("Lobby");
       h.Step(3);
     }
-    engine::Engine::Get().SetBackend(nullptr);
-    const double scale = RenderTestScene(error);
+    window.Close();
+    const double scale = RenderTestScene(error).wallMs;
     if (scale > 0) std::printf("round: render test scene %.2f ms median (for scale: the busiest scene is %.2f times it)\n", scale, busiest / scale);
     state.SetIterationTime(busiest / 1000.0);
     state.counters["busiest_ms"] = busiest;

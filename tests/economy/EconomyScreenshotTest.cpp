@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,43 +21,30 @@
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "tests/economy/EconomyFixture.h"
-#include "tests/render/XvfbDisplay.h"
+#include "tests/render/TestWindow.h"
 
 namespace {
-
-rendertest::XvfbDisplay& Display() {
-  static rendertest::XvfbDisplay d;
-  return d;
-}
 
 class EconomyScreenshotTest : public EconomyTest {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    ASSERT_TRUE(Display().Start(error)) << error;
+    ASSERT_TRUE(rendertest::TestWindow::StartDisplay(error)) << error;
   }
-  static void TearDownTestSuite() { Display().Stop(); }
+  static void TearDownTestSuite() { rendertest::TestWindow::StopDisplay(); }
 
   void SetUp() override {
     EconomyTest::SetUp();
-    engine::SdlGlBackend::Options o;
-    o.width = 750;
-    o.height = 1334;
-    o.audio = false;
     std::string error;
-    auto window = engine::SdlGlBackend::Create(o, error);
-    ASSERT_TRUE(window) << error;
-    window_ = window.get();
-    engine::Engine::Get().SetBackend(std::move(window));
+    ASSERT_TRUE(window_.Open(error)) << error;
     ASSERT_TRUE(StartInLobby());
   }
   void TearDown() override {
-    engine::Engine::Get().SetBackend(nullptr);
+    window_.Close();
     EconomyTest::TearDown();
   }
   void Shot(const std::string& name) {
-    std::filesystem::create_directories(LONGSHOT_BINARY_DIR "/test-output");
-    EXPECT_TRUE(window_->Screenshot(LONGSHOT_BINARY_DIR "/test-output/" + name));
+    EXPECT_TRUE(window_.Screenshot(name));
     pixels_ = window_->CaptureFrame();
   }
   /// The share of pixels inside an element that differ clearly from the colour at its corner.
@@ -80,7 +66,7 @@ class EconomyScreenshotTest : public EconomyTest {
       }
     return all ? double(unlike) / double(all) : 0;
   }
-  engine::SdlGlBackend* window_ = nullptr;
+  rendertest::TestWindow window_;
   std::vector<unsigned char> pixels_;
 };
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,43 +21,30 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Toggle.h"
 #include "tests/lobby/LeaderboardFixture.h"
-#include "tests/render/XvfbDisplay.h"
+#include "tests/render/TestWindow.h"
 
 namespace {
-
-rendertest::XvfbDisplay& Display() {
-  static rendertest::XvfbDisplay d;
-  return d;
-}
 
 class LobbyScreenshotTest : public LeaderboardTest {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    ASSERT_TRUE(Display().Start(error)) << error;
+    ASSERT_TRUE(rendertest::TestWindow::StartDisplay(error)) << error;
   }
-  static void TearDownTestSuite() { Display().Stop(); }
+  static void TearDownTestSuite() { rendertest::TestWindow::StopDisplay(); }
 
   void SetUp() override {
     LeaderboardTest::SetUp();
-    engine::SdlGlBackend::Options o;
-    o.width = std::getenv("LOBBY_SHOT_BIG") ? 750 : 450;
-    o.height = std::getenv("LOBBY_SHOT_BIG") ? 1334 : 800;
-    o.audio = false;
     std::string error;
-    auto window = engine::SdlGlBackend::Create(o, error);
-    ASSERT_TRUE(window) << error;
-    window_ = window.get();
-    engine::Engine::Get().SetBackend(std::move(window));
+    ASSERT_TRUE(window_.Open(error, std::getenv("LOBBY_SHOT_BIG") ? 750 : 450, std::getenv("LOBBY_SHOT_BIG") ? 1334 : 800)) << error;
   }
   void TearDown() override {
-    engine::Engine::Get().SetBackend(nullptr);
+    window_.Close();
     LeaderboardTest::TearDown();
   }
   std::string Shot(const std::string& name) {
-    std::filesystem::create_directories(LONGSHOT_BINARY_DIR "/test-output");
-    std::string file = LONGSHOT_BINARY_DIR "/test-output/" + name;
-    EXPECT_TRUE(window_->Screenshot(file));
+    EXPECT_TRUE(window_.Screenshot(name));
+    std::string file = rendertest::TestWindow::OutputPath(name);
     pixels_ = window_->CaptureFrame();
     return file;
   }
@@ -75,7 +61,7 @@ class LobbyScreenshotTest : public LeaderboardTest {
     auto c = rt->GetWorldCorners();
     return At((c[0].x + c[2].x) / 2, c[0].y + (c[2].y - c[0].y) * 0.22f);
   }
-  engine::SdlGlBackend* window_ = nullptr;
+  rendertest::TestWindow window_;
   std::vector<unsigned char> pixels_;
 };
 

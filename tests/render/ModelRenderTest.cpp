@@ -20,41 +20,29 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/engine/render/RenderSettings.h"
-#include "tests/render/XvfbDisplay.h"
+#include "tests/render/TestWindow.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Vector3;
 
-rendertest::XvfbDisplay& Display() {
-  static rendertest::XvfbDisplay d;
-  return d;
-}
-
 class ModelRenderTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    ASSERT_TRUE(Display().Start(error)) << error;
+    ASSERT_TRUE(rendertest::TestWindow::StartDisplay(error)) << error;
   }
-  static void TearDownTestSuite() { Display().Stop(); }
+  static void TearDownTestSuite() { rendertest::TestWindow::StopDisplay(); }
 
   void SetUp() override {
     harness_ = std::make_unique<engine::testing::Harness>();
-    engine::SdlGlBackend::Options o;
-    o.width = 480;
-    o.height = 360;
-    o.audio = false;
     std::string error;
-    auto window = engine::SdlGlBackend::Create(o, error);
-    ASSERT_TRUE(window) << error;
-    window_ = window.get();
-    engine::Engine::Get().SetBackend(std::move(window));
+    ASSERT_TRUE(window_.Open(error, 480, 360)) << error;
     ASSERT_TRUE(harness_->LoadScene("ModelTest"));
   }
   void TearDown() override {
-    engine::Engine::Get().SetBackend(nullptr);
+    window_.Close();
     harness_.reset();
   }
 
@@ -82,9 +70,7 @@ class ModelRenderTest : public ::testing::Test {
   }
 
   void Save(const std::string& name) {
-    auto dir = std::filesystem::path(LONGSHOT_BINARY_DIR) / "test-output" / "models";
-    std::filesystem::create_directories(dir);
-    window_->Screenshot((dir / (name + ".png")).string());
+    window_.Screenshot("models/" + name + ".png");
   }
 
   struct Rgb {
@@ -103,7 +89,7 @@ class ModelRenderTest : public ::testing::Test {
   }
 
   std::unique_ptr<engine::testing::Harness> harness_;
-  engine::SdlGlBackend* window_ = nullptr;
+  rendertest::TestWindow window_;
   std::vector<unsigned char> pixels_;
 };
 

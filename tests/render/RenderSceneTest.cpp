@@ -15,6 +15,8 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/backend/sdl_gl/GlRenderer.h"
+#include "platform/engine/backend/sdl_gl/SceneRenderer.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
@@ -27,10 +29,12 @@
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/render/TrailRenderer.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "tests/render/SceneRig.h"
-#include "tests/render/XvfbDisplay.h"
+#include "tests/render/TestWindow.h"
 
 namespace {
 
@@ -61,30 +65,18 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) {
   return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
-rendertest::XvfbDisplay& Display() {
-  static rendertest::XvfbDisplay d;
-  return d;
-}
-
 class RenderSceneTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    ASSERT_TRUE(Display().Start(error)) << error;
+    ASSERT_TRUE(rendertest::TestWindow::StartDisplay(error)) << error;
   }
-  static void TearDownTestSuite() { Display().Stop(); }
+  static void TearDownTestSuite() { rendertest::TestWindow::StopDisplay(); }
 
   void SetUp() override {
     harness_ = std::make_unique<engine::testing::Harness>();
-    engine::SdlGlBackend::Options o;
-    o.width = 450;
-    o.height = 800;
-    o.audio = false;
     std::string error;
-    auto window = engine::SdlGlBackend::Create(o, error);
-    ASSERT_TRUE(window) << error;
-    window_ = window.get();
-    engine::Engine::Get().SetBackend(std::move(window));
+    ASSERT_TRUE(window_.Open(error, 450, 800)) << error;
     ASSERT_TRUE(harness_->LoadScene("RenderTest"));
     ASSERT_TRUE(rig_.Wire());
     harness_->Step(3);
@@ -92,7 +84,7 @@ class RenderSceneTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    engine::Engine::Get().SetBackend(nullptr);
+    window_.Close();
     harness_.reset();
   }
 
@@ -127,7 +119,7 @@ class RenderSceneTest : public ::testing::Test {
   }
 
   std::unique_ptr<engine::testing::Harness> harness_;
-  engine::SdlGlBackend* window_ = nullptr;
+  rendertest::TestWindow window_;
   rendertest::SceneRig rig_;
   std::vector<unsigned char> pixels_;
   int width_ = 0, height_ = 0;
@@ -359,6 +351,34 @@ TEST_F(RenderSceneTest, CamerasDrawByDepthInTheirViewports) {
   EXPECT_GT(Distance(At(int(width_ * 0.9f), int(height_ * 0.6f)), magenta), 60);
 }
 
+TEST_F(RenderSceneTest, ACameraDrawsOnlyItsScissorPart) {
+  // The corner camera of the test above, limited to the left half of its viewport: the right half
+  // keeps what the main camera drew there.
+  engine::GameObject* corner = GameObject::Create("Corner");
+  auto* cam = corner->AddComponent<engine::Camera>();
+  cam->SetDepth(5);
+  cam->SetRect({0.5f, 0.5f, 0.5f, 0.2f});
+  cam->SetClearFlags(engine::CameraClearFlags::SolidColor);
+  cam->SetBackgroundColor({1, 0, 1, 1});
+  cam->SetCullingMask(0);
+  cam->SetScissorRect({0, 0, 0.5f, 1});
+  harness_->Step(1);
+  Capture();
+  const Rgb magenta{255, 0, 255};
+  EXPECT_LE(Distance(At(int(width_ * 0.52f), int(height_ * 0.6f)), magenta), 1);
+  EXPECT_LE(Distance(At(int(width_ * 0.73f), int(height_ * 0.6f)), magenta), 1);
+  EXPECT_GT(Distance(At(int(width_ * 0.77f), int(height_ * 0.6f)), magenta), 60);
+  EXPECT_GT(Distance(At(int(width_ * 0.98f), int(height_ * 0.6f)), magenta), 60);
+  // A lens's texture points pick the part: what they sample, and two pixels more.
+  cam->ScissorToSampled({{0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.1f}, {0.5f, 0.9f}});
+  const engine::Rect part = cam->scissorRect();
+  const float px = 2.f / (float(width_) * 0.5f), py = 2.f / (float(height_) * 0.2f);
+  EXPECT_NEAR(part.x, 0.25f - px, 1e-4f);
+  EXPECT_NEAR(part.y, 0.1f - py, 1e-4f);
+  EXPECT_NEAR(part.width, 0.5f + 2 * px, 1e-4f);
+  EXPECT_NEAR(part.height, 0.8f + 2 * py, 1e-4f);
+}
+
 TEST_F(RenderSceneTest, SpriteDrawsItsTextureInItsPlane) {
   GameObject* go = GameObject::Create("Sprite");
   go->transform()->SetPosition({-1.6f, 2.2f, -2});
@@ -403,3 +423,60 @@ TEST_F(RenderSceneTest, SkyIsAGradientFromHorizonToZenith) {
 }
 
 }  // namespace
+
+// A window's backdrop over the whole screen hides the scene: the cameras drawing to the screen
+// are skipped under it, but only when nothing of the scene could show through.
+struct CoverCase {
+  const char* name;
+  Color color;
+  engine::Vector2 anchorMax;
+  float turn;  // degrees about the view axis
+  bool hides;
+};
+class RenderCoverTest : public RenderSceneTest, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(RenderCoverTest, AFullScreenOpaqueWindowIsDrawnAloneOverTheRenderTextures) {
+  const CoverCase& c = GetParam();
+  engine::RenderTexture texture(64, 64, 24);
+  auto* toTexture = GameObject::Create("ToTexture")->AddComponent<engine::Camera>();
+  toTexture->SetTargetTexture(&texture);
+  GameObject* canvas = GameObject::Create("WindowCanvas", "RectTransform");
+  auto* cv = canvas->AddComponent<engine::ui::Canvas>();
+  cv->SetOverrideSorting(true);
+  cv->SetSortingOrder(100);
+  GameObject* backdrop = GameObject::Create("Backdrop", "RectTransform");
+  backdrop->transform()->SetParent(canvas->transform(), false);
+  auto* rect = static_cast<engine::ui::RectTransform*>(backdrop->transform());
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax(c.anchorMax);
+  rect->SetSizeDelta({0, 0});
+  rect->SetLocalRotation(engine::quat::Euler(0, 0, c.turn));
+  backdrop->AddComponent<engine::ui::Image>()->SetColor(c.color);
+  harness_->Step(1);
+  // The cameras one frame draws: all of them, or under the cover only those filling textures.
+  long all = 0, toTextures = 0;
+  for (engine::Camera* cam : engine::Camera::allCameras()) ++all, toTextures += cam->targetTexture() ? 1 : 0;
+  const engine::gl::SceneRenderer& scene = window_->renderer().scene();
+  const long drawn = scene.camerasDrawn();
+  harness_->Step(1);
+  EXPECT_EQ(scene.camerasDrawn() - drawn, c.hides ? toTextures : all) << c.name;
+  Capture();
+  toTexture->SetTargetTexture(nullptr);
+  if (c.hides) {
+    const Rgb flat = ToRgb(c.color);
+    for (auto [fx, fy] : {std::pair{0.02f, 0.02f}, {0.5f, 0.5f}, {0.98f, 0.98f}, {0.3f, 0.8f}})
+      EXPECT_LE(Distance(At(int(width_ * fx), int(height_ * fy)), flat), 1) << c.name << " at " << fx << ", " << fy;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, RenderCoverTest,
+    ::testing::Values(CoverCase{"opaque", {0.2f, 0.3f, 0.4f, 1}, {1, 1}, 0, true},
+                      CoverCase{"translucent", {0.2f, 0.3f, 0.4f, 0.6f}, {1, 1}, 0, false},
+                      CoverCase{"short of the top", {0.2f, 0.3f, 0.4f, 1}, {1, 0.9f}, 0, false},
+                      CoverCase{"turned", {0.2f, 0.3f, 0.4f, 1}, {1, 1}, 10, false}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      std::replace(n.begin(), n.end(), ' ', '_');
+      return n;
+    });

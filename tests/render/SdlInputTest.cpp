@@ -10,22 +10,17 @@
 #include "platform/engine/Harness.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
-#include "tests/render/XvfbDisplay.h"
+#include "tests/render/TestWindow.h"
 
 namespace {
-
-rendertest::XvfbDisplay& Display() {
-  static rendertest::XvfbDisplay d;
-  return d;
-}
 
 class SdlInputTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    ASSERT_TRUE(Display().Start(error)) << error;
+    ASSERT_TRUE(rendertest::TestWindow::StartDisplay(error)) << error;
   }
-  static void TearDownTestSuite() { Display().Stop(); }
+  static void TearDownTestSuite() { rendertest::TestWindow::StopDisplay(); }
   void SetUp() override {
     engine::SdlGlBackend::Options o;
     o.audio = false;

@@ -53,6 +53,17 @@ Rect Camera::pixelRect() const {
   float x1 = std::clamp(rect_.x + rect_.width, 0.f, 1.f), y1 = std::clamp(rect_.y + rect_.height, 0.f, 1.f);
   return {x0 * size.x, y0 * size.y, (x1 - x0) * size.x, (y1 - y0) * size.y};
 }
+void Camera::ScissorToSampled(const std::vector<Vector2>& uvs) {
+  if (uvs.empty()) return;
+  Vector2 lo = uvs[0], hi = uvs[0];
+  for (const Vector2& uv : uvs) lo = glm::min(lo, uv), hi = glm::max(hi, uv);
+  const Rect view = pixelRect();
+  const Vector2 spare{2.f / std::max(view.width, 1.f), 2.f / std::max(view.height, 1.f)};
+  lo = glm::clamp(lo - spare, Vector2(0), Vector2(1));
+  hi = glm::clamp(hi + spare, Vector2(0), Vector2(1));
+  scissor_ = {lo.x, lo.y, std::max(hi.x - lo.x, 0.f), std::max(hi.y - lo.y, 0.f)};
+}
+
 int Camera::pixelWidth() const { return int(pixelRect().width + 0.5f); }
 int Camera::pixelHeight() const { return int(pixelRect().height + 0.5f); }
 

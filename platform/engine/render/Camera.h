@@ -68,6 +68,13 @@ class Camera : public Component {
   void SetRect(const Rect& r) { rect_ = r; }
   /// The viewport in pixels of the target.
   Rect pixelRect() const;
+  /// The part of the viewport (0..1 of it) that is drawn at all; the rest of the target keeps what
+  /// it had. A lens that shows only part of its camera's picture limits the camera to that part.
+  const Rect& scissorRect() const { return scissor_; }
+  void SetScissorRect(const Rect& r) { scissor_ = r; }
+  /// Sets the scissor part to what these points (0..1 over the viewport: a lens's texture points
+  /// when the camera fills its texture) sample, with two pixels to spare for filtering.
+  void ScissorToSampled(const std::vector<Vector2>& uvs);
   int pixelWidth() const;
   int pixelHeight() const;
   RenderTexture* targetTexture() const;
@@ -131,6 +138,7 @@ class Camera : public Component {
  private:
   Vector2 targetSize() const;
   Ref<RenderTexture> target_;
+  Rect scissor_{0, 0, 1, 1};
   Shader* replacementShader_ = nullptr;
   std::string replacementTag_;
   int renderCount_ = 0;

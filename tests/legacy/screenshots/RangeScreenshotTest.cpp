@@ -2,7 +2,6 @@
 // through the red-dot sight at the ring's centre (test-output/range.png). The pictures stay in the
 // build folder's test-output/ for anyone to look at; the probes check what a player must see.
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,15 +20,10 @@
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/ui/TestPointer.h"
 #include "tests/legacy/driver/RangeFixture.h"
-#include "tests/render/XvfbDisplay.h"
+#include "tests/render/TestWindow.h"
 
 namespace rangetest {
 namespace {
-
-rendertest::XvfbDisplay& Display() {
-  static rendertest::XvfbDisplay d;
-  return d;
-}
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
@@ -40,31 +34,23 @@ class RangeScreenshotTest : public RangeTest {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    ASSERT_TRUE(Display().Start(error)) << error;
+    ASSERT_TRUE(rendertest::TestWindow::StartDisplay(error)) << error;
   }
-  static void TearDownTestSuite() { Display().Stop(); }
+  static void TearDownTestSuite() { rendertest::TestWindow::StopDisplay(); }
 
   void SetUp() override {
     RangeTest::SetUp();
-    engine::SdlGlBackend::Options o;
-    o.width = 750;
-    o.height = 1334;
-    o.audio = false;
     std::string error;
-    auto window = engine::SdlGlBackend::Create(o, error);
-    ASSERT_TRUE(window) << error;
-    window_ = window.get();
-    engine::Engine::Get().SetBackend(std::move(window));
+    ASSERT_TRUE(window_.Open(error)) << error;
   }
   void TearDown() override {
-    engine::Engine::Get().SetBackend(nullptr);
+    window_.Close();
     RangeTest::TearDown();
   }
 
   void Capture(const std::string& name) {
     pixels_ = window_->CaptureFrame();
-    std::filesystem::create_directories(LONGSHOT_BINARY_DIR "/test-output");
-    EXPECT_TRUE(window_->Screenshot(LONGSHOT_BINARY_DIR "/test-output/" + name + ".png"));
+    EXPECT_TRUE(window_.Screenshot(name + ".png"));
   }
   /// Pixel (x, y) from the lower-left corner.
   Rgb At(int x, int y) const {
@@ -73,7 +59,7 @@ class RangeScreenshotTest : public RangeTest {
     return {p[0], p[1], p[2]};
   }
 
-  engine::SdlGlBackend* window_ = nullptr;
+  rendertest::TestWindow window_;
   std::vector<unsigned char> pixels_;
 };
 

@@ -2,7 +2,6 @@
 // at the ring's centre. The pictures stay in the build folder's test-output/ for anyone to look at;
 // the probes check what a player must see: the lens centre shows the ring's centre colour, the
 // scope's surround is black in the corners, and the top bar is drawn over it.
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,16 +15,11 @@
 #include "round/GameManager.h"
 #include "round/GamingPlane.h"
 #include "round/LocalSniperTop.h"
-#include "tests/render/XvfbDisplay.h"
+#include "tests/render/TestWindow.h"
 #include "tests/round/driver/RoundFixture.h"
 
 namespace roundtest {
 namespace {
-
-rendertest::XvfbDisplay& Display() {
-  static rendertest::XvfbDisplay d;
-  return d;
-}
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
@@ -36,32 +30,24 @@ class RoundScreenshotTest : public RoundTest {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    ASSERT_TRUE(Display().Start(error)) << error;
+    ASSERT_TRUE(rendertest::TestWindow::StartDisplay(error)) << error;
   }
-  static void TearDownTestSuite() { Display().Stop(); }
+  static void TearDownTestSuite() { rendertest::TestWindow::StopDisplay(); }
 
   void SetUp() override {
     RoundTest::SetUp();
-    engine::SdlGlBackend::Options o;
-    o.width = 750;
-    o.height = 1334;
-    o.audio = false;
     std::string error;
-    auto window = engine::SdlGlBackend::Create(o, error);
-    ASSERT_TRUE(window) << error;
-    window_ = window.get();
-    engine::Engine::Get().SetBackend(std::move(window));
+    ASSERT_TRUE(window_.Open(error)) << error;
   }
   void TearDown() override {
-    engine::Engine::Get().SetBackend(nullptr);
+    window_.Close();
     RoundTest::TearDown();
   }
 
   /// Draws the frame, keeps it as test-output/<name>.png, and reads it back for the probes.
   void Capture(const std::string& name) {
     pixels_ = window_->CaptureFrame();
-    std::filesystem::create_directories(LONGSHOT_BINARY_DIR "/test-output");
-    EXPECT_TRUE(window_->Screenshot(LONGSHOT_BINARY_DIR "/test-output/" + name + ".png"));
+    EXPECT_TRUE(window_.Screenshot(name + ".png"));
   }
   /// Pixel (x, y) from the lower-left corner.
   Rgb At(int x, int y) const {
@@ -75,7 +61,7 @@ class RoundScreenshotTest : public RoundTest {
     return At(int(c[0].x + (c[2].x - c[0].x) * fx), int(c[0].y + (c[2].y - c[0].y) * fy));
   }
 
-  engine::SdlGlBackend* window_ = nullptr;
+  rendertest::TestWindow window_;
   std::vector<unsigned char> pixels_;
 };
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "app/utility/GameUtility.h"
@@ -29,49 +28,32 @@
 #include "social/windows/MessageScrollerController.h"
 #include "social/windows/MessageViewController.h"
 #include "social/windows/HeadIconItem.h"
-#include "tests/render/XvfbDisplay.h"
+#include "tests/render/TestWindow.h"
 #include "tests/social/SocialFixture.h"
 
 namespace {
-
-rendertest::XvfbDisplay& Display() {
-  static rendertest::XvfbDisplay d;
-  return d;
-}
 
 class ProfileWindowsRenderTest : public SocialTest {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    ASSERT_TRUE(Display().Start(error)) << error;
+    ASSERT_TRUE(rendertest::TestWindow::StartDisplay(error)) << error;
   }
-  static void TearDownTestSuite() { Display().Stop(); }
+  static void TearDownTestSuite() { rendertest::TestWindow::StopDisplay(); }
 
   void SetUp() override {
     withStartupObject = true;
     SocialTest::SetUp();
-    engine::SdlGlBackend::Options o;
-    o.width = 750;
-    o.height = 1334;
-    o.audio = false;
     std::string error;
-    auto window = engine::SdlGlBackend::Create(o, error);
-    ASSERT_TRUE(window) << error;
-    window_ = window.get();
-    engine::Engine::Get().SetBackend(std::move(window));
+    ASSERT_TRUE(window_.Open(error)) << error;
     LoadTables();
     SignIn();
     ASSERT_TRUE(harness->LoadScene("Lobby"));
     harness->Step(2);
   }
   void TearDown() override {
-    engine::Engine::Get().SetBackend(nullptr);
+    window_.Close();
     SocialTest::TearDown();
-  }
-  std::string Picture(const std::string& name) {
-    std::string folder = std::string(LONGSHOT_BINARY_DIR) + "/test-output";
-    std::filesystem::create_directories(folder);
-    return folder + "/" + name;
   }
   /// The colour at the centre of an element, moved by `offset` screen pixels.
   std::array<int, 3> At(engine::Component* element, float dx = 0, float dy = 0) {
@@ -84,7 +66,7 @@ class ProfileWindowsRenderTest : public SocialTest {
     return {p[0], p[1], p[2]};
   }
 
-  engine::SdlGlBackend* window_ = nullptr;
+  rendertest::TestWindow window_;
   std::vector<unsigned char> pixels_;
 };
 
@@ -94,7 +76,7 @@ TEST_F(ProfileWindowsRenderTest, TheAvatarWindowShowsTheGridWithTheChosenAvatarR
   auto* w = dynamic_cast<ChangeHeadIcon*>(UIWindowManager::GetInstance().GetWindow(UIType::ChangeHeadIcon));
   ASSERT_NE(w, nullptr);
   pixels_ = window_->CaptureFrame();
-  ASSERT_TRUE(window_->Screenshot(Picture("avatar-window.png")));
+  ASSERT_TRUE(window_.Screenshot("avatar-window.png"));
 
   engine::Transform* grid = w->_contentTrans->transform();
   auto* chosen = grid->GetChild(0)->gameObject()->GetComponent<HeadIconItem>();
@@ -116,7 +98,7 @@ TEST_F(ProfileWindowsRenderTest, TheSocialLoginInvitationShowsItsThreeRewards) {
   auto* w = UIWindowManager::GetInstance().GetWindow(UIType::FaceBookLogin);
   ASSERT_NE(w, nullptr);
   pixels_ = window_->CaptureFrame();
-  ASSERT_TRUE(window_->Screenshot(Picture("social-login.png")));
+  ASSERT_TRUE(window_.Screenshot("social-login.png"));
   // The link button is blue, the guest button grey.
   auto* link = w->transform()->Find("Image_Frame/Button_FaceBookLogin");
   auto* guest = w->transform()->Find("Image_Frame/Button_Guest");
@@ -156,7 +138,7 @@ TEST_F(ProfileWindowsRenderTest, TheChatShowsBothSidesWithAvatarsDatesAndALink) 
   auto* w = FriendsMessageViewController::Instance;
   ASSERT_NE(w, nullptr);
   pixels_ = window_->CaptureFrame();
-  ASSERT_TRUE(window_->Screenshot(Picture("chat.png")));
+  ASSERT_TRUE(window_.Screenshot("chat.png"));
   ASSERT_EQ(w->messageScrollController->data.size(), 6u);
   EXPECT_EQ(w->UsernameLabel->text(), "Mira");
   // The own bubble is blue, the friend's slate.
@@ -200,7 +182,7 @@ TEST_F(ProfileWindowsRenderTest, TheFriendsListShowsOnlineFriendsFirstWithTheirC
   Settle();
   harness->Step(5);
   pixels_ = window_->CaptureFrame();
-  ASSERT_TRUE(window_->Screenshot(Picture("friends-list.png")));
+  ASSERT_TRUE(window_.Screenshot("friends-list.png"));
   ASSERT_EQ(w->scrollerController->_data.size(), 4u);
   EXPECT_EQ(w->scrollerController->_data[0], std::string(32, '2')) << "online first";
   auto* first = w->scrollerController->myScroller->GetCellViewAtDataIndex(0)->gameObject()->GetComponent<FriendItemView>();

@@ -6,9 +6,15 @@
 
 namespace engine::gl {
 namespace {
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
+GLuint Compile(GLenum kind, const char* source, const std::string& defines, std::string& error) {
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  std::string text = source;
+  if (!defines.empty()) {
+    std::size_t eol = text.find('\n');
+    text.insert(eol == std::string::npos ? text.size() : eol + 1, defines);
+  }
+  const char* src = text.c_str();
+  glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -27,10 +33,11 @@ GlProgram::~GlProgram() {
   if (program_) glDeleteProgram(program_);
 }
 
-bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, std::string& error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
+bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, std::string& error,
+                      const std::string& defines) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, defines, error);
   if (!vs) return false;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, defines, error);
   if (!fs) {
     glDeleteShader(vs);
     return false;

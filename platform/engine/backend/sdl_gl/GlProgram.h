@@ -14,8 +14,10 @@ class GlProgram {
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
 
-  /// Compiles and links; false (and `error`) on failure.
-  bool Build(const char* vertexSource, const char* fragmentSource, std::string& error);
+  /// Compiles and links; false (and `error`) on failure. `defines` ("#define X 1\n" lines) go
+  /// after each source's #version line.
+  bool Build(const char* vertexSource, const char* fragmentSource, std::string& error,
+             const std::string& defines = {});
   void Use() const;
   unsigned id() const { return program_; }
 

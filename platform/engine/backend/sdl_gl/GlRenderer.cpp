@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/engine/HookGuard.h"
@@ -46,6 +47,12 @@ void GlRenderer::RenderFrame(int width, int height) {
   // Nothing to clear when the first camera on the screen covers it all and fills its colour (a
   // full-screen clear costs software GL a pass).
   std::vector<Camera*> cameras = Camera::allCameras();
+  // Under a full-screen opaque window nothing drawn to the screen shows: only the cameras that
+  // fill render textures (which the window may show) draw.
+  const bool underCover = ui_->FindCover(width, height);
+  if (underCover)
+    cameras.erase(std::remove_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture(); }),
+                  cameras.end());
   bool covered = false;
   for (Camera* c : cameras) {
     if (c->targetTexture()) continue;

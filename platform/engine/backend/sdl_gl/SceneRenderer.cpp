@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <typeinfo>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/render/Camera.h"
@@ -56,48 +58,57 @@ void main() {
 }
 )";
 
+// Built once per combination of the features a material uses (TEXTURED, LIT, GLOSS, FOG 1-3):
+// software GL runs every branch of a shader for every pixel, so each variant holds only its own work.
 const char* kMeshFS = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uTextured;
 uniform vec4 uColor;
-uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uGloss;
 uniform float uMetal;
-uniform int uFog;
 uniform vec4 uFogColor;
 uniform vec3 uFogParams;  // density, start, end
 uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
   vec4 c = uColor * vColor;
-  if (uTextured == 1) c *= texture(uTex, vUV);
-  if (uLit == 1) {
-    float len = length(vNormal);
-    vec3 n = len > 0.0 ? vNormal / len : vec3(0.0);
-    float d = len > 0.0 ? max(dot(n, -uLightDir), 0.0) : 1.0;
-    vec3 base = c.rgb;
-    c.rgb *= uAmbient + uLightColor * d;
-    // Glossy materials (_Glossiness, _Metallic) add a highlight, tinted by the colour on metals.
-    if (uGloss > 0.0 && d > 0.0) {
-      vec3 h = normalize(-uLightDir + normalize(uEye - vWorld));
-      float s = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * uGloss;
-      c.rgb += uLightColor * s * mix(vec3(0.35), base, uMetal);
-    }
+#ifdef TEXTURED
+  c *= texture(uTex, vUV);
+#endif
+#ifdef LIT
+  float len = length(vNormal);
+  vec3 n = len > 0.0 ? vNormal / len : vec3(0.0);
+  float d = len > 0.0 ? max(dot(n, -uLightDir), 0.0) : 1.0;
+#ifdef GLOSS
+  vec3 base = c.rgb;
+#endif
+  c.rgb *= uAmbient + uLightColor * d;
+#ifdef GLOSS
+  // Glossy materials (_Glossiness, _Metallic) add a highlight, tinted by the colour on metals.
+  if (d > 0.0) {
+    vec3 h = normalize(-uLightDir + normalize(uEye - vWorld));
+    float s = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * uGloss;
+    c.rgb += uLightColor * s * mix(vec3(0.35), base, uMetal);
   }
-  if (uFog > 0) {
-    float z = length(vWorld - uEye);
-    float f = uFog == 1 ? clamp((uFogParams.z - z) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0)
-            : uFog == 2 ? exp(-uFogParams.x * z)
-                        : exp(-(uFogParams.x * z) * (uFogParams.x * z));
-    c.rgb = mix(uFogColor.rgb, c.rgb, f);
-  }
+#endif
+#endif
+#if FOG > 0
+  float z = length(vWorld - uEye);
+#if FOG == 1
+  float f = clamp((uFogParams.z - z) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+#elif FOG == 2
+  float f = exp(-uFogParams.x * z);
+#else
+  float f = exp(-(uFogParams.x * z) * (uFogParams.x * z));
+#endif
+  c.rgb = mix(uFogColor.rgb, c.rgb, f);
+#endif
   fragColor = c;
 }
 )";
@@ -224,6 +235,17 @@ std::array<Vector4, 6> FrustumPlanes(const Matrix4x4& m) {
   return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
 }
 
+// Clip space of a part of the view (0..1 of the viewport) stretched over the whole of it.
+Matrix4x4 PartOfView(const Rect& part) {
+  if (part.width <= 0 || part.height <= 0) return Matrix4x4(1.f);
+  Matrix4x4 m(1.f);
+  m[0][0] = 1.f / part.width;
+  m[1][1] = 1.f / part.height;
+  m[3][0] = -(2.f * part.x + part.width - 1.f) / part.width;
+  m[3][1] = -(2.f * part.y + part.height - 1.f) / part.height;
+  return m;
+}
+
 bool BoxVisible(const std::array<Vector4, 6>& planes, const Bounds& b) {
   for (const Vector4& p : planes) {
     Vector3 n{p.x, p.y, p.z};
@@ -237,6 +259,7 @@ bool BoxVisible(const std::array<Vector4, 6>& planes, const Bounds& b) {
 
 struct SceneRenderer::View {
   Matrix4x4 viewProj;
+  Matrix4x4 cull;  // the frustum of the camera's scissor part, for culling
   Vector3 eye, forward, right, up;
   bool orthographic = false;
   const Shader* replacement = nullptr;
@@ -261,7 +284,8 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(GlResources& resources, std::string& error) {
   res_ = &resources;
-  if (!mesh_.Build(kMeshVS, kMeshFS, error)) return false;
+  // The variant with every feature on proves the shader builds; the others are made on first use.
+  if (!MeshProgram(kTextured | kLit | kGloss | (3 << kFogShift), error)) return false;
   if (!projector_.Build(kMeshVS, kProjectorFS, error)) return false;
   if (!sky_.Build(kSkyVS, kSkyFS, error)) return false;
   glGenVertexArrays(1, &skyVao_);
@@ -273,8 +297,22 @@ bool SceneRenderer::Init(GlResources& resources, std::string& error) {
   return true;
 }
 
-void SceneRenderer::BindMaterial(const Material* material, const View& view, unsigned textureOverride, bool lit,
-                                 int layer) {
+GlProgram* SceneRenderer::MeshProgram(int key, std::string& error) {
+  std::unique_ptr<GlProgram>& p = meshPrograms_[std::size_t(key)];
+  if (p) return p.get();
+  std::string defines;
+  if (key & kTextured) defines += "#define TEXTURED 1\n";
+  if (key & kLit) defines += "#define LIT 1\n";
+  if (key & kGloss) defines += "#define GLOSS 1\n";
+  defines += "#define FOG " + std::to_string(key >> kFogShift) + "\n";
+  auto built = std::make_unique<GlProgram>();
+  if (!built->Build(kMeshVS, kMeshFS, error, defines)) return nullptr;
+  p = std::move(built);
+  return p.get();
+}
+
+GlProgram* SceneRenderer::BindMaterial(const Material* material, const View& view, unsigned textureOverride, bool lit,
+                                       int layer) {
   if (view.shadowCaster) {
     // Casters draw as plain white into the shadow map; the projector darkens where they are.
     material = shadowCaster_.get();
@@ -282,10 +320,8 @@ void SceneRenderer::BindMaterial(const Material* material, const View& view, uns
   }
   const Shader* shader = view.replacement && !view.shadowCaster ? view.replacement : ShaderOf(material);
   SetBlend(shader->blend());
-  mesh_.Use();
   Color color = material->color();
   if (material->HasProperty("_TintColor")) color = color * (material->GetColor("_TintColor") * 2.f);
-  mesh_.Set("uColor", color);
   Vector4 st{1, 1, 0, 0};
   auto it = material->textures().find("_MainTex");
   unsigned tex = textureOverride;
@@ -294,40 +330,50 @@ void SceneRenderer::BindMaterial(const Material* material, const View& view, uns
     if (!tex) tex = res_->Texture(it->second.texture.get());
   }
   if (!tex) tex = res_->White();
+  const float gloss = std::clamp(material->GetFloat("_Glossiness"), 0.f, 1.f);
+  const bool fog = RenderSettings::fog() && !view.shadowCaster;
+  const bool useLight = lit && shader->lit() && !view.shadowCaster;
+  int key = (tex == res_->White() ? 0 : kTextured) | (fog ? int(RenderSettings::fogMode()) << kFogShift : 0);
+  if (useLight) key |= kLit | (gloss > 0 ? kGloss : 0);
+  std::string error;
+  GlProgram* program = MeshProgram(key, error);
+  if (!program) {
+    Log::Error("a mesh shader variant does not build: " + error);
+    return nullptr;
+  }
+  GlProgram& p = *program;
+  p.Use();
+  p.Set("uColor", color);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex);
-  mesh_.Set("uTex", 0);
-  mesh_.Set("uTextured", tex == res_->White() ? 0 : 1);
-  mesh_.Set("uST", st);
-  mesh_.Set("uEye", view.eye);
-  mesh_.Set("uGloss", std::clamp(material->GetFloat("_Glossiness"), 0.f, 1.f));
-  mesh_.Set("uMetal", std::clamp(material->GetFloat("_Metallic"), 0.f, 1.f));
-  const bool fog = RenderSettings::fog() && !view.shadowCaster;
-  mesh_.Set("uFog", fog ? int(RenderSettings::fogMode()) : 0);
+  p.Set("uTex", 0);
+  p.Set("uST", st);
+  p.Set("uEye", view.eye);
+  p.Set("uGloss", gloss);
+  p.Set("uMetal", std::clamp(material->GetFloat("_Metallic"), 0.f, 1.f));
   if (fog) {
-    mesh_.Set("uFogColor", RenderSettings::fogColor());
-    mesh_.Set("uFogParams", Vector3(RenderSettings::fogDensity(), RenderSettings::fogStartDistance(),
-                                    RenderSettings::fogEndDistance()));
+    p.Set("uFogColor", RenderSettings::fogColor());
+    p.Set("uFogParams", Vector3(RenderSettings::fogDensity(), RenderSettings::fogStartDistance(),
+                                RenderSettings::fogEndDistance()));
   }
-  bool useLight = lit && shader->lit() && !view.shadowCaster;
-  mesh_.Set("uLit", useLight ? 1 : 0);
   if (useLight) {
     Color ambient = RenderSettings::ambientLight() * RenderSettings::ambientIntensity();
-    mesh_.Set("uAmbient", Vector3(ambient.r, ambient.g, ambient.b));
+    p.Set("uAmbient", Vector3(ambient.r, ambient.g, ambient.b));
     if (Light* light = Light::ForLayer(layer)) {
       Color lc = light->color() * light->intensity();
-      mesh_.Set("uLightColor", Vector3(lc.r, lc.g, lc.b));
-      mesh_.Set("uLightDir", vec::Normalize(light->direction()));
+      p.Set("uLightColor", Vector3(lc.r, lc.g, lc.b));
+      p.Set("uLightDir", vec::Normalize(light->direction()));
     } else {
-      mesh_.Set("uLightColor", Vector3(0));
-      mesh_.Set("uLightDir", Vector3(0, -1, 0));
+      p.Set("uLightColor", Vector3(0));
+      p.Set("uLightDir", Vector3(0, -1, 0));
     }
   }
+  return program;
 }
 
 void SceneRenderer::GatherItems(const Camera& camera, const View& view, std::vector<Item>& opaque,
                                 std::vector<Item>& blended) {
-  const auto planes = FrustumPlanes(view.viewProj);
+  const auto planes = FrustumPlanes(view.cull);
   for (Renderer* r : LiveList<Renderer>::Get().items()) {
     GameObject* go = r->gameObject();
     if (!go || !go->activeInHierarchy()) continue;
@@ -393,10 +439,11 @@ void SceneRenderer::GatherItems(const Camera& camera, const View& view, std::vec
 void SceneRenderer::DrawStreamed(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices,
                                  const Material* material, const View& view, unsigned textureOverride, int layer) {
   if (indices.empty()) return;
-  BindMaterial(material, view, textureOverride, false, layer);
-  mesh_.Set("uModel", Matrix4x4(1.f));
-  mesh_.Set("uNormalMatrix", Matrix4x4(1.f));
-  mesh_.Set("uViewProj", view.viewProj);
+  GlProgram* p = BindMaterial(material, view, textureOverride, false, layer);
+  if (!p) return;
+  p->Set("uModel", Matrix4x4(1.f));
+  p->Set("uNormalMatrix", Matrix4x4(1.f));
+  p->Set("uViewProj", view.viewProj);
   glDisable(GL_CULL_FACE);
   res_->stream().Draw(vertices, indices);
   glEnable(GL_CULL_FACE);
@@ -412,11 +459,12 @@ void SceneRenderer::DrawItem(const Item& item, const View& view) {
       if (!g || item.submesh >= int(g->submeshes.size())) return;
       const GpuMesh::Range& range = g->submeshes[std::size_t(item.submesh)];
       if (range.count == 0) return;
-      BindMaterial(item.material, view, 0, true, item.layer);
+      GlProgram* p = BindMaterial(item.material, view, 0, true, item.layer);
+      if (!p) return;
       const Matrix4x4& model = t->localToWorldMatrix();
-      mesh_.Set("uModel", model);
-      mesh_.Set("uNormalMatrix", NormalMatrix(model));
-      mesh_.Set("uViewProj", view.viewProj);
+      p->Set("uModel", model);
+      p->Set("uNormalMatrix", NormalMatrix(model));
+      p->Set("uViewProj", view.viewProj);
       // A mirrored transform turns the winding over.
       glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
       glBindVertexArray(g->vao);
@@ -440,10 +488,11 @@ void SceneRenderer::DrawItem(const Item& item, const View& view) {
       indices_.clear();
       for (int idx : m->GetTriangles(item.submesh))
         if (idx >= 0 && std::size_t(idx) < vs.size()) indices_.push_back(uint32_t(idx));
-      BindMaterial(item.material, view, 0, true, item.layer);
-      mesh_.Set("uModel", Matrix4x4(1.f));
-      mesh_.Set("uNormalMatrix", Matrix4x4(1.f));
-      mesh_.Set("uViewProj", view.viewProj);
+      GlProgram* p = BindMaterial(item.material, view, 0, true, item.layer);
+      if (!p) return;
+      p->Set("uModel", Matrix4x4(1.f));
+      p->Set("uNormalMatrix", Matrix4x4(1.f));
+      p->Set("uViewProj", view.viewProj);
       res_->stream().Draw(vertices_, indices_);
       return;
     }
@@ -640,8 +689,16 @@ void SceneRenderer::RenderCamera(Camera& camera, int screenWidth, int screenHeig
     return;
   }
   glViewport(vx, vy, vw, vh);
+  // Only the camera's scissor part of its viewport is cleared and drawn.
+  const Rect part = camera.scissorRect();
+  // Fractions of the viewport, kept inside it (a NaN counts as its edge).
+  auto inside = [](float f) { return f >= 0.f ? std::min(f, 1.f) : 0.f; };
+  const float px0 = inside(part.x), py0 = inside(part.y);
+  const float px1 = std::max(inside(part.x + part.width), px0), py1 = std::max(inside(part.y + part.height), py0);
+  const int sx0 = int(std::floor(px0 * float(vw))), sy0 = int(std::floor(py0 * float(vh)));
+  const int sx1 = int(std::ceil(px1 * float(vw))), sy1 = int(std::ceil(py1 * float(vh)));
   glEnable(GL_SCISSOR_TEST);
-  glScissor(vx, vy, vw, vh);
+  glScissor(vx + sx0, vy + sy0, sx1 - sx0, sy1 - sy0);
   glDisable(GL_STENCIL_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
@@ -661,6 +718,7 @@ void SceneRenderer::RenderCamera(Camera& camera, int screenWidth, int screenHeig
 
   View view;
   view.viewProj = camera.viewProjectionMatrix();
+  view.cull = PartOfView({px0, py0, px1 - px0, py1 - py0}) * view.viewProj;
   Transform* ct = camera.transform();
   view.eye = ct->position();
   view.forward = ct->forward();

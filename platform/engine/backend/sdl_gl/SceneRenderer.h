@@ -2,7 +2,9 @@
 // Draws what cameras see: meshes (unlit, lit, transparent, additive, multiply), sprites, skinned
 // meshes, lines, trails, particles, projected shadows and the sky, into the screen or a render
 // texture, one camera at a time.
+#include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -39,12 +41,17 @@ class SceneRenderer {
   void DrawItem(const Item& item, const View& view);
   void DrawProjectors(const std::vector<Item>& receivers, const View& view);
   void DrawParticles(const View& view);
-  void BindMaterial(const Material* material, const View& view, unsigned textureOverride, bool lit, int layer);
+  /// Binds the mesh program variant the material needs and sets its uniforms; nullptr when that
+  /// variant does not build.
+  GlProgram* BindMaterial(const Material* material, const View& view, unsigned textureOverride, bool lit, int layer);
+  static constexpr int kTextured = 1, kLit = 2, kGloss = 4, kFogShift = 3;  // fog mode in bits 3-4
+  GlProgram* MeshProgram(int key, std::string& error);
   void DrawStreamed(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices,
                     const Material* material, const View& view, unsigned textureOverride, int layer);
 
   GlResources* res_ = nullptr;
-  GlProgram mesh_, projector_, sky_;
+  std::array<std::unique_ptr<GlProgram>, 32> meshPrograms_;
+  GlProgram projector_, sky_;
   unsigned skyVao_ = 0;
   std::unique_ptr<Material> defaultLit_, defaultSprite_, defaultLine_, defaultParticle_, shadowCaster_;
   std::vector<Vertex> vertices_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -45,21 +46,33 @@ void main() {
 }
 )";
 
-// Mode 0: an RGBA texture tinted by the vertex colour; 1: glyph coverage in red; 2: as 0, in grey.
+// MODE 0: an RGBA texture tinted by the vertex colour; 1: glyph coverage in red; 2: as 0, in grey.
+// ALPHA_CLIP drops clear pixels (masks writing the stencil). One program per combination, as
+// software GL pays for every branch of a shader on every pixel.
 const char* kUiFS = R"(#version 330 core
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uMode;
-uniform int uAlphaClip;
 out vec4 fragColor;
 void main() {
-  vec4 c = uMode == 1 ? vec4(vColor.rgb, vColor.a * texture(uTex, vUV).r) : texture(uTex, vUV) * vColor;
-  if (uMode == 2) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
-  if (uAlphaClip == 1 && c.a < 0.004) discard;
+#if MODE == 1
+  vec4 c = vec4(vColor.rgb, vColor.a * texture(uTex, vUV).r);
+#else
+  vec4 c = texture(uTex, vUV) * vColor;
+#endif
+#if MODE == 2
+  c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
+#endif
+#if ALPHA_CLIP
+  if (c.a < 0.004) discard;
+#endif
   fragColor = c;
 }
 )";
+
+std::string Defines(int mode, bool alphaClip) {
+  return "#define MODE " + std::to_string(mode) + "\n#define ALPHA_CLIP " + (alphaClip ? "1" : "0") + "\n";
+}
 
 template <class T>
 T* Enabled(GameObject* go) {
@@ -76,7 +89,10 @@ UiRenderer::~UiRenderer() = default;
 bool UiRenderer::Init(GlResources& resources, std::string& error) {
   res_ = &resources;
   atlas_ = std::make_unique<ui::GlyphAtlas>(1024, 1024);
-  return program_.Build(kUiVS, kUiFS, error);
+  for (int mode = 0; mode < 3; ++mode)
+    for (int clip = 0; clip < 2; ++clip)
+      if (!programs_[std::size_t(mode * 2 + clip)].Build(kUiVS, kUiFS, error, Defines(mode, clip == 1))) return false;
+  return true;
 }
 
 void UiRenderer::Use(unsigned texture, Mode mode) {
@@ -88,11 +104,10 @@ void UiRenderer::Use(unsigned texture, Mode mode) {
 
 void UiRenderer::Flush() {
   if (indices_.empty()) return;
-  program_.Use();
-  program_.Set("uViewProj", viewProj_);
-  program_.Set("uMode", int(mode_));
-  program_.Set("uTex", 0);
-  program_.Set("uAlphaClip", writingStencil_ ? 1 : 0);
+  GlProgram& program = programs_[std::size_t(int(mode_) * 2 + (writingStencil_ ? 1 : 0))];
+  program.Use();
+  program.Set("uViewProj", viewProj_);
+  program.Set("uTex", 0);
   glActiveTexture(GL_TEXTURE0);
   // The atlas may have grown since its glyphs were queued: upload before drawing.
   glBindTexture(GL_TEXTURE_2D, mode_ == Mode::Coverage ? res_->Glyphs(*atlas_) : texture_);
@@ -134,18 +149,111 @@ void UiRenderer::Render(int width, int height) {
   glEnable(GL_STENCIL_TEST);
   Stencil(0);
 
-  std::vector<ui::Canvas*> canvases;
-  for (ui::Canvas* c : ui::Canvas::All())
-    if (c->isActiveAndEnabled() && c->sortingCanvas() == c) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(), ui::Canvas::DrawsBefore);
-  for (ui::Canvas* c : canvases) DrawCanvas(*c);
+  // Canvases before the cover's are hidden by it, and so is what its own canvas draws before it.
+  std::vector<ui::Canvas*> canvases = SortedCanvases();
+  auto first = canvases.begin();
+  if (cover_) {
+    auto at = std::find(canvases.begin(), canvases.end(), coverCanvas_);
+    if (at != canvases.end()) first = at, skipping_ = true;
+  }
+  for (auto it = first; it != canvases.end(); ++it) DrawCanvas(**it);
   Flush();
+  skipping_ = false;
+  cover_ = nullptr;
+  coverCanvas_ = nullptr;
 
   glDisable(GL_STENCIL_TEST);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+std::vector<ui::Canvas*> UiRenderer::SortedCanvases() const {
+  std::vector<ui::Canvas*> canvases;
+  for (ui::Canvas* c : ui::Canvas::All())
+    if (c->isActiveAndEnabled() && c->sortingCanvas() == c) canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(), ui::Canvas::DrawsBefore);
+  return canvases;
+}
+
+Matrix4x4 UiRenderer::CanvasViewProj(ui::Canvas& canvas) const {
+  // Screen-space canvases are laid out in the engine's screen pixels, y up.
+  float w = float(Input::screenWidth() > 0 ? Input::screenWidth() : width_);
+  float h = float(Input::screenHeight() > 0 ? Input::screenHeight() : height_);
+  return glm::ortho(0.f, w, 0.f, h, -100000.f, 100000.f);
+}
+
+bool UiRenderer::FindCover(int width, int height) {
+  width_ = width;
+  height_ = height;
+  cover_ = nullptr;
+  coverCanvas_ = nullptr;
+  for (ui::Canvas* c : SortedCanvases()) {
+    if (c->rootCanvas()->renderMode() == ui::RenderMode::WorldSpace) continue;
+    FindCoverIn(c->transform(), *c, CanvasViewProj(*c));
+  }
+  return cover_ != nullptr;
+}
+
+// Walks a canvas as DrawSubtree does; the last covering graphic met is the cover. Whatever sits
+// under a mask or a rect mask is clipped, so it covers nothing.
+void UiRenderer::FindCoverIn(Transform* t, const ui::Canvas& sorting, const Matrix4x4& viewProj) {
+  GameObject* go = t->gameObject();
+  if (!go || !go->activeInHierarchy()) return;
+  if (t != sorting.transform()) {
+    for (ui::Canvas* c : go->GetComponents<ui::Canvas>())
+      if (c->isActiveAndEnabled() && c->sortingCanvas() == c) return;
+  }
+  if (ui::CanvasGroup* g = Enabled<ui::CanvasGroup>(go); g && g->alpha <= 0) return;
+  if (Enabled<ui::RectMask2D>(go) || Enabled<ui::Mask>(go)) return;
+  for (ui::Graphic* g : go->GetComponents<ui::Graphic>())
+    if (g->enabled() && Covers(*g, viewProj)) {
+      cover_ = g;
+      coverCanvas_ = &sorting;
+    }
+  for (int i = 0; i < t->childCount(); ++i) FindCoverIn(t->GetChild(i), sorting, viewProj);
+}
+
+bool UiRenderer::Covers(ui::Graphic& g, const Matrix4x4& viewProj) {
+  auto* image = dynamic_cast<ui::Image*>(&g);
+  if (!image || !(image->type() == ui::Image::Type::Simple ||
+                  (image->type() == ui::Image::Type::Sliced && image->fillCenter())))
+    return false;
+  const Matrix4x4 m = viewProj * g.transform()->localToWorldMatrix();
+  if (std::fabs(m[0][1]) > 1e-6f || std::fabs(m[1][0]) > 1e-6f) return false;  // turned
+  Color tint = Color::white();
+  if (const Material* mat = g.material()) tint = mat->color();
+  if (tint.a < 1) return false;
+  Sprite* s = image->sprite();
+  if (s && !Opaque(s->texture())) return false;
+  mesh_.Clear();
+  g.GenerateMesh(mesh_);
+  if (mesh_.vertices().empty()) return false;
+  Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+  for (const ui::UIVertex& v : mesh_.vertices()) {
+    if (v.color.a < 1) return false;
+    Vector4 p = m * Vector4(v.position, 1);
+    lo = glm::min(lo, Vector2(p) / p.w);
+    hi = glm::max(hi, Vector2(p) / p.w);
+  }
+  return lo.x <= -1 && lo.y <= -1 && hi.x >= 1 && hi.y >= 1;
+}
+
+bool UiRenderer::Opaque(Texture* t) {
+  auto* tex = dynamic_cast<Texture2D*>(t);
+  if (!tex) return false;  // render textures keep whatever alpha their cameras left
+  Opacity& o = opacity_[tex->GetInstanceID()];
+  if (o.version != tex->version()) {
+    o.version = tex->version();
+    o.opaque = tex->format() == TextureFormat::RGB24;
+    if (tex->format() == TextureFormat::RGBA32) {
+      const std::vector<uint8_t>& px = tex->data();
+      o.opaque = !px.empty();
+      for (std::size_t i = 3; i < px.size() && o.opaque; i += 4) o.opaque = px[i] == 255;
+    }
+  }
+  return o.opaque;
 }
 
 void UiRenderer::DrawCanvas(ui::Canvas& canvas) {
@@ -155,10 +263,7 @@ void UiRenderer::DrawCanvas(ui::Canvas& canvas) {
     if (!cam) return;
     viewProj_ = cam->viewProjectionMatrix();
   } else {
-    // Screen-space canvases are laid out in the engine's screen pixels, y up.
-    float w = float(Input::screenWidth() > 0 ? Input::screenWidth() : width_);
-    float h = float(Input::screenHeight() > 0 ? Input::screenHeight() : height_);
-    viewProj_ = glm::ortho(0.f, w, 0.f, h, -100000.f, 100000.f);
+    viewProj_ = CanvasViewProj(canvas);
   }
   glDisable(GL_SCISSOR_TEST);
   DrawSubtree(canvas.transform(), canvas, 0, false, {});
@@ -258,6 +363,10 @@ unsigned UiRenderer::TextureFor(const ui::Graphic& g) {
 }
 
 void UiRenderer::DrawGraphic(ui::Graphic& g) {
+  if (skipping_) {
+    if (&g != cover_) return;
+    skipping_ = false;
+  }
   matrix_ = g.transform()->localToWorldMatrix();
   if (auto* text = dynamic_cast<ui::Text*>(&g)) {
     DrawText(*text);
@@ -275,6 +384,9 @@ void UiRenderer::DrawGraphic(ui::Graphic& g) {
     tint = m->color();
     if (m->HasProperty("_Grayscale") && m->GetFloat("_Grayscale") > 0.5f) mode = Mode::Grey;
   }
+  // A graphic clear all over (a window's invisible touch catcher) changes no pixel, and as a mask
+  // it raises no stencil (clear pixels are dropped there): software GL would still fill it.
+  if (std::all_of(vs.begin(), vs.end(), [&](const ui::UIVertex& v) { return v.color.a * tint.a <= 0; })) return;
   Use(TextureFor(g), mode);
   uint32_t base = uint32_t(vertices_.size());
   for (const ui::UIVertex& v : vs)

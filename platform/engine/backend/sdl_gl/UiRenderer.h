@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/backend/sdl_gl/GlResources.h"
 
 namespace engine {
+class Texture;
 class Transform;
 }
 namespace engine::ui {
@@ -30,7 +32,12 @@ class UiRenderer {
   ~UiRenderer();
   /// Needs a current GL 3.3 context; false (and `error`) when the program does not build.
   bool Init(GlResources& resources, std::string& error);
-  /// Draws every canvas onto the screen of `width` x `height` pixels.
+  /// Finds the frame's cover: the last graphic to be drawn that hides the whole screen (an opaque,
+  /// unclipped, unrotated image over all of it, as a full-screen window's backdrop is). True when
+  /// there is one: nothing under it shows, so the cameras drawing to the screen can be skipped.
+  bool FindCover(int width, int height);
+  /// Draws every canvas onto the screen of `width` x `height` pixels, from the cover found for
+  /// this frame when there is one.
   void Render(int width, int height);
   /// Draw calls of the last frame (benchmarks read it).
   int drawCalls() const { return drawCalls_; }
@@ -39,6 +46,11 @@ class UiRenderer {
 
  private:
   enum class Mode { Rgba = 0, Coverage = 1, Grey = 2 };
+  std::vector<ui::Canvas*> SortedCanvases() const;
+  Matrix4x4 CanvasViewProj(ui::Canvas& canvas) const;
+  void FindCoverIn(Transform* t, const ui::Canvas& sorting, const Matrix4x4& viewProj);
+  bool Covers(ui::Graphic& g, const Matrix4x4& viewProj);
+  bool Opaque(Texture* t);
   void DrawCanvas(ui::Canvas& canvas);
   void DrawSubtree(Transform* t, const ui::Canvas& sorting, int stencilDepth, bool clipped, const Vector4& clip);
   void DrawGraphic(ui::Graphic& g);
@@ -52,7 +64,7 @@ class UiRenderer {
   void Stencil(int depth);
 
   GlResources* res_ = nullptr;
-  GlProgram program_;
+  GlProgram programs_[6];  // by mode, then alpha clip
   std::unique_ptr<ui::GlyphAtlas> atlas_;
   std::unique_ptr<ui::VertexHelper> meshHolder_;
   ui::VertexHelper& mesh_;
@@ -65,6 +77,14 @@ class UiRenderer {
   int width_ = 0, height_ = 0;
   int drawCalls_ = 0;
   bool writingStencil_ = false;
+  ui::Graphic* cover_ = nullptr;          // this frame's cover, found before the cameras draw
+  const ui::Canvas* coverCanvas_ = nullptr;
+  bool skipping_ = false;                 // drawing nothing until the cover
+  struct Opacity {
+    uint64_t version = 0;
+    bool opaque = false;
+  };
+  std::unordered_map<int64_t, Opacity> opacity_;  // by texture id
 };
 
 }  // namespace engine::gl
