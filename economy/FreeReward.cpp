@@ -16,16 +16,13 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 
-namespace {
-// No video to show: the confirm dialog, OK only.
-void ShowNoVideo() {
+void FreeReward::ShowNoVideo() {
   UIMainController* main = UIMainController::instance;
   if (!main) return;
   main->HttpPush(UIType::CommonSecondLevelMenu);
   if (UIBaseWindow* w = UIWindowManager::GetInstance().GetWindow(UIType::CommonSecondLevelMenu))
     if (auto* dialog = w->GetComponent<CommonSecondLevelMenu>()) dialog->Init([] {}, AppText(3), AppText(4), true, "Sure");
 }
-}  // namespace
 
 void FreeReward::Awake() {
   engine::GameObject* go = gameObject();

@@ -22,6 +22,8 @@ class FreeReward : public UIBaseWindow {
   void TimeRediuce();
   void OnClickFreeGetBtn();
   void OnClickVideoBtn();
+  /// The notice that no rewarded video can be shown (OK only).
+  static void ShowNoVideo();
   void ShowRewardVideoResult(bool finished);
 
   void Awake() override;

@@ -50,6 +50,7 @@ void Grant(const LuckDrawInfo& prize) {
     case LuckDrawRewrdType::Diamond: d.AddDiamondNum(prize.num); break;
     case LuckDrawRewrdType::Prop_NoWind: d.SetNoWindPropNum(d.NoWindPropNum() + prize.num); break;
     case LuckDrawRewrdType::Prop_AddBullet: d.SetAddBulletPropNum(d.AddBulletPropNum() + prize.num); break;
+    case LuckDrawRewrdType::Null: break;
   }
 }
 

@@ -33,6 +33,12 @@ void LuckDrawSpin::Begin(int slot) {
   seekTurned_ = 0;
 }
 
+void LuckDrawSpin::Reset(float degrees) {
+  phase_ = Phase::Idle;
+  angle_ = 0;
+  Rotate(-degrees);
+}
+
 void LuckDrawSpin::Rotate(float degrees) {
   angle_ = std::fmod(angle_ - degrees, 360.0f);
   if (angle_ < 0) angle_ += 360;

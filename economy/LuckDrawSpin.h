@@ -28,6 +28,8 @@ class LuckDrawSpin {
   void Begin(int slot);
   /// Advances one frame; true on the frame the disc settles on the target.
   bool Step(float dt);
+  /// Puts the disc at rest at `degrees` (a draw under way is dropped).
+  void Reset(float degrees);
 
   Phase phase() const { return phase_; }
   /// The disc's z angle, 0 to 360.

@@ -7,6 +7,8 @@
 #include "app/sound/AudioManager.h"
 #include "app/sound/MusicType.h"
 #include "app/startup/LoadScenesManager.h"
+#include "economy/AdHighlyRecommented.h"
+#include "economy/PromotionGameManager.h"
 #include "app/startup/LoadingOnces.h"
 #include "app/utility/GameUtility.h"
 #include "app/utility/ResourceManager.h"
@@ -169,19 +171,32 @@ void GameLobby::ChoosePopUp() {
   }
 }
 
-// The promotion pop-up itself is a component of the lobby scene that does not ship yet; without
-// it (or without promoted games) nothing shows and only the after-a-round flag is spent, as when
-// a scene has none.
+// The promotion pop-up after a round (when its interval is due) and, once a run, forced on the
+// first showing of the lobby.
 void GameLobby::ShowAdHighlyPromotion() {
   LoadingOnces* once = LoadingOnces::Instance;
   if (!once) return;
-  if (once->isShowAdsFromSettlement) once->isShowAdsFromSettlement = false;
+  const bool fromSettlement = once->isShowAdsFromSettlement;
+  if (fromSettlement) once->isShowAdsFromSettlement = false;
+  AdHighlyRecommented* popup = AdHighlyRecommented::Instance;
   if (once->isFirstAppShowHighRecommented) ShowHighRecommentedOnEnable();
+  else if (popup) popup->CheckIsShowAdHighlyRecommented(false);
+  if (!fromSettlement && once->isFirstAppShowHighRecommented && popup) {
+    popup->CheckIsShowAdHighlyRecommented(true);
+    once->isFirstAppShowHighRecommented = false;
+  }
 }
 
 void GameLobby::ShowHighRecommentedOnEnable() {
-  // Needs the flag, a non-empty list of promoted games and no matchmaking on top: with no list
-  // there is nothing to show, and the flag stays for when there is.
+  LoadingOnces* once = LoadingOnces::Instance;
+  PromotionGameManager* promotion = PromotionGameManager::instance;
+  if (!once || !once->isFirstAppShowHighRecommented || !promotion || promotion->HighlyPromotionGameInfoList().empty())
+    return;
+  if (Main() && Main()->GetCurrentHTTPUIType() == UIType::AutoMatch) return;
+  once->isFirstAppShowHighRecommented = false;
+  Invoke("ForceHighRecommented", 0.01f, [] {
+    if (AdHighlyRecommented* popup = AdHighlyRecommented::Instance) popup->CheckIsShowAdHighlyRecommented(true);
+  });
 }
 
 void GameLobby::CheckLoginFirebase() {

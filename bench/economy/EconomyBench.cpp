@@ -2,7 +2,10 @@
 // open (its fourteen cells) 3 ms; the inventory's open (tabs, list, first item in the preview)
 // 3 ms; a switch between the weapon and bullet tabs 1 ms. Then, under Xvfb in a 750 x 1334 window,
 // a rendered frame of the inventory with its preview turning: 8 ms median, beside the lobby's own
-// frame in the same run, on the same machine load, for scale.
+// frame in the same run, on the same machine load, for scale. The lucky draw's first open (both
+// wheels' templates, the first wheel's eight slots) 3 ms; a spinning wheel's frame 0.1 ms (beside
+// the whole headless lobby frame, for scale); reading both promotion documents from the cache with
+// their pictures 2 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,7 +17,10 @@
 #include "app/startup/LoadScenesManager.h"
 #include "app/windows/UIMainController.h"
 #include "app/windows/UIWindowManager.h"
+#include "economy/LuckDrawPlane.h"
+#include "economy/LuckDrawTypePlane.h"
 #include "economy/Package.h"
+#include "economy/PromotionGameManager.h"
 #include "platform/cloud/App.h"
 #include "platform/cloud/Auth.h"
 #include "platform/cloud/Database.h"
@@ -30,6 +36,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kShopBudgetMs = 3, kInventoryBudgetMs = 3, kSwitchBudgetMs = 1, kFrameBudgetMs = 8;
+constexpr double kLuckDrawOpenBudgetMs = 3, kSpinningFrameBudgetMs = 0.1, kPromotionLoadBudgetMs = 2;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 const char* Verdict(bool ok) { return ok ? "within" : "OVER"; }
@@ -73,7 +80,7 @@ void Report(benchmark::State& state, const char* what, double ms, double budget,
   state.counters["ms"] = ms;
   state.counters["budget_ms"] = budget;
   state.counters["first_of_run_ms"] = cold;
-  std::printf("economy: %s %.3f ms mean (budget %.0f) %s; first of the run %.3f ms\n", what, ms, budget,
+  std::printf("economy: %s %.3f ms mean (budget %g) %s; first of the run %.3f ms\n", what, ms, budget,
               Verdict(ms <= budget), cold);
 }
 
@@ -142,6 +149,86 @@ void BM_KindSwitch(benchmark::State& state) {
   Report(state, "kind switch", n ? total / n : cold, kSwitchBudgetMs, cold);
 }
 BENCHMARK(BM_KindSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
+
+// Pushing the lucky draw until its first wheel has made its slots (0.02 s after the push); each
+// iteration in a new lobby scene.
+void BM_LuckDrawFirstOpen(benchmark::State& state) {
+  Lobby lobby;
+  double total = 0, cold = -1;
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (cold >= 0) lobby.Reload();
+    state.ResumeTiming();
+    auto t0 = Clock::now();
+    UIMainController::instance->HttpPush(UIType::LuckDraw);
+    auto* plane = UIWindowManager::GetInstance().GetWindow(UIType::LuckDraw)->GetComponent<LuckDrawPlane>();
+    LuckDrawTypePlane* wheel = plane->Plane(plane->_curretnDrawType);
+    for (int i = 0; i < 10 && !wheel->_isInitItem; ++i) lobby.h->Step();
+    const double ms = Ms(t0, Clock::now());
+    if (!wheel->_isInitItem) state.SkipWithError("the wheel made no slots");
+    state.SetIterationTime(ms / 1000);
+    if (cold < 0) cold = ms;
+    else total += ms, ++n;
+  }
+  Report(state, "lucky draw first open", n ? total / n : cold, kLuckDrawOpenBudgetMs, cold);
+}
+BENCHMARK(BM_LuckDrawFirstOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+
+// The daily wheel's own frame while it spins (speed, turn, stop test, the disc's rotation), and the
+// whole headless lobby frame around it for scale.
+void BM_LuckDrawSpinningFrame(benchmark::State& state) {
+  Lobby lobby;
+  UIMainController::instance->HttpPush(UIType::LuckDraw);
+  auto* plane = UIWindowManager::GetInstance().GetWindow(UIType::LuckDraw)->GetComponent<LuckDrawPlane>();
+  lobby.h->Advance(0.2);
+  LuckDrawTypePlane* wheel = plane->_dailyLuckDrawPlane.get();
+  double wheelTotal = 0, frameTotal = 0;
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!wheel->_isLuckDrawing || wheel->spin().phase() != LuckDrawSpin::Phase::Spinning) {
+      wheel->_isLuckDrawing = false;
+      wheel->_isCanLuckDrawing = true;
+      wheel->OnClickLuckDrawBtn();
+    }
+    state.ResumeTiming();
+    auto t0 = Clock::now();
+    wheel->Update();
+    auto t1 = Clock::now();
+    lobby.h->Step();
+    const double ms = Ms(t0, t1);
+    state.SetIterationTime(ms / 1000);
+    wheelTotal += ms;
+    frameTotal += Ms(t1, Clock::now());
+    ++n;
+  }
+  const double ms = wheelTotal / n;
+  state.counters["ms"] = ms;
+  state.counters["budget_ms"] = kSpinningFrameBudgetMs;
+  std::printf("economy: spinning wheel frame %.4f ms mean (budget %g) %s; whole headless lobby frame %.3f ms\n", ms,
+              kSpinningFrameBudgetMs, Verdict(ms <= kSpinningFrameBudgetMs), frameTotal / n);
+}
+BENCHMARK(BM_LuckDrawSpinningFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// Both promotion documents read back from the cache, parsed and matched with their pictures.
+void BM_PromotionLoad(benchmark::State& state) {
+  Lobby lobby;
+  PromotionGameManager* manager = PromotionGameManager::instance;
+  double total = 0;
+  int n = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    manager->LoadAndCheckLocalJsonTxt(true);
+    manager->LoadAndCheckLocalJsonTxt(false);
+    const double ms = Ms(t0, Clock::now());
+    state.SetIterationTime(ms / 1000);
+    total += ms, ++n;
+  }
+  if (manager->CommonPromotionGameInfoList().empty()) state.SkipWithError("no promoted games");
+  Report(state, "promotion load", total / n, kPromotionLoadBudgetMs, -1);
+}
+BENCHMARK(BM_PromotionLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_RenderedInventoryFrame(benchmark::State& state) {
   rendertest::XvfbDisplay display;

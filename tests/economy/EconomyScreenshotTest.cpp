@@ -1,6 +1,6 @@
 // The shop and the inventory as a player sees them, drawn by the desktop renderer under Xvfb at
 // the reference size; the pictures go to the build folder's test-output/ (shop.png, reward.png,
-// inventory.png).
+// inventory.png, lucky-draw.png, promotion.png, more-games.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +9,15 @@
 #include <vector>
 
 #include "app/windows/UIMainController.h"
+#include "economy/AdHighlyRecommented.h"
+#include "economy/LuckDrawPlane.h"
+#include "economy/LuckDrawTypePlane.h"
 #include "economy/Package.h"
 #include "economy/RecieveReward.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "tests/economy/EconomyFixture.h"
@@ -84,6 +89,33 @@ TEST_F(EconomyScreenshotTest, TheShopAndTheInventoryWithTheWeaponInItsPreview) {
   const double share = ShareUnlike(package->_modelImage.get());
   EXPECT_GT(share, 0.05) << "the weapon shows in the preview";
   EXPECT_LT(share, 0.9) << "over the stage's background";
+}
+
+TEST_F(EconomyScreenshotTest, TheLuckyDrawMidSpin) {
+  UIMainController::instance->HttpPush(UIType::LuckDraw);
+  harness->Advance(0.6);
+  auto* plane = Window<LuckDrawPlane>(UIType::LuckDraw);
+  ASSERT_NE(plane, nullptr);
+  LuckDrawTypePlane* wheel = plane->_dailyLuckDrawPlane.get();
+  ASSERT_TRUE(wheel->gameObject()->activeInHierarchy());
+  ASSERT_TRUE(Click(wheel->_startLuckDrawBtn->gameObject()));
+  harness->Advance(1.5);
+  ASSERT_EQ(wheel->spin().phase(), LuckDrawSpin::Phase::Spinning);
+  Shot("lucky-draw.png");
+  EXPECT_GT(ShareUnlike(wheel->_startLuckDrawBtn.get()), 0.05) << "the start button shows its word";
+}
+
+TEST_F(EconomyScreenshotTest, ThePromotionPopUpAndTheMoreGamesWindow) {
+  harness->Advance(0.6);
+  ASSERT_NE(AdHighlyRecommented::Instance, nullptr);
+  AdHighlyRecommented::Instance->CheckIsShowAdHighlyRecommented(true);
+  harness->Advance(0.3);
+  Shot("promotion.png");
+  EXPECT_GT(ShareUnlike(AdHighlyRecommented::Instance->_recommentedImg.get()), 0.2) << "the game's picture shows";
+  AdHighlyRecommented::Instance->HideAdHighlyRecommented();
+  UIMainController::instance->HttpPush(UIType::MoreGame);
+  harness->Advance(0.3);
+  Shot("more-games.png");
 }
 
 }  // namespace

@@ -339,6 +339,12 @@ std::vector<IconEntry> Icons() {
   out.push_back({reward + "Diamond", [] { return Pile(Gem(), 6, true, 200); }});
   out.push_back({reward + "Prop_NoWind", noWind});
   out.push_back({reward + "Prop_AddBullet", addBullet});
+  // The lucky-draw slots show smaller piles, to fit a wedge of the wheel.
+  const std::string luck = "LuckDraw/";
+  out.push_back({luck + "Coin", [] { return Pile(Coin(), 5, false, 160); }});
+  out.push_back({luck + "Diamond", [] { return Pile(Gem(), 3, true, 160); }});
+  out.push_back({luck + "Prop_NoWind", noWind});
+  out.push_back({luck + "Prop_AddBullet", addBullet});
   return out;
 }
 
