@@ -69,28 +69,40 @@ void GlobalChallengeMatchItem::Find() {
   EventTriggerListener::OnClickAddListener(ShowDetailPlaneBtn.get(), [this] { OnDetailBtnClicked(); }, true);
 }
 
-void GlobalChallengeMatchItem::DoInit(const std::string& matchId) {
+void GlobalChallengeMatchItem::Begin(const std::string& matchId) {
   Find();
+  if (matchId == shownId_) return;
+  shownId_ = matchId;
+  CancelInvoke("RetryInit");
+  if (!matchSummaryData) return;
+  matchSummaryData.reset();
+  isMatchFinished = false;
+  CancelInvoke("CountDown");
+  Show(loadingImage.get(), true);
+}
+
+void GlobalChallengeMatchItem::DoInit(const std::string& matchId) {
+  Begin(matchId);
   if (!MatchManager::Instance) return;
   engine::Ref<GlobalChallengeMatchItem> self(this);
   MatchManager::Instance->GetMatchSummaryData(matchId, true, [self, matchId](std::shared_ptr<MatchSummary> summary) {
-    if (!self) return;
+    if (!self || self->shownId_ != matchId) return;
     Show(self->loadingImage.get(), false);
     if (summary) return self->SetUp(std::move(summary), false);
     if (self->initRetried) return;
     self->initRetried = true;
     self->Invoke("RetryInit", 1.f, [self, matchId] {
-      if (self) self->DoInit(matchId);
+      if (self && self->shownId_ == matchId) self->DoInit(matchId);
     });
   });
 }
 
 void GlobalChallengeMatchItem::Init(const std::string& matchId) {
-  Find();
+  Begin(matchId);
   if (!MatchManager::Instance) return;
   engine::Ref<GlobalChallengeMatchItem> self(this);
-  MatchManager::Instance->GetMatchSummaryData(matchId, false, [self](std::shared_ptr<MatchSummary> summary) {
-    if (!self) return;
+  MatchManager::Instance->GetMatchSummaryData(matchId, false, [self, matchId](std::shared_ptr<MatchSummary> summary) {
+    if (!self || self->shownId_ != matchId) return;
     Show(self->loadingImage.get(), false);
     if (summary) self->SetUp(std::move(summary), true);
   });
@@ -202,10 +214,12 @@ void GlobalChallengeMatchItem::OnGetRewardBtnClicked() {
   engine::Ref<GlobalChallengeMatchItem> self(this);
   match::ClaimFromRow(matchSummaryData->MatchId, [self](bool removed) {
     if (!self || !removed) return;
+    const std::string id = self->shownId_;
     self->matchSummaryData.reset();
     self->CancelInvoke("CountDown");
     Show(self->gameObject(), false);
-    if (GlobalChallengeMatchPlane::instance) GlobalChallengeMatchPlane::instance->MatchItemRemoved();
+    // The list closes the gap the claimed challenge leaves.
+    if (GlobalChallengeMatchPlane::instance) GlobalChallengeMatchPlane::instance->MatchItemRemoved(id);
   });
 }
 
@@ -230,4 +244,4 @@ void GlobalChallengeMatchItem::OnDisable() {
 
 void GlobalChallengeMatchItem::OnDestroy() { StopListening(); }
 
-ENGINE_REGISTER_COMPONENT(GlobalChallengeMatchItem, [](auto& t) { t.template Base<engine::Behaviour>(); });
+ENGINE_REGISTER_COMPONENT(GlobalChallengeMatchItem, [](auto& t) { t.template Base<listview::CellView>(); });

@@ -1,6 +1,7 @@
 #pragma once
 // One cell of the challenge list: name, countdown or "Finished", players, pot, entry bet, the best
-// three and the player's own row; join, join again, claim, and the details on a tap.
+// three and the player's own row; join, join again, claim, and the details on a tap. The list window
+// hands its cells from entry to entry as the list scrolls.
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Object.h"
+#include "platform/listview/CellView.h"
 
 namespace engine::ui {
 class Button;
@@ -17,7 +19,7 @@ class Text;
 }  // namespace engine::ui
 class ChallengeMatchPlayerItem;
 
-class GlobalChallengeMatchItem : public engine::Behaviour {
+class GlobalChallengeMatchItem : public listview::CellView {
  public:
   engine::Ref<engine::ui::Text> titleText, matchName, matchTotalPlayer, matchTotalBet, matchPerBet;
   engine::Ref<engine::GameObject> loadingImage;
@@ -51,9 +53,13 @@ class GlobalChallengeMatchItem : public engine::Behaviour {
 
  private:
   void Find();
+  /// The cell now shows `matchId`: what it held of another challenge goes, and only that
+  /// challenge's answers are taken.
+  void Begin(const std::string& matchId);
   void SetUp(std::shared_ptr<MatchSummary> summary, bool joinedTab);
   void CountDown();
   void StopListening();
   bool found_ = false, listening_ = false;
   engine::DateTime deadline_;
+  std::string shownId_;
 };

@@ -1,11 +1,13 @@
-#include "match/ChallengeRows.h"
 #include "match/GlobalChallengeMatchPlane.h"
+
+#include <algorithm>
 
 #include "app/events/EventDispatcher.h"
 #include "app/events/EventTriggerListener.h"
 #include "app/utility/GameUtility.h"
 #include "app/windows/BottomButtonControl.h"
 #include "app/windows/UIMainController.h"
+#include "match/ChallengeRows.h"
 #include "match/GlobalChallengeMatchItem.h"
 #include "match/GlobalMatch.h"
 #include "match/MatchManager.h"
@@ -15,6 +17,8 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/listview/ListView.h"
 
 engine::Ref<GlobalChallengeMatchPlane> GlobalChallengeMatchPlane::instance;
 
@@ -30,6 +34,8 @@ void GlobalChallengeMatchPlane::Awake() {
   engine::GameObject* go = gameObject();
   loadingImage = Child(go, "Image_Loading");
   matchItemListParent = Child(go, "MatchItemContent");
+  if (engine::GameObject* scroll = Child(go, "ScrollView")) matchList = scroll->GetComponent<listview::ListView>();
+  if (matchList) matchList->SetDelegate(this);
   noGlobalMatch = Child(go, "NullMatchTips");
   noJoinedMatch = Child(go, "NullJoinedMatchTips");
   noFinishEffect = Child(go, "NoFinishEffect");
@@ -83,32 +89,48 @@ void GlobalChallengeMatchPlane::MarkTabs() {
   Show(finishEffect.get(), currentTypes == ButtonTypes::Finished);
 }
 
-std::vector<GlobalChallengeMatchItem*> GlobalChallengeMatchPlane::Cells(std::size_t count) {
-  std::vector<GlobalChallengeMatchItem*> cells;
-  if (globalChallengeMatchItemList.size() < count) {
-    // A new set, one per entry; the older cells stay hidden.
-    engine::GameObject* cell = engine::Resources::Load<engine::GameObject>("ChallengeMatch/GlobalMatchItem");
-    for (std::size_t i = 0; i < count && cell; ++i) {
-      engine::GameObject* made = engine::Instantiate(cell, matchItemListParent ? matchItemListParent->transform() : transform());
-      made->transform()->SetLocalScale({1, 1, 1});
-      if (auto* item = made->GetComponent<GlobalChallengeMatchItem>()) {
-        globalChallengeMatchItemList.push_back(item);
-        cells.push_back(item);
-      }
-    }
-    return cells;
+namespace {
+engine::GameObject* CellTemplate() { return engine::Resources::Load<engine::GameObject>("ChallengeMatch/GlobalMatchItem"); }
+}  // namespace
+
+int GlobalChallengeMatchPlane::GetNumberOfCells(listview::ListView&) { return int(entries_.size()); }
+
+float GlobalChallengeMatchPlane::GetCellViewSize(listview::ListView&, int) {
+  engine::GameObject* cell = CellTemplate();
+  auto* rect = cell ? dynamic_cast<engine::ui::RectTransform*>(cell->transform()) : nullptr;
+  return rect ? rect->sizeDelta().y : 0.f;
+}
+
+listview::CellView* GlobalChallengeMatchPlane::GetCellView(listview::ListView& view, int dataIndex, int) {
+  engine::GameObject* cell = CellTemplate();
+  auto* original = cell ? cell->GetComponent<GlobalChallengeMatchItem>() : nullptr;
+  auto* item = static_cast<GlobalChallengeMatchItem*>(view.GetCellView(original));
+  if (!item) return nullptr;
+  if (std::none_of(globalChallengeMatchItemList.begin(), globalChallengeMatchItemList.end(),
+                   [item](const auto& c) { return c.get() == item; })) {
+    item->transform()->SetLocalScale({1, 1, 1});
+    globalChallengeMatchItemList.push_back(item);
   }
-  for (std::size_t i = 0; i < count; ++i)
-    if (auto* item = globalChallengeMatchItemList[i].get()) {
-      Show(item->gameObject(), true);
-      cells.push_back(item);
-    }
-  return cells;
+  const std::string& id = entries_[std::size_t(dataIndex)];
+  if (entriesJoined_) {
+    item->nowChallengeLevel = dataIndex + 1;
+    item->Init(id);
+  } else {
+    item->initRetried = false;
+    item->nowGlobalLevel = dataIndex + 1;
+    item->DoInit(id);
+  }
+  return item;
+}
+
+void GlobalChallengeMatchPlane::ShowEntries(std::vector<std::string> ids, bool joined) {
+  entries_ = std::move(ids);
+  entriesJoined_ = joined;
+  if (matchList) matchList->ReloadData(0);
 }
 
 void GlobalChallengeMatchPlane::LoadGlobalMatchList() {
-  for (auto& c : globalChallengeMatchItemList)
-    if (c) Show(c->gameObject(), false);
+  ShowEntries({}, false);
   Show(loadingImage.get(), true);
   Show(noGlobalMatch.get(), false);
   Show(noJoinedMatch.get(), false);
@@ -123,12 +145,9 @@ void GlobalChallengeMatchPlane::LoadGlobalMatchList() {
     if (self->currentTypes == ButtonTypes::NoFinished) {
       Show(self->noGlobalMatch.get(), !list || list->empty());
       if (list) {
-        auto cells = self->Cells(list->size());
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-          cells[i]->initRetried = false;
-          cells[i]->nowGlobalLevel = int(i) + 1;
-          cells[i]->DoInit((*list)[i].MatchId);
-        }
+        std::vector<std::string> ids;
+        for (const GlobalMatch& m : *list) ids.push_back(m.MatchId);
+        self->ShowEntries(std::move(ids), false);
       }
     }
     if (MatchManager::Instance) MatchManager::Instance->AddGlobalMatchListListner();
@@ -137,21 +156,21 @@ void GlobalChallengeMatchPlane::LoadGlobalMatchList() {
 
 void GlobalChallengeMatchPlane::LoadJoinedMatchList() {
   ++loadTicket_;
-  for (auto& c : globalChallengeMatchItemList)
-    if (c) Show(c->gameObject(), false);
   Show(loadingImage.get(), false);
   Show(noGlobalMatch.get(), false);
   std::vector<std::string> joined = MatchManager::Instance ? MatchManager::Instance->GetJoinedMatches() : std::vector<std::string>{};
   Show(noJoinedMatch.get(), joined.empty());
   MarkTabs();
-  auto cells = Cells(joined.size());
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    cells[i]->nowChallengeLevel = int(i) + 1;
-    cells[i]->Init(joined[i]);
-  }
+  ShowEntries(std::move(joined), true);
 }
 
-void GlobalChallengeMatchPlane::MatchItemRemoved() {
+void GlobalChallengeMatchPlane::MatchItemRemoved(const std::string& matchId) {
+  auto at = std::find(entries_.begin(), entries_.end(), matchId);
+  if (at != entries_.end()) {
+    entries_.erase(at);
+    // The entries below move up; the list stays where the player scrolled it.
+    if (matchList) matchList->ReloadDataAt(matchList->scrollPosition());
+  }
   if (MatchManager::Instance && MatchManager::Instance->GetJoinedMatches().empty()) Show(noJoinedMatch.get(), true);
 }
 

@@ -1,9 +1,11 @@
 // The challenge list, headless, in a signed-in lobby on the embedded cloud holding 50 open global
-// challenges of three players each. Budgets: the list opened until its 50 cells are filled and
-// laid out 3 ms; a frame of the open list with its 50 running countdowns 0.05 ms. Each reports its
-// wall time (ms, ratio) and its main-thread CPU time (cpu_ms, cpu_ratio).
+// challenges of three players each. Budgets: the list opened until it holds its 50 entries and the
+// cells it shows are filled and laid out 3 ms; a frame of the open list of 50 with its running
+// countdowns 0.05 ms. Each reports its wall time (ms, ratio) and its main-thread CPU time (cpu_ms,
+// cpu_ratio).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -26,6 +28,7 @@
 #include "platform/engine/MainThread.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/listview/ListView.h"
 #include "social/PersonaLoomManager.h"
 
 namespace {
@@ -99,18 +102,22 @@ struct Lobby {
     auto t = cloud::Database::DefaultInstance()->GetReference("").UpdateChildrenAsync(all);
     for (int i = 0; i < 1000 && !t->isDone(); ++i) engine::MainThread::Drain();
   }
+  /// The list holds the 50 challenges and every cell it shows holds its challenge's summary.
   static bool Filled() {
     GlobalChallengeMatchPlane* list = GlobalChallengeMatchPlane::instance.get();
-    if (!list || list->loadingImage->activeSelf()) return false;
-    int filled = 0;
-    for (auto& c : list->globalChallengeMatchItemList) filled += c && c->gameObject()->activeSelf() && c->matchSummaryData;
-    return filled == kChallenges;
+    if (!list || list->loadingImage->activeSelf() || !list->matchList) return false;
+    if (list->matchList->numberOfCells() != kChallenges) return false;
+    auto cells = list->matchList->activeCellViews();
+    return !cells.empty() && std::all_of(cells.begin(), cells.end(), [](listview::CellView* c) {
+      auto* item = static_cast<GlobalChallengeMatchItem*>(c);
+      return item->gameObject()->activeSelf() && item->matchSummaryData;
+    });
   }
 };
 
-// The push, the frames until the 50 cells hold their challenges (their reads come back on the main
-// thread), and one frame that lays them out; each iteration in a new lobby scene, so the window and
-// its cells are built again.
+// The push, the frames until the list holds the 50 challenges and its shown cells their summaries
+// (their reads come back on the main thread), and one frame that lays them out; each iteration in a
+// new lobby scene, so the window and its cells are built again.
 void BM_GlobalListOf50Opened(benchmark::State& state) {
   Lobby lobby;
   double total = 0, totalCpu = 0;
@@ -137,7 +144,8 @@ void BM_GlobalListOf50Opened(benchmark::State& state) {
 }
 BENCHMARK(BM_GlobalListOf50Opened)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Frames of the open list: 50 cells counting down (a step each second), their rows and buttons.
+// Frames of the open list of 50: the cells in view counting down (a step each second), their rows
+// and buttons.
 void BM_FiftyCountdownsFrame(benchmark::State& state) {
   Lobby lobby;
   UIMainController::instance->Push(UIType::GlobalChallengeMatchPlane);

@@ -106,6 +106,13 @@ void ListView::ReloadData(float scrollPositionFactor) {
   UpdateVisible(true);
 }
 
+void ListView::ReloadDataAt(float scrollPosition) {
+  ClearAll();
+  Measure();
+  scrollPosition_ = std::clamp(scrollPosition, 0.f, scrollSize());
+  UpdateVisible(true);
+}
+
 void ListView::ClearAll() {
   auto cells = std::move(live_);
   live_.clear();
@@ -151,10 +158,11 @@ void ListView::UpdateVisible(bool force) {
   int n = int(sizes_.size());
   int first = -1, last = -1;
   if (n > 0) {
-    float top = scrollPosition_;
+    const float pad = std::max(0.f, margin);
+    float top = scrollPosition_ - pad;
     // The largest float means "everything": top + it must not lose the list's far end.
     float bottom = viewportSize >= std::numeric_limits<float>::max() / 2 ? std::numeric_limits<float>::infinity()
-                                                                          : top + viewportSize;
+                                                                          : scrollPosition_ + viewportSize + pad;
     auto idx = [](auto it, auto begin) { return int(it - begin); };
     // First entry ending below the top; entries of no size sitting at the top count as inside.
     int lo = 0, hi = n;
@@ -215,6 +223,7 @@ ENGINE_REGISTER_COMPONENT_AS(ListView, "ListView", [](auto& t) {
       .Field("paddingBottom", &ListView::paddingBottom)
       .Field("spacing", &ListView::spacing)
       .Field("viewportSize", &ListView::viewportSize)
+      .Field("margin", &ListView::margin)
       .Field("container", &ListView::container);
 });
 

@@ -30,6 +30,9 @@ class ListView : public engine::Behaviour {
   float spacing = 0;
   /// Length of the visible area. The largest float gives every entry a live cell (for measuring).
   float viewportSize = 0;
+  /// Entries this far above or below the view get live cells too, so a cell is ready before it
+  /// scrolls in.
+  float margin = 0;
   /// Parent of the cells; a child "Container" is made when not set.
   engine::Ref<engine::Transform> container;
   /// When false the container stays where it is put (a scroll rect moves it instead).
@@ -47,6 +50,8 @@ class ListView : public engine::Behaviour {
   /// Asks the data source again for everything; the scroll position becomes
   /// `scrollPositionFactor` (0 top .. 1 bottom) of the scroll size.
   void ReloadData(float scrollPositionFactor = 0);
+  /// The same, keeping the scroll position (within the new scroll size).
+  void ReloadDataAt(float scrollPosition);
   /// Every shown cell goes back to its pool.
   void ClearAll();
   /// Shows the entry at the top of the view: `scrollerOffset` (fraction of the view) moves that top

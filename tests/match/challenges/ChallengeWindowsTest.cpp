@@ -20,6 +20,8 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/listview/CellView.h"
+#include "platform/listview/ListView.h"
 #include "tests/match/challenges/ChallengeFixture.h"
 
 namespace {
@@ -122,6 +124,46 @@ TEST_F(ChallengeWindowsTest, TheListCountsDownShowsThePodiumAndWhoMayJoin) {
   EXPECT_EQ(cell->titleText->text(), "Finished");
   EXPECT_FALSE(On(cell->joinMatchBtn.get()));
   EXPECT_TRUE(On(cell->getRewardBtn.get()));
+}
+
+TEST_F(ChallengeWindowsTest, ALongListBuildsCellsNearTheViewAndHandsThemOnAsItScrolls) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < 8; ++i) {
+    ids.push_back("2026030413020" + std::to_string(i) + "-global-" + std::to_string(10 + i));
+    SeedGlobal(ids.back(), 1, kDeadline, 100 * (i + 1));
+  }
+  ASSERT_TRUE(SignedInLobby());
+  ClosePopUps();
+  SetCoins(5000);
+  GlobalChallengeMatchPlane* list = OpenList();
+  ASSERT_TRUE(list && list->matchList);
+  EXPECT_EQ(list->matchList->numberOfCells(), 8);
+  EXPECT_LE(list->globalChallengeMatchItemList.size(), 3u) << "two cells fit in the view, one more waits below";
+  // Each shown cell holds the challenge of its place, at the top, at the end, and once an entry
+  // before the shown ones has left.
+  auto expectPlaces = [&](const std::vector<int>& entryOf, const char* where) {
+    auto shown = list->matchList->activeCellViews();
+    ASSERT_FALSE(shown.empty()) << where;
+    for (listview::CellView* c : shown) {
+      auto* cell = static_cast<GlobalChallengeMatchItem*>(c);
+      const int entry = entryOf[std::size_t(c->dataIndex)];
+      ASSERT_TRUE(cell->matchSummaryData) << where << " place " << c->dataIndex;
+      EXPECT_EQ(cell->matchSummaryData->MatchId, ids[std::size_t(entry)]) << where;
+      EXPECT_EQ(cell->matchPerBet->text(), std::to_string(100 * (entry + 1))) << where;
+      EXPECT_EQ(cell->matchName->text(), AppTextOf(56) + std::to_string(c->dataIndex + 1)) << where;
+      EXPECT_TRUE(On(cell->joinMatchBtn.get())) << where;
+    }
+  };
+  expectPlaces({0, 1, 2, 3, 4, 5, 6, 7}, "top");
+  list->matchList->JumpToDataIndex(7);
+  Settle();
+  EXPECT_EQ(list->matchList->endDataIndex(), 7);
+  expectPlaces({0, 1, 2, 3, 4, 5, 6, 7}, "end");
+  EXPECT_LE(list->globalChallengeMatchItemList.size(), 4u) << "the cells were handed on, not made again";
+  list->MatchItemRemoved(ids[1]);
+  Settle();
+  EXPECT_EQ(list->matchList->numberOfCells(), 7);
+  expectPlaces({0, 2, 3, 4, 5, 6, 7}, "after a removal");
 }
 
 TEST_F(ChallengeWindowsTest, DetailsRankTwentyWithBadgesPlacesAndTimes) {

@@ -214,6 +214,35 @@ TEST_F(ListViewTest, ReloadKeepsTheScrollFactorAndEmptyListsHaveNoCells) {
   EXPECT_EQ(view->scrollPosition(), 0);
 }
 
+TEST_F(ListViewTest, AMarginGivesEntriesNearTheViewLiveCellsAndReloadingCanKeepThePlace) {
+  ListView* view = MakeList(std::vector<float>(50, 100), 300);
+  const struct {
+    float margin, position;
+    int first, last;
+  } cases[] = {
+      {0, 0, 0, 2},       // the view alone
+      {100, 0, 0, 3},     // one entry below the view
+      {150, 500, 3, 9},   // half an entry more on both sides rounds out to whole entries
+      {50, 1e9f, 46, 49}, // at the far end nothing past the last entry
+  };
+  for (const auto& c : cases) {
+    view->margin = c.margin;
+    view->ReloadData();
+    view->SetScrollPosition(c.position);
+    EXPECT_EQ(view->startDataIndex(), c.first) << c.margin << " at " << c.position;
+    EXPECT_EQ(view->endDataIndex(), c.last) << c.margin << " at " << c.position;
+    EXPECT_EQ(int(view->activeCellViews().size()), c.last - c.first + 1);
+  }
+  view->margin = 0;
+  view->ReloadDataAt(1234);
+  EXPECT_FLOAT_EQ(view->scrollPosition(), 1234);
+  EXPECT_EQ(view->startDataIndex(), 12);
+  rows->sizes.resize(10);  // fewer entries: the place is kept within the new scroll size
+  view->ReloadDataAt(1234);
+  EXPECT_FLOAT_EQ(view->scrollPosition(), 700);
+  EXPECT_EQ(view->endDataIndex(), 9);
+}
+
 TEST_F(ListViewTest, DestroyedDataSourceIsForgotten) {
   ListView* view = MakeList(std::vector<float>(10, 10), 100);
   engine::DestroyImmediate(rows);
