@@ -1,6 +1,5 @@
 #include "match/ChallengeMatchItem.h"
 
-#include "app/events/EventDispatcher.h"
 #include "app/events/EventTriggerListener.h"
 #include "app/utility/GameUtility.h"
 #include "app/windows/UIMainController.h"
@@ -15,9 +14,7 @@
 #include "match/MatchValues.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Objects.h"
 #include "platform/engine/Reflection.h"
-#include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -27,10 +24,6 @@
 
 using match::Child;
 using match::Show;
-
-namespace {
-EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
-}  // namespace
 
 void ChallengeMatchItem::Awake() { Find(); }
 
@@ -61,6 +54,12 @@ void ChallengeMatchItem::Find() {
   EventTriggerListener::OnClickAddListener(getRewardBtn.get(), [this] { OnGetRewardBtnClicked(); }, true);
   EventTriggerListener::OnClickAddListener(getRewardTitleBtn.get(), [this] { OnGetRewardBtnClicked(); }, true);
   EventTriggerListener::OnClickAddListener(groupChatBtn.get(), [this] { OnGroupChatBtnClicked(); }, true);
+  updates_.ShowCountsIn(totalPlayers.get(), totalBet.get());
+  updates_.players = [this, count = updates_.players](int n) {
+    count(n);
+    Show(groupChatBtn.get(), n >= minGroupChatPlayers);
+  };
+  updates_.podium = [this](const MatchSummary::PlayerMap& players) { SetTopPlayers(players); };
 }
 
 void ChallengeMatchItem::Init(const std::string& matchId, bool isFinished) {
@@ -75,12 +74,7 @@ void ChallengeMatchItem::Init(const std::string& matchId, bool isFinished) {
     MatchManager::Instance->AddMatchSummaryListner(summary->MatchId);
     self->currMatchData = summary;
     self->isInRetry = false;
-    if (!self->listening_) {
-      self->listening_ = true;
-      Bus().AddEventListener("ON_MATCH_TOTAL_PLAYER_UPDATED", self.get(), &ChallengeMatchItem::OnTotalPlayerUpdated);
-      Bus().AddEventListener("ON_MATCH_TOTAL_BET_UPDATED", self.get(), &ChallengeMatchItem::OnTotalBetUpdated);
-      Bus().AddEventListener("ON_MATCH_TOP_PLAYERS_UPDATED", self.get(), &ChallengeMatchItem::OnTopPlayersUpdated);
-    }
+    self->updates_.Watch(summary->MatchId);
     self->isMatchFinished = MatchManager::IsMatchFinished(summary.get());
     // A cell shows only on the tab of its state.
     if (self->isMatchFinished != self->requestFinish) {
@@ -137,17 +131,9 @@ void ChallengeMatchItem::SetTopPlayers(const MatchSummary::PlayerMap& players) {
     if (row) Show(row.get(), false);
   auto ranked = match::RankedPlayers(players);
   const std::string me = engine::Application::deviceUniqueIdentifier();
+  engine::Transform* parent = matchPlayerListParent ? matchPlayerListParent->transform() : transform();
   for (std::size_t i = 0; i < ranked.size(); ++i) {
-    if (i >= challengePlayerList.size() || !challengePlayerList[i]) {
-      auto* made = engine::Instantiate(engine::Resources::Load<engine::GameObject>("ChallengeMatch/MatchPlayerItem"),
-                                               matchPlayerListParent ? matchPlayerListParent->transform() : transform());
-      if (!made) break;
-      made->transform()->SetLocalScale({1, 1, 1});
-      auto* row = made->GetComponent<ChallengeMatchPlayerItem>();
-      if (i < challengePlayerList.size()) challengePlayerList[i] = row;
-      else challengePlayerList.push_back(row);
-    }
-    if (ChallengeMatchPlayerItem* row = challengePlayerList[i].get()) {
+    if (ChallengeMatchPlayerItem* row = match::PlayerRow(challengePlayerList, i, parent)) {
       row->Init(ranked[i], int(i), false, false);
       Show(row, true);
     }
@@ -172,39 +158,29 @@ void ChallengeMatchItem::OnShowDetailsBtnClicked() {
 }
 
 void ChallengeMatchItem::OnRetryBtnClicked() {
-  if (!currMatchData || !canRetry || isInRetry || GamePlayData::Instance().GetCurrentCoinNum() < currMatchData->Bet) return;
-  isInRetry = true;
-  engine::Ref<ChallengeMatchItem> self(this);
-  match::JoinFromList(
-      currMatchData->MatchId,
-      [](std::shared_ptr<MatchSummary>) {
-        UIMainController* main = UIMainController::instance;
-        if (!main) return;
-        GamePlayData& data = GamePlayData::Instance();
-        auto level = data.level2LevelInfo.find(data.GetChallengeData()->challengeLevelIndex);
-        main->Pop();
-        main->Push(UIType::SingeGameLevel);
-        if (level == data.level2LevelInfo.end()) return;
-        main->HttpPush(UIType::SingleLevelChoose);
-        if (UIBaseWindow* w = UIWindowManager::GetInstance().GetWindow(UIType::SingleLevelChoose))
-          if (auto* card = w->GetComponent<SingleLevelChoose>()) card->Init(level->second, true);
-      },
-      [self] {
-        if (self) self->isInRetry = false;
-      });
+  if (!currMatchData || !canRetry || GamePlayData::Instance().GetCurrentCoinNum() < currMatchData->Bet) return;
+  match::JoinFromList(this, isInRetry, currMatchData->MatchId, [](std::shared_ptr<MatchSummary>) {
+    UIMainController* main = UIMainController::instance;
+    if (!main) return;
+    GamePlayData& data = GamePlayData::Instance();
+    auto level = data.level2LevelInfo.find(data.GetChallengeData()->challengeLevelIndex);
+    main->Pop();
+    main->Push(UIType::SingeGameLevel);
+    if (level == data.level2LevelInfo.end()) return;
+    main->HttpPush(UIType::SingleLevelChoose);
+    if (UIBaseWindow* w = UIWindowManager::GetInstance().GetWindow(UIType::SingleLevelChoose))
+      if (auto* card = w->GetComponent<SingleLevelChoose>()) card->Init(level->second, true);
+  });
 }
 
 void ChallengeMatchItem::OnGetRewardBtnClicked() {
   if (!currMatchData) return;
   Show(getRewardBtn.get(), false);
   Show(getRewardTitleBtn.get(), false);
-  engine::Ref<ChallengeMatchItem> self(this);
-  match::ClaimFromRow(currMatchData->MatchId, [self](bool removed) {
-    if (!self || !removed) return;
+  match::ClaimFromRow(this, currMatchData->MatchId, [this] {
     if (ChallengeMatchPlane::instance) ChallengeMatchPlane::instance->MatchItemRemoved();
-    self->currMatchData.reset();
-    self->CancelInvoke("CountDown");
-    Show(self->gameObject(), false);
+    currMatchData.reset();
+    match::HideRow(this);
   });
 }
 
@@ -214,28 +190,6 @@ void ChallengeMatchItem::OnGroupChatBtnClicked() {
     if (friends->ViewController) friends->ViewController->ShowMessagingWith(currMatchData->MatchId, true);
 }
 
-void ChallengeMatchItem::OnTotalPlayerUpdated(MatchTotalPlayerUpdate u) {
-  if (!currMatchData || u.MatchId != currMatchData->MatchId) return;
-  if (totalPlayers) totalPlayers->SetText(std::to_string(u.TotalPlayer));
-  Show(groupChatBtn.get(), u.TotalPlayer >= minGroupChatPlayers);
-}
-
-void ChallengeMatchItem::OnTotalBetUpdated(MatchTotalBetUpdate u) {
-  if (currMatchData && u.MatchId == currMatchData->MatchId && totalBet) totalBet->SetText(std::to_string(u.TotalBet));
-}
-
-void ChallengeMatchItem::OnTopPlayersUpdated(MatchTopPlayersUpdate u) {
-  if (currMatchData && u.MatchId == currMatchData->MatchId && u.TopPlayersData) SetTopPlayers(*u.TopPlayersData);
-}
-
-void ChallengeMatchItem::StopListening() {
-  if (!listening_) return;
-  listening_ = false;
-  Bus().RemoveEventListener("ON_MATCH_TOTAL_PLAYER_UPDATED", this, &ChallengeMatchItem::OnTotalPlayerUpdated);
-  Bus().RemoveEventListener("ON_MATCH_TOTAL_BET_UPDATED", this, &ChallengeMatchItem::OnTotalBetUpdated);
-  Bus().RemoveEventListener("ON_MATCH_TOP_PLAYERS_UPDATED", this, &ChallengeMatchItem::OnTopPlayersUpdated);
-}
-
 void ChallengeMatchItem::OnDisable() {
   CancelInvoke("CountDown");
   if (isShowDetails) {
@@ -243,9 +197,9 @@ void ChallengeMatchItem::OnDisable() {
     Show(detailObj.get(), false);
     SetHeight(heightMin);
   }
-  StopListening();
+  updates_.Stop();
 }
 
-void ChallengeMatchItem::OnDestroy() { StopListening(); }
+void ChallengeMatchItem::OnDestroy() { updates_.Stop(); }
 
 ENGINE_REGISTER_COMPONENT(ChallengeMatchItem, [](auto& t) { t.template Base<engine::Behaviour>(); });

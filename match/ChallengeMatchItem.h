@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "match/MatchCountUpdate.h"
+#include "match/ChallengeRows.h"
 #include "match/MatchSummary.h"
-#include "match/MatchTopPlayersUpdate.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Object.h"
@@ -42,9 +41,6 @@ class ChallengeMatchItem : public engine::Behaviour {
   void OnRetryBtnClicked();
   void OnGetRewardBtnClicked();
   void OnGroupChatBtnClicked();
-  void OnTotalPlayerUpdated(MatchTotalPlayerUpdate update);
-  void OnTotalBetUpdated(MatchTotalBetUpdate update);
-  void OnTopPlayersUpdated(MatchTopPlayersUpdate update);
 
   void Awake() override;
   void Update() override;
@@ -54,8 +50,8 @@ class ChallengeMatchItem : public engine::Behaviour {
  private:
   void Find();
   void CountDown();
-  void StopListening();
   void SetHeight(float height);
-  bool found_ = false, listening_ = false;
+  bool found_ = false;
   engine::DateTime deadline_;
+  match::MatchWatch updates_;
 };

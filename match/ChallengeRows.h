@@ -1,6 +1,7 @@
 #pragma once
 // What the challenge list, details and joined windows share: the countdown text, the ranking, the
-// join from a list and the claim of a finished challenge.
+// live updates of the challenge a cell shows, the rows of its players, the join from a list and the
+// claim of a finished challenge.
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,11 +9,19 @@
 
 #include "match/MatchSummary.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/Object.h"
 
 namespace engine {
+class Behaviour;
 class Component;
 class GameObject;
+class Object;
+class Transform;
 }  // namespace engine
+namespace engine::ui {
+class Text;
+}  // namespace engine::ui
+class ChallengeMatchPlayerItem;
 
 namespace match {
 
@@ -36,15 +45,50 @@ bool IsPlayableLevel(int level);
 /// Starts `levelIndex` as a challenge: music off, challenge mode, target level, its scene.
 void StartChallengeLevel(int levelIndex);
 
-/// The join of a list row: a fresh summary, the challenge set up (no challenger), the level and the
-/// coins checked, the join, then the stake and `backChallengeMatch`. `onJoined` gets the summary
-/// after a paid join; `onFailed` runs when anything refused (nothing was taken then).
-void JoinFromList(const std::string& matchId, std::function<void(std::shared_ptr<MatchSummary>)> onJoined,
-                  std::function<void()> onFailed);
+/// The row `index` of a cell's player list: the one made before, or a new "ChallengeMatch/
+/// MatchPlayerItem" under `parent` kept in `rows`; none when it cannot be made.
+ChallengeMatchPlayerItem* PlayerRow(std::vector<engine::Ref<ChallengeMatchPlayerItem>>& rows, std::size_t index,
+                                    engine::Transform* parent);
 
-/// The claim of a row: paid at most once per match (the match service's ledger and cloud marker),
-/// a positive share added to the coins and shown in the reward pop-up. `onAnswer(removed)` comes
-/// with true once the match is claimed and forgotten; a running match or an error gives false.
-void ClaimFromRow(const std::string& matchId, std::function<void(bool removed)> onAnswer);
+/// The live updates of the one challenge a cell shows: the player count, the pot and the best
+/// players, each handed on only when it is about that challenge.
+class MatchWatch {
+ public:
+  std::function<void(int totalPlayer)> players;
+  std::function<void(int totalBet)> pot;
+  std::function<void(const MatchSummary::PlayerMap& topPlayers)> podium;
+
+  MatchWatch() = default;
+  MatchWatch(const MatchWatch&) = delete;
+  MatchWatch& operator=(const MatchWatch&) = delete;
+  ~MatchWatch();
+  /// The player count and the pot written in decimal into these texts (either may be none).
+  void ShowCountsIn(engine::ui::Text* playerText, engine::ui::Text* potText);
+  /// Hands on the updates of `matchId` from now on; the listening starts with the first call.
+  void Watch(const std::string& matchId);
+  /// No updates until the next Watch.
+  void Stop();
+
+ private:
+  std::string id_;
+  bool listening_ = false;
+};
+
+/// The join pressed on a list row. Ignored while `busy` (a join is under way); else `busy` is set
+/// for the join and cleared when anything refused (nothing was taken then), if `cell` still lives.
+/// The join: a fresh summary, the challenge set up (no challenger), the level and the coins checked,
+/// the join, then the stake and `backChallengeMatch`; after a paid join `onJoined` gets the summary,
+/// and with none the challenge's level starts.
+void JoinFromList(engine::Object* cell, bool& busy, const std::string& matchId,
+                  std::function<void(std::shared_ptr<MatchSummary>)> onJoined = nullptr);
+
+/// The claim pressed on a row: paid at most once per match (the match service's ledger and cloud
+/// marker), a positive share added to the coins and shown in the reward pop-up. `onRemoved` runs
+/// once the match is claimed and forgotten, and only while `cell` lives; a running match or an error
+/// leaves the row as it is.
+void ClaimFromRow(engine::Object* cell, const std::string& matchId, std::function<void()> onRemoved);
+
+/// A row whose challenge is gone: its countdown stops and it hides.
+void HideRow(engine::Behaviour* cell);
 
 }  // namespace match

@@ -1,6 +1,5 @@
 #include "match/GlobalChallengeMatchDetailsItem.h"
 
-#include "app/events/EventDispatcher.h"
 #include "app/events/EventTriggerListener.h"
 #include "app/utility/GameUtility.h"
 #include "data/GamePlayData.h"
@@ -12,19 +11,13 @@
 #include "match/MatchValues.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Objects.h"
 #include "platform/engine/Reflection.h"
-#include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
 
 using match::Child;
 using match::Show;
-
-namespace {
-EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
-}  // namespace
 
 void GlobalChallengeMatchDetailsItem::Awake() { Find(); }
 
@@ -48,26 +41,20 @@ void GlobalChallengeMatchDetailsItem::Find() {
   EventTriggerListener::OnClickAddListener(joinMatchBtn.get(), [this] { OnJoinMatchBtnClicked(); }, true);
   EventTriggerListener::OnClickAddListener(retryMatchBtn.get(), [this] { OnJoinMatchBtnClicked(); }, true);
   EventTriggerListener::OnClickAddListener(getRewardBtn.get(), [this] { OnGetRewardBtnClicked(); }, true);
+  updates_.ShowCountsIn(matchTotalPlayer.get(), matchTotalBet.get());
+  updates_.podium = [this](const MatchSummary::PlayerMap& players) { SetTopPlayers(players); };
 }
 
 void GlobalChallengeMatchDetailsItem::OnEnable() {
-  Bus().AddEventListener("ON_MATCH_TOTAL_PLAYER_UPDATED", this, &GlobalChallengeMatchDetailsItem::OnTotalPlayerUpdated);
-  Bus().AddEventListener("ON_MATCH_TOTAL_BET_UPDATED", this, &GlobalChallengeMatchDetailsItem::OnTotalBetUpdated);
-  Bus().AddEventListener("ON_MATCH_TOP_PLAYERS_UPDATED", this, &GlobalChallengeMatchDetailsItem::OnTopPlayersUpdated);
-}
-
-void GlobalChallengeMatchDetailsItem::StopListening() {
-  Bus().RemoveEventListener("ON_MATCH_TOTAL_PLAYER_UPDATED", this, &GlobalChallengeMatchDetailsItem::OnTotalPlayerUpdated);
-  Bus().RemoveEventListener("ON_MATCH_TOTAL_BET_UPDATED", this, &GlobalChallengeMatchDetailsItem::OnTotalBetUpdated);
-  Bus().RemoveEventListener("ON_MATCH_TOP_PLAYERS_UPDATED", this, &GlobalChallengeMatchDetailsItem::OnTopPlayersUpdated);
+  if (matchSummaryData) updates_.Watch(matchSummaryData->MatchId);
 }
 
 void GlobalChallengeMatchDetailsItem::OnDisable() {
-  StopListening();
+  updates_.Stop();
   CancelInvoke("CountDown");
 }
 
-void GlobalChallengeMatchDetailsItem::OnDestroy() { StopListening(); }
+void GlobalChallengeMatchDetailsItem::OnDestroy() { updates_.Stop(); }
 
 void GlobalChallengeMatchDetailsItem::DoInit(std::shared_ptr<MatchSummary> summary, const std::string& name) {
   Find();
@@ -75,6 +62,7 @@ void GlobalChallengeMatchDetailsItem::DoInit(std::shared_ptr<MatchSummary> summa
   if (!summary) return;
   if (MatchManager::Instance) MatchManager::Instance->AddMatchSummaryListner(summary->MatchId);
   matchSummaryData = summary;
+  if (isActiveAndEnabled()) updates_.Watch(summary->MatchId);
   isInRetry = false;
   CancelInvoke("CountDown");
   auto deadline = match::ParseDeadline(summary->Deadline);
@@ -116,18 +104,10 @@ void GlobalChallengeMatchDetailsItem::SetTopPlayers(const MatchSummary::PlayerMa
   auto ranked = match::RankedPlayers(players);
   const std::string me = engine::Application::deviceUniqueIdentifier();
   int own = -1;
+  engine::Transform* parent = matchPlayerListParent ? matchPlayerListParent->transform() : transform();
   for (std::size_t i = 0; i < ranked.size(); ++i) {
-    if (i >= challengePlayerList.size() || !challengePlayerList[i]) {
-      auto* made = engine::Instantiate(engine::Resources::Load<engine::GameObject>("ChallengeMatch/MatchPlayerItem"),
-                                               matchPlayerListParent ? matchPlayerListParent->transform() : transform());
-      if (!made) break;
-      made->transform()->SetLocalScale({1, 1, 1});
-      auto* row = made->GetComponent<ChallengeMatchPlayerItem>();
-      if (i < challengePlayerList.size()) challengePlayerList[i] = row;
-      else challengePlayerList.push_back(row);
-    }
-    ChallengeMatchPlayerItem* row = challengePlayerList[i].get();
-    if (!row) continue;
+    ChallengeMatchPlayerItem* row = match::PlayerRow(challengePlayerList, i, parent);
+    if (!row) break;
     Show(row, true);
     row->Init(ranked[i], int(i), false, isGlobal);
     if (ranked[i]->PlayerId == me) own = int(i);
@@ -138,43 +118,17 @@ void GlobalChallengeMatchDetailsItem::SetTopPlayers(const MatchSummary::PlayerMa
   Show(noJoinedPlayer.get(), ranked.empty());
 }
 
-void GlobalChallengeMatchDetailsItem::OnTotalPlayerUpdated(MatchTotalPlayerUpdate u) {
-  if (matchSummaryData && u.MatchId == matchSummaryData->MatchId && matchTotalPlayer)
-    matchTotalPlayer->SetText(std::to_string(u.TotalPlayer));
-}
-
-void GlobalChallengeMatchDetailsItem::OnTotalBetUpdated(MatchTotalBetUpdate u) {
-  if (matchSummaryData && u.MatchId == matchSummaryData->MatchId && matchTotalBet)
-    matchTotalBet->SetText(std::to_string(u.TotalBet));
-}
-
-void GlobalChallengeMatchDetailsItem::OnTopPlayersUpdated(MatchTopPlayersUpdate u) {
-  if (matchSummaryData && u.MatchId == matchSummaryData->MatchId && u.TopPlayersData) SetTopPlayers(*u.TopPlayersData);
-}
-
 void GlobalChallengeMatchDetailsItem::OnJoinMatchBtnClicked() {
-  if (!matchSummaryData || isMatchFinished || isInRetry) return;
-  isInRetry = true;
-  engine::Ref<GlobalChallengeMatchDetailsItem> self(this);
-  match::JoinFromList(
-      matchSummaryData->MatchId,
-      [](std::shared_ptr<MatchSummary>) {
-        match::StartChallengeLevel(GamePlayData::Instance().GetChallengeData()->challengeLevelIndex);
-      },
-      [self] {
-        if (self) self->isInRetry = false;
-      });
+  if (!matchSummaryData || isMatchFinished) return;
+  match::JoinFromList(this, isInRetry, matchSummaryData->MatchId);
 }
 
 void GlobalChallengeMatchDetailsItem::OnGetRewardBtnClicked() {
   if (!matchSummaryData) return;
   Show(getRewardBtn.get(), false);
-  engine::Ref<GlobalChallengeMatchDetailsItem> self(this);
-  match::ClaimFromRow(matchSummaryData->MatchId, [self](bool removed) {
-    if (!self || !removed) return;
-    self->matchSummaryData.reset();
-    self->CancelInvoke("CountDown");
-    Show(self->gameObject(), false);
+  match::ClaimFromRow(this, matchSummaryData->MatchId, [this] {
+    matchSummaryData.reset();
+    match::HideRow(this);
     if (GlobalChallengeMatchDetailsPlane::instance) GlobalChallengeMatchDetailsPlane::instance->MatchItemRemoved();
   });
 }

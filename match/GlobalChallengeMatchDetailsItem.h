@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "match/MatchCountUpdate.h"
+#include "match/ChallengeRows.h"
 #include "match/MatchSummary.h"
-#include "match/MatchTopPlayersUpdate.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Object.h"
@@ -35,9 +34,6 @@ class GlobalChallengeMatchDetailsItem : public engine::Behaviour {
   void SetTopPlayers(const MatchSummary::PlayerMap& players);
   void OnJoinMatchBtnClicked();
   void OnGetRewardBtnClicked();
-  void OnTotalPlayerUpdated(MatchTotalPlayerUpdate update);
-  void OnTotalBetUpdated(MatchTotalBetUpdate update);
-  void OnTopPlayersUpdated(MatchTopPlayersUpdate update);
 
   void Awake() override;
   void OnEnable() override;
@@ -47,7 +43,7 @@ class GlobalChallengeMatchDetailsItem : public engine::Behaviour {
  private:
   void Find();
   void CountDown();
-  void StopListening();
   bool found_ = false;
   engine::DateTime deadline_;
+  match::MatchWatch updates_;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/events/EventDispatcher.h"
 #include "app/events/EventTriggerListener.h"
 #include "app/utility/AppText.h"
 #include "app/utility/GameUtility.h"
@@ -19,7 +18,6 @@
 #include "match/MatchValues.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Objects.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Button.h"
@@ -29,7 +27,6 @@ using match::Child;
 using match::Show;
 
 namespace {
-EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
 ChallengeMatchPlayerItem* Row(engine::GameObject* root, const char* name) {
   engine::GameObject* go = Child(root, name);
   return go ? go->GetComponent<ChallengeMatchPlayerItem>() : nullptr;
@@ -67,6 +64,8 @@ void GlobalChallengeMatchItem::Find() {
   EventTriggerListener::OnClickAddListener(retryMatchBtn.get(), [this] { OnJoinMatchBtnClicked(); }, true);
   EventTriggerListener::OnClickAddListener(getRewardBtn.get(), [this] { OnGetRewardBtnClicked(); }, true);
   EventTriggerListener::OnClickAddListener(ShowDetailPlaneBtn.get(), [this] { OnDetailBtnClicked(); }, true);
+  updates_.ShowCountsIn(matchTotalPlayer.get(), matchTotalBet.get());
+  updates_.podium = [this](const MatchSummary::PlayerMap& players) { SetTopPlayers(players); };
 }
 
 void GlobalChallengeMatchItem::Begin(const std::string& matchId) {
@@ -74,6 +73,7 @@ void GlobalChallengeMatchItem::Begin(const std::string& matchId) {
   if (matchId == shownId_) return;
   shownId_ = matchId;
   CancelInvoke("RetryInit");
+  updates_.Stop();
   if (!matchSummaryData) return;
   matchSummaryData.reset();
   isMatchFinished = false;
@@ -112,12 +112,7 @@ void GlobalChallengeMatchItem::SetUp(std::shared_ptr<MatchSummary> summary, bool
   MatchManager::Instance->AddMatchSummaryListner(summary->MatchId);
   matchSummaryData = summary;
   isInRetry = false;
-  if (!listening_) {
-    listening_ = true;
-    Bus().AddEventListener("ON_MATCH_TOTAL_PLAYER_UPDATED", this, &GlobalChallengeMatchItem::OnTotalPlayerUpdated);
-    Bus().AddEventListener("ON_MATCH_TOTAL_BET_UPDATED", this, &GlobalChallengeMatchItem::OnTotalBetUpdated);
-    Bus().AddEventListener("ON_MATCH_TOP_PLAYERS_UPDATED", this, &GlobalChallengeMatchItem::OnTopPlayersUpdated);
-  }
+  updates_.Watch(summary->MatchId);
   CancelInvoke("CountDown");
   auto deadline = match::ParseDeadline(summary->Deadline);
   deadline_ = deadline.value_or(engine::DateTime());
@@ -180,44 +175,20 @@ void GlobalChallengeMatchItem::SetTopPlayers(const MatchSummary::PlayerMap& play
   }
 }
 
-void GlobalChallengeMatchItem::OnTotalPlayerUpdated(MatchTotalPlayerUpdate u) {
-  if (matchSummaryData && u.MatchId == matchSummaryData->MatchId && matchTotalPlayer)
-    matchTotalPlayer->SetText(std::to_string(u.TotalPlayer));
-}
-
-void GlobalChallengeMatchItem::OnTotalBetUpdated(MatchTotalBetUpdate u) {
-  if (matchSummaryData && u.MatchId == matchSummaryData->MatchId && matchTotalBet)
-    matchTotalBet->SetText(std::to_string(u.TotalBet));
-}
-
-void GlobalChallengeMatchItem::OnTopPlayersUpdated(MatchTopPlayersUpdate u) {
-  if (matchSummaryData && u.MatchId == matchSummaryData->MatchId && u.TopPlayersData) SetTopPlayers(*u.TopPlayersData);
-}
-
 void GlobalChallengeMatchItem::OnJoinMatchBtnClicked() {
-  if (!matchSummaryData || isMatchFinished || isInRetry) return;
-  isInRetry = true;
-  engine::Ref<GlobalChallengeMatchItem> self(this);
-  match::JoinFromList(
-      matchSummaryData->MatchId,
-      [](std::shared_ptr<MatchSummary>) {
-        match::StartChallengeLevel(GamePlayData::Instance().GetChallengeData()->challengeLevelIndex);
-      },
-      [self] {
-        if (self) self->isInRetry = false;
-      });
+  if (!matchSummaryData || isMatchFinished) return;
+  match::JoinFromList(this, isInRetry, matchSummaryData->MatchId);
 }
 
 void GlobalChallengeMatchItem::OnGetRewardBtnClicked() {
   if (!matchSummaryData) return;
   Show(getRewardBtn.get(), false);
-  engine::Ref<GlobalChallengeMatchItem> self(this);
-  match::ClaimFromRow(matchSummaryData->MatchId, [self](bool removed) {
-    if (!self || !removed) return;
-    const std::string id = self->shownId_;
-    self->matchSummaryData.reset();
-    self->CancelInvoke("CountDown");
-    Show(self->gameObject(), false);
+  const std::string id = matchSummaryData->MatchId;
+  match::ClaimFromRow(this, id, [this, id] {
+    // A later answer for a challenge this cell no longer shows leaves the cell alone.
+    if (shownId_ != id) return;
+    matchSummaryData.reset();
+    match::HideRow(this);
     // The list closes the gap the claimed challenge leaves.
     if (GlobalChallengeMatchPlane::instance) GlobalChallengeMatchPlane::instance->MatchItemRemoved(id);
   });
@@ -229,19 +200,11 @@ void GlobalChallengeMatchItem::OnDetailBtnClicked() {
   if (GlobalChallengeMatchDetailsPlane::instance) GlobalChallengeMatchDetailsPlane::instance->Init(matchSummaryData, nameText);
 }
 
-void GlobalChallengeMatchItem::StopListening() {
-  if (!listening_) return;
-  listening_ = false;
-  Bus().RemoveEventListener("ON_MATCH_TOTAL_PLAYER_UPDATED", this, &GlobalChallengeMatchItem::OnTotalPlayerUpdated);
-  Bus().RemoveEventListener("ON_MATCH_TOTAL_BET_UPDATED", this, &GlobalChallengeMatchItem::OnTotalBetUpdated);
-  Bus().RemoveEventListener("ON_MATCH_TOP_PLAYERS_UPDATED", this, &GlobalChallengeMatchItem::OnTopPlayersUpdated);
-}
-
 void GlobalChallengeMatchItem::OnDisable() {
   CancelInvoke("CountDown");
-  StopListening();
+  updates_.Stop();
 }
 
-void GlobalChallengeMatchItem::OnDestroy() { StopListening(); }
+void GlobalChallengeMatchItem::OnDestroy() { updates_.Stop(); }
 
 ENGINE_REGISTER_COMPONENT(GlobalChallengeMatchItem, [](auto& t) { t.template Base<listview::CellView>(); });

@@ -5,9 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "match/MatchCountUpdate.h"
+#include "match/ChallengeRows.h"
 #include "match/MatchSummary.h"
-#include "match/MatchTopPlayersUpdate.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Object.h"
@@ -42,9 +41,6 @@ class GlobalChallengeMatchItem : public listview::CellView {
   void OnJoinMatchBtnClicked();
   void OnGetRewardBtnClicked();
   void OnDetailBtnClicked();
-  void OnTotalPlayerUpdated(MatchTotalPlayerUpdate update);
-  void OnTotalBetUpdated(MatchTotalBetUpdate update);
-  void OnTopPlayersUpdated(MatchTopPlayersUpdate update);
 
   void Awake() override;
   void Update() override;
@@ -58,8 +54,8 @@ class GlobalChallengeMatchItem : public listview::CellView {
   void Begin(const std::string& matchId);
   void SetUp(std::shared_ptr<MatchSummary> summary, bool joinedTab);
   void CountDown();
-  void StopListening();
-  bool found_ = false, listening_ = false;
+  bool found_ = false;
   engine::DateTime deadline_;
   std::string shownId_;
+  match::MatchWatch updates_;
 };

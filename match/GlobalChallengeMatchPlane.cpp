@@ -12,7 +12,6 @@
 #include "match/GlobalMatch.h"
 #include "match/MatchManager.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Objects.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"

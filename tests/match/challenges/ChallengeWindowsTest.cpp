@@ -166,6 +166,38 @@ TEST_F(ChallengeWindowsTest, ALongListBuildsCellsNearTheViewAndHandsThemOnAsItSc
   expectPlaces({0, 2, 3, 4, 5, 6, 7}, "after a removal");
 }
 
+TEST_F(ChallengeWindowsTest, ACellFollowsItsOwnChallengeLiveAndNoOther) {
+  const std::string busy = "20260304130201-global-1", quiet = "20260304130202-global-2";
+  SeedGlobal(busy, 1);
+  SeedGlobal(quiet, 1);
+  ASSERT_TRUE(SignedInLobby());
+  ClosePopUps();
+  GlobalChallengeMatchPlane* list = OpenList();
+  ASSERT_TRUE(list);
+  std::map<std::string, GlobalChallengeMatchItem*> cells;
+  for (GlobalChallengeMatchItem* c : ShownCells())
+    if (c->matchSummaryData) cells[c->matchSummaryData->MatchId] = c;
+  ASSERT_EQ(cells.size(), 2u);
+  // A second marksman joins the busy one with a better score.
+  Write("MatchData/" + busy + "/" + Device(7), Entry(99, 500));
+  Write("ChallengeMatch/" + busy + "/TotalPlayer", 2);
+  Write("ChallengeMatch/" + busy + "/TotalBet", 1000);
+  Settle();
+  EXPECT_EQ(cells[busy]->matchTotalPlayer->text(), "2");
+  EXPECT_EQ(cells[busy]->matchTotalBet->text(), "1000");
+  EXPECT_TRUE(On(cells[busy]->secondChallengeMessage.get()));
+  EXPECT_EQ(cells[busy]->topChallengeItem->matchPlayerData->PlayerId, Device(7));
+  EXPECT_EQ(cells[quiet]->matchTotalPlayer->text(), "1");
+  EXPECT_EQ(cells[quiet]->matchTotalBet->text(), "500");
+  EXPECT_FALSE(On(cells[quiet]->secondChallengeMessage.get()));
+  // Closed, the list's cells take no more updates.
+  UIMainController::instance->Pop();
+  Settle();
+  Write("ChallengeMatch/" + busy + "/TotalPlayer", 3);
+  Settle();
+  EXPECT_EQ(cells[busy]->matchTotalPlayer->text(), "2");
+}
+
 TEST_F(ChallengeWindowsTest, DetailsRankTwentyWithBadgesPlacesAndTimes) {
   cloud::Variant::Map entries;
   for (int i = 0; i < 25; ++i) entries[Device(i)] = Entry(100.0 + i, 500);
