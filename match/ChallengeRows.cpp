@@ -157,9 +157,9 @@ void JoinFromList(engine::Object* cell, bool& busy, const std::string& matchId,
 void ClaimFromRow(engine::Object* cell, const std::string& matchId, std::function<void()> onRemoved) {
   if (!MatchManager::Instance) return;
   engine::Ref<engine::Object> self(cell);
-  MatchManager::Instance->ClaimMatchReward(matchId, [self, matchId, onRemoved](bool paid, int coins) {
+  MatchManager::Instance->ClaimMatchReward(matchId, [self, onRemoved](bool paid, int coins, MatchManager::ClaimRefusal why) {
     // Claimed now, or before (the ledger or the cloud marker says so): the match is gone either way.
-    if (!paid && !MatchManager::IsClaimed(matchId)) return;
+    if (!paid && why != MatchManager::ClaimRefusal::Claimed) return;
     if (paid && coins > 0 && UIMainController::instance) {
       UIMainController::instance->HttpPush(UIType::RecieveRewardPlane);
       if (UIBaseWindow* w = UIWindowManager::GetInstance().GetWindow(UIType::RecieveRewardPlane))
