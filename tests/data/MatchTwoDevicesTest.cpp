@@ -54,7 +54,7 @@ struct Device {
   bool StepUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 20000 && !done(); ++i) {
       harness->Step();
-      if (!done() && engine::MainThread::Pending() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      if (!done() && engine::MainThread::Pending() == 0) engine::MainThread::Wait(std::chrono::milliseconds(1));
     }
     return done();
   }
