@@ -92,9 +92,9 @@ void ClaimFromRow(const std::string& matchId, std::function<void(bool)> onAnswer
     if (onAnswer) onAnswer(removed);
   };
   if (!MatchManager::Instance) return answer(false);
-  MatchManager::Instance->ClaimMatchReward(matchId, [answer, matchId](bool paid, int coins) {
+  MatchManager::Instance->ClaimMatchReward(matchId, [answer](bool paid, int coins, MatchManager::ClaimRefusal why) {
     // Claimed now, or before (the ledger or the cloud marker says so): the match is gone either way.
-    if (!paid && !MatchManager::IsClaimed(matchId)) return answer(false);
+    if (!paid && why != MatchManager::ClaimRefusal::Claimed) return answer(false);
     if (paid && coins > 0 && UIMainController::instance) {
       UIMainController::instance->HttpPush(UIType::RecieveRewardPlane);
       if (UIBaseWindow* w = UIWindowManager::GetInstance().GetWindow(UIType::RecieveRewardPlane))

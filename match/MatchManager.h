@@ -120,10 +120,24 @@ class MatchManager : public engine::Behaviour {
   static int CalculateMatchReward(const MatchSummary* matchSummaryData);
   /// error, finished, reward, match id. A match already claimed on this device answers error.
   void GetMatchReward(const std::string& matchId, std::function<void(bool, bool, int, std::string)> rewardCallback);
+  /// Why a claim paid nothing now.
+  enum class ClaimRefusal {
+    None,         ///< paid now (or recorded: see `Claimed`)
+    BadId,        ///< outside the match id grammar
+    SignedOut,
+    Claimed,      ///< already claimed on this device, or by an earlier install (the cloud marker)
+    InProgress,   ///< another claim of this match is still on its way
+    Unreadable,   ///< the match could not be read, or is not a legal record
+    NotJoined,    ///< this device has no entry in the match
+    Running,      ///< the deadline is ahead and the match is not full
+    CloudFailed,  ///< the marker could not be written; the claim stays in progress for the next try
+  };
+  using ClaimCallback = std::function<void(bool paid, int coins, ClaimRefusal why)>;
   /// Pays a finished match's share once: the stored ledger first, one claim in flight per id, a
   /// create-only marker in the cloud, then the coins and the ledger entry in the same frame.
-  /// Calls back with whether coins were paid now and how many.
-  void ClaimMatchReward(const std::string& matchId, std::function<void(bool, int)> callback);
+  /// Always calls back, once: paid now and how many coins, or why not; the id is free to be
+  /// claimed again afterwards unless it was claimed.
+  void ClaimMatchReward(const std::string& matchId, ClaimCallback callback);
   static bool IsClaimed(const std::string& matchId);
   /// Goes on with the claims a stopped run left in progress (at sign-in).
   void ResumeClaims();
@@ -203,7 +217,9 @@ class MatchManager : public engine::Behaviour {
   std::map<std::string, std::shared_ptr<MatchSummary>> MatchSummaryData;
   std::set<std::string> claimsInFlight_;
   std::set<std::string> createdIds_;
-  void FinishClaim(const std::string& id, int reward, bool resumed, std::function<void(bool, int)> done);
+  void FinishClaim(const std::string& id, int reward, bool resumed, ClaimCallback done);
+  /// The share of a finished match (why None), else why not and whether it is finished; always answers.
+  void RewardOf(const std::string& matchId, std::function<void(ClaimRefusal, bool, int)> answer);
   void TryCreate(std::string matchName, int bet, int durationInMins, int maxPlayers, double score,
                  engine::DateTime start, int attempt, SummaryCallback callback);
 

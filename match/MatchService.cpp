@@ -279,34 +279,46 @@ bool MatchManager::IsClaimed(const std::string& matchId) { return StoredMap(Clai
 
 void MatchManager::GetMatchReward(const std::string& matchId,
                                   std::function<void(bool, bool, int, std::string)> rewardCallback) {
-  auto answer = [rewardCallback, matchId](bool error, bool finished, int reward) {
-    if (rewardCallback) rewardCallback(error, finished, reward, matchId);
-  };
-  if (!SignedIn() || IsClaimed(matchId)) return answer(true, false, 0);
-  GetMatchSummaryData(matchId, false, [answer](std::shared_ptr<MatchSummary> summary) {
-    if (!summary) return answer(true, false, 0);
-    if (!summary->CurrPlayerData) return answer(true, IsMatchFinished(summary.get()), 0);
-    if (!IsMatchFinished(summary.get())) return;
-    answer(false, true, CalculateMatchReward(summary.get()));
+  RewardOf(matchId, [rewardCallback, matchId](ClaimRefusal why, bool finished, int reward) {
+    // A running match gets no answer here: the rows wait for the finish.
+    if (why == ClaimRefusal::Running || !rewardCallback) return;
+    if (why == ClaimRefusal::None) return rewardCallback(false, true, reward, matchId);
+    rewardCallback(true, why == ClaimRefusal::NotJoined && finished, 0, matchId);
   });
 }
 
-void MatchManager::ClaimMatchReward(const std::string& matchId, std::function<void(bool, int)> callback) {
-  auto done = [callback](bool paid, int coins) {
-    if (callback) callback(paid, coins);
+void MatchManager::RewardOf(const std::string& matchId, std::function<void(ClaimRefusal, bool, int)> answer) {
+  if (!SignedIn()) return answer(ClaimRefusal::SignedOut, false, 0);
+  if (IsClaimed(matchId)) return answer(ClaimRefusal::Claimed, false, 0);
+  GetMatchSummaryData(matchId, false, [answer](std::shared_ptr<MatchSummary> summary) {
+    if (!summary) return answer(ClaimRefusal::Unreadable, false, 0);
+    bool finished = IsMatchFinished(summary.get());
+    if (!summary->CurrPlayerData) return answer(ClaimRefusal::NotJoined, finished, 0);
+    if (!finished) return answer(ClaimRefusal::Running, false, 0);
+    answer(ClaimRefusal::None, true, CalculateMatchReward(summary.get()));
+  });
+}
+
+void MatchManager::ClaimMatchReward(const std::string& matchId, ClaimCallback callback) {
+  auto done = [callback](bool paid, int coins, ClaimRefusal why) {
+    if (callback) callback(paid, coins, why);
   };
-  if (!match::IsMatchId(matchId) || IsClaimed(matchId) || claimsInFlight_.count(matchId)) return done(false, 0);
+  if (!match::IsMatchId(matchId)) return done(false, 0, ClaimRefusal::BadId);
+  if (!SignedIn()) return done(false, 0, ClaimRefusal::SignedOut);
+  if (IsClaimed(matchId)) return done(false, 0, ClaimRefusal::Claimed);
+  if (claimsInFlight_.count(matchId)) return done(false, 0, ClaimRefusal::InProgress);
   claimsInFlight_.insert(matchId);
   engine::Ref<MatchManager> self(this);
   // A claim this install began before it stopped goes on with the share it had worked out.
   cloud::Variant::Map pending = StoredMap(ClaimsInProgressKey);
   if (auto it = pending.find(matchId); it != pending.end())
     return FinishClaim(matchId, match::CountValue(it->second).value_or(0), true, done);
-  GetMatchReward(matchId, [self, done](bool error, bool finished, int reward, std::string id) {
-    if (!self) return done(false, 0);
-    if (error || !finished) {
+  RewardOf(matchId, [self, done, id = matchId](ClaimRefusal why, bool, int reward) {
+    if (!self) return done(false, 0, ClaimRefusal::Unreadable);
+    if (why != ClaimRefusal::None) {
+      // Every way out of a claim frees its id, so a later press is heard.
       self->claimsInFlight_.erase(id);
-      return done(false, 0);
+      return done(false, 0, why);
     }
     // Written to the disk before the cloud is asked: a run killed once the marker is made finds
     // the claim here and pays it, instead of finding only a marker and paying nothing.
@@ -318,7 +330,7 @@ void MatchManager::ClaimMatchReward(const std::string& matchId, std::function<vo
   });
 }
 
-void MatchManager::FinishClaim(const std::string& id, int reward, bool resumed, std::function<void(bool, int)> done) {
+void MatchManager::FinishClaim(const std::string& id, int reward, bool resumed, ClaimCallback done) {
   engine::Ref<MatchManager> self(this);
   // One claim per device id, whatever happens to this install: the marker is made only where
   // none is.
@@ -331,10 +343,10 @@ void MatchManager::FinishClaim(const std::string& id, int reward, bool resumed, 
     return cloud::TransactionResult::Success(data);
   });
   task->ContinueWith([self, done, id, reward, resumed, task, claimedBefore](const cloud::Task& t) {
-    if (!self) return done(false, 0);
+    if (!self) return done(false, 0, ClaimRefusal::CloudFailed);
     self->claimsInFlight_.erase(id);
     // A failed write is tried again at the next claim; the claim stays in progress.
-    if (!t.isCompletedSuccessfully() && !*claimedBefore) return done(false, 0);
+    if (!t.isCompletedSuccessfully() && !*claimedBefore) return done(false, 0, ClaimRefusal::CloudFailed);
     // A marker found by a claim begun afresh was made by an earlier install, which was paid; one
     // found by a resumed claim is this claim's own, made before the run stopped.
     bool pay = (t.isCompletedSuccessfully() && task->committed() && !*claimedBefore) || (*claimedBefore && resumed);
@@ -348,7 +360,7 @@ void MatchManager::FinishClaim(const std::string& id, int reward, bool resumed, 
     engine::Prefs::SetString(ClaimsInProgressKey, cloud::Variant(pending).ToJson());
     if (pay && reward > 0) GamePlayData::Instance().AddCoinNum(reward);
     self->RemoveMatch(id);
-    done(pay, pay ? reward : 0);
+    done(pay, pay ? reward : 0, pay ? ClaimRefusal::None : ClaimRefusal::Claimed);
   });
 }
 

@@ -126,7 +126,7 @@ TEST_F(MatchJoinedTest, CreatingAndJoiningRememberAndAClaimForgetsWithTheCoins) 
   service->AddMatch(endedId, "2026/03/04 11:00:00");
   int coins = GamePlayData::Instance().GetCurrentCoinNum();
   bool answered = false;
-  service->ClaimMatchReward(endedId, [&](bool paid, int) {
+  service->ClaimMatchReward(endedId, [&](bool paid, int, MatchManager::ClaimRefusal) {
     answered = true;
     EXPECT_TRUE(paid);
     EXPECT_EQ(GamePlayData::Instance().GetCurrentCoinNum(), coins + 700);

@@ -111,12 +111,12 @@ TEST_F(MatchServiceTest, AFinishedMatchIsPaidOnce) {
   int answers = 0, paid = 0;
   // Two presses while the summary is still being read, then one after.
   for (int i = 0; i < 2; ++i)
-    service->ClaimMatchReward(id, [&](bool p, int c) {
+    service->ClaimMatchReward(id, [&](bool p, int c, MatchManager::ClaimRefusal) {
       ++answers;
       paid += p ? c : 0;
     });
   ASSERT_TRUE(StepUntil([&] { return answers == 2; }));
-  service->ClaimMatchReward(id, [&](bool p, int c) {
+  service->ClaimMatchReward(id, [&](bool p, int c, MatchManager::ClaimRefusal) {
     ++answers;
     paid += p ? c : 0;
   });
@@ -129,7 +129,7 @@ TEST_F(MatchServiceTest, AFinishedMatchIsPaidOnce) {
   // A reinstall forgets the ledger; the cloud marker still stops a second payment.
   engine::Prefs::DeleteKey(MatchManager::ClaimedMatchesKey);
   bool done = false;
-  service->ClaimMatchReward(id, [&](bool p, int) {
+  service->ClaimMatchReward(id, [&](bool p, int, MatchManager::ClaimRefusal) {
     EXPECT_FALSE(p);
     done = true;
   });
@@ -138,6 +138,68 @@ TEST_F(MatchServiceTest, AFinishedMatchIsPaidOnce) {
   bool error = false;
   service->GetMatchReward(id, [&](bool e, bool, int, std::string) { error = e; });
   EXPECT_TRUE(error);
+}
+
+// A claim always ends, once: refused with the reason the caller sees, or paid. A refusal frees the
+// match, so the claim that can be paid later is heard.
+TEST_F(MatchServiceTest, AClaimAlwaysEndsAndSaysWhyItPaidNothing) {
+  using Why = MatchManager::ClaimRefusal;
+  const std::string running = "20260305120000-peer";
+  Seed(running, 500, {{"peer", Entry(10.0, 500)}, {Me(), Entry(20.0, 500)}});
+  Seed("20260304110000-peer", 500, {{"peer", Entry(10.0, 500)}}, "2026/03/04 11:00:00");
+  struct Answer {
+    int calls = 0;
+    bool paid = false;
+    int coins = 0;
+    Why why = Why::None;
+  };
+  auto claim = [&](const std::string& id) {
+    auto a = std::make_shared<Answer>();
+    service->ClaimMatchReward(id, [a](bool p, int c, Why w) {
+      ++a->calls;
+      a->paid = p;
+      a->coins = c;
+      a->why = w;
+    });
+    return a;
+  };
+  struct Case {
+    const char* what;
+    std::string id;
+    Why why;
+  } cases[] = {
+      {"a day before the deadline", running, Why::Running},
+      {"ended without this device", "20260304110000-peer", Why::NotJoined},
+      {"no such match", "20260304110000-nobody", Why::Unreadable},
+      {"an id outside the grammar", "../MatchClaims", Why::BadId},
+  };
+  const int coins = GamePlayData::Instance().GetCurrentCoinNum();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto a = claim(c.id);
+    ASSERT_TRUE(StepUntil([&] { return a->calls > 0; }));
+    harness->Step(3);
+    EXPECT_EQ(a->calls, 1);
+    EXPECT_FALSE(a->paid);
+    EXPECT_EQ(a->why, c.why);
+    EXPECT_FALSE(MatchManager::IsClaimed(c.id));
+  }
+  EXPECT_EQ(engine::Prefs::GetString(MatchManager::ClaimsInProgressKey, "{}"), "{}");
+
+  // The running match ends; the same id is now paid, while a second press waits for nothing.
+  engine::Clock::Set(*match::ParseDeadline("2026/03/05 12:00:01"));
+  auto first = claim(running), second = claim(running);
+  EXPECT_EQ(second->calls, 1);
+  EXPECT_EQ(second->why, Why::InProgress);
+  ASSERT_TRUE(StepUntil([&] { return first->calls > 0; }));
+  EXPECT_TRUE(first->paid);
+  EXPECT_EQ(first->coins, 700);
+  EXPECT_EQ(first->why, Why::None);
+  EXPECT_EQ(claim(running)->why, Why::Claimed);
+  EXPECT_EQ(GamePlayData::Instance().GetCurrentCoinNum(), coins + 700);
+
+  PersonaLoomManager::Instance()->ReportLogOut();
+  EXPECT_EQ(claim("20260304110000-peer")->why, Why::SignedOut);
 }
 
 // A run stopped inside a claim: the claim in progress was on the disk before the cloud was asked,

@@ -1,10 +1,12 @@
-// Two devices on the local cloud server with its access rules, one after the other as two players
-// meet through the opponent pool: A finds the pool empty, duels a made-up opponent and is
-// recorded; B draws A's record, plays against it and replaces it with its own.
+// Devices on the local cloud server with its access rules. One after the other as two players meet
+// through the opponent pool: A finds the pool empty, duels a made-up opponent and is recorded; B
+// draws A's record, plays against it and replaces it with its own. At once, each in a process of
+// its own (match_device), as two players join one challenge in the same instant.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #include "data/GamePlayData.h"
 #include "match/MatchManager.h"
@@ -143,6 +145,43 @@ TEST_F(MatchTwoDevicesTest, ThePoolPassesARecordFromOneDeviceToTheOther) {
     std::set<std::string> keys = deviceB.PoolKeys();
     ASSERT_EQ(keys.size(), 1u) << "A's record is gone, B's is in";
     EXPECT_EQ(keys.begin()->substr(keys.begin()->find('_') + 1), b);
+  }
+}
+
+// Joins racing on one match, each device in its own process: two new players, then two re-joins.
+// Every join is one write with server increments, so the count moves by the new players and the
+// pot stays the sum of the entries' bets.
+TEST_F(MatchTwoDevicesTest, JoinsRacingOnOneMatchKeepThePotTheSumOfTheBets) {
+  auto start = [&](const std::string& name) {
+    auto d = std::make_unique<cloudtest::Peer>(MATCH_DEVICE, server_.url(), std::vector<std::string>{dir_ + "/" + name});
+    EXPECT_EQ(d->Line(60).rfind("ready ", 0), 0u) << name << " did not sign in";
+    return d;
+  };
+  auto creator = start("creator"), a = start("a"), b = start("b");
+  std::istringstream created(creator->Ask("create 500 -1", 60));
+  std::string word, id;
+  created >> word >> id;
+  ASSERT_EQ(word, "created");
+  ASSERT_NE(id, "-");
+  EXPECT_EQ(a->Ask("load " + id, 60), "loaded 1 500");
+  EXPECT_EQ(b->Ask("load " + id, 60), "loaded 1 500");
+
+  // Both said before either answers: the two writes meet at the server.
+  struct Round {
+    const char* what;
+    cloudtest::Peer *first, *second;
+    const char* match;  // players, pot, the entries' bets, entries
+  } rounds[] = {
+      {"two new players", a.get(), b.get(), "match 3 1500 1500 3"},
+      {"two players paying again", a.get(), creator.get(), "match 3 2500 2500 3"},
+  };
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.what);
+    r.first->Say("join " + id);
+    r.second->Say("join " + id);
+    EXPECT_EQ(r.first->Line(60), "joined 1");
+    EXPECT_EQ(r.second->Line(60), "joined 1");
+    EXPECT_EQ(creator->Ask("match " + id, 60), r.match);
   }
 }
 

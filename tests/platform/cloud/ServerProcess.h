@@ -79,8 +79,8 @@ class ServerProcess {
   int port_ = 0;
 };
 
-/// A cloud_peer process (another device): its output read line by line, its input kept open until
-/// it should quit.
+/// A device in a process of its own (cloud_peer, match_device): its output read line by line, its
+/// input kept open until it should quit.
 class Peer {
  public:
   Peer(const std::string& program, const std::string& url, std::vector<std::string> args) {
@@ -105,9 +105,18 @@ class Peer {
     in_ = in[1];
   }
   ~Peer() {
-    if (in_ >= 0) ::close(in_);
-    Wait();
+    Quit();
     ::close(out_);
+  }
+  /// Writes one line to its input.
+  void Say(const std::string& text) {
+    std::string line = text + "\n";
+    [[maybe_unused]] ssize_t n = ::write(in_, line.data(), line.size());
+  }
+  /// Says `command` and returns the line it answers ("" when none comes within `seconds`).
+  std::string Ask(const std::string& command, double seconds = 10) {
+    Say(command);
+    return Line(seconds);
   }
   /// The next line it says, or "" after `seconds` without one.
   std::string Line(double seconds = 10) {
@@ -129,17 +138,28 @@ class Peer {
       buffer_.append(chunk, std::size_t(n));
     }
   }
-  void Kill() {
+  /// SIGKILL; true when it was still running (it had not ended by itself).
+  bool Kill() {
+    if (pid_ <= 0) return false;
     ::kill(pid_, SIGKILL);
-    Wait();
+    int status = Wait();
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+  /// Closes its input (it quits) and waits for it; its exit status, -1 when it was not running.
+  int Quit() {
+    if (in_ >= 0) ::close(in_);
+    in_ = -1;
+    int status = Wait();
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
  private:
-  void Wait() {
-    if (pid_ <= 0) return;
+  int Wait() {
+    if (pid_ <= 0) return -1;
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
+    return status;
   }
   pid_t pid_ = -1;
   int out_ = -1, in_ = -1;
