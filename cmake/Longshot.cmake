@@ -14,26 +14,60 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(OpenSSL REQUIRED)
-# SQLite and libcrypto link in from their archives, where the system has them: as shared libraries
-# they are two of the dynamic loader's largest jobs at every start (thousands of symbols bound
-# before main), for the few functions we call. Their symbols stay out of what a program exports,
-# so a library loaded later with its own copy (libcurl's libcrypto) never binds to ours.
-foreach(pair "SQLite::SQLite3;libsqlite3.a" "OpenSSL::Crypto;libcrypto.a")
-  list(GET pair 0 target)
-  list(GET pair 1 archive)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+# The C libraries every run uses link in from their archives, where the system has them: as shared
+# libraries each is one more object the kernel maps and the dynamic loader binds at every start,
+# for the few functions we call. Their symbols stay out of what a program exports, so a library
+# loaded later with its own copy (libcurl's libcrypto, HarfBuzz's FreeType, the window module's
+# zlib) never binds to ours, and no object of one copy reaches the other.
+function(_longshot_use_archive target archive)
   string(MAKE_C_IDENTIFIER "LONGSHOT_${archive}" var)
   find_library(${var} NAMES ${archive})
   if(${var})
-    set_target_properties(${target} PROPERTIES IMPORTED_LOCATION "${${var}}")
+    foreach(config "" _RELEASE _DEBUG _RELWITHDEBINFO _MINSIZEREL)
+      set_property(TARGET ${target} PROPERTY IMPORTED_LOCATION${config} "${${var}}")
+    endforeach()
     set_property(TARGET ${target} APPEND PROPERTY INTERFACE_LINK_LIBRARIES Threads::Threads m ${CMAKE_DL_LIBS})
-    add_link_options(LINKER:--exclude-libs,${archive})
+    set_property(TARGET ${target} APPEND PROPERTY INTERFACE_LINK_OPTIONS LINKER:--exclude-libs,${archive})
   endif()
+endfunction()
+foreach(pair "SQLite::SQLite3;libsqlite3.a" "OpenSSL::Crypto;libcrypto.a" "PNG::PNG;libpng16.a"
+             "JPEG::JPEG;libjpeg.a" "ZLIB::ZLIB;libz.a")
+  list(GET pair 0 target)
+  list(GET pair 1 archive)
+  _longshot_use_archive(${target} ${archive})
 endforeach()
+
+# The same for a library found with pkg_check_modules(PREFIX REQUIRED IMPORTED_TARGET ...), when
+# every library of its static link line has an archive (otherwise it stays shared).
+function(longshot_pkg_archives prefix)
+  # Each library once, where it last appears: an archive must come after the archives using it.
+  set(names ${${prefix}_STATIC_LIBRARIES})
+  list(REVERSE names)
+  list(REMOVE_DUPLICATES names)
+  list(REVERSE names)
+  set(archives "")
+  set(options "")
+  foreach(name ${names})
+    if(name STREQUAL "m" OR name STREQUAL "dl" OR name STREQUAL "pthread")
+      list(APPEND archives ${name})
+      continue()
+    endif()
+    string(MAKE_C_IDENTIFIER "LONGSHOT_lib${name}.a" var)
+    find_library(${var} NAMES lib${name}.a)
+    if(NOT ${var})
+      return()
+    endif()
+    list(APPEND archives "${${var}}")
+    list(APPEND options LINKER:--exclude-libs,lib${name}.a)
+  endforeach()
+  set_property(TARGET PkgConfig::${prefix} PROPERTY INTERFACE_LINK_LIBRARIES ${archives})
+  set_property(TARGET PkgConfig::${prefix} APPEND PROPERTY INTERFACE_LINK_OPTIONS ${options})
+endfunction()
 find_package(glm REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(fmt REQUIRED)
-find_package(PNG REQUIRED)
-find_package(JPEG REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 

@@ -142,8 +142,22 @@ void Package::OnDisable() {
   Bus().RemoveEventListener(EventStringEnum::OnPackageSelectedChanged, this, &Package::OnPackageSelectedChanged);
 }
 
-void Package::OnWindowEnter() {
+// Whoever opened it, the tab bar shows the inventory's tab lit (not only when it returns on top).
+void Package::OnWindowEnable() {
+  UIBaseWindow::OnWindowEnable();
   if (BottomButtonControl::Instance) BottomButtonControl::Instance->CurrentUIType(UIType::Package);
+}
+
+void Package::OnWindowEnter() {
+  UIBaseWindow::OnWindowEnter();
+  if (BottomButtonControl::Instance) BottomButtonControl::Instance->CurrentUIType(UIType::Package);
+  if (_show3Dmodel) EnsurePreview();
+}
+
+// Under another full screen the preview's picture is not seen: its camera need not draw it.
+void Package::OnWindowExit() {
+  UIBaseWindow::OnWindowExit();
+  if (_show3Dmodel && _show3Dmodel->ModelCamera()) _show3Dmodel->ModelCamera()->SetEnabled(false);
 }
 
 void Package::EnsurePreview() {

@@ -78,7 +78,11 @@ class Package : public UIBaseWindow {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  /// Shown by a push (a tab, the reward boxes, the profile): the tab bar marks the inventory.
+  void OnWindowEnable() override;
   void OnWindowEnter() override;
+  /// A main window went over it: the preview stops drawing until it is back on top.
+  void OnWindowExit() override;
 
  private:
   void OnPackageItemTypeChanged(PackageItemType type);

@@ -127,12 +127,10 @@ void AutoMatch::OnEnable() {
   if (_networkHeadRawImg) _networkHeadRawImg->SetTexture(nullptr);
   SetActive(_goldCoinHeap.get(), false);
 
-  std::shared_ptr<MatchPlayerInfo> self = duel::MakeSelfInfo();
-  data.SetSelfMatchPlayerInfo(self);
+  std::shared_ptr<MatchPlayerInfo> self = duel::TakeSelfSeat();
   SetText(_selfPlayerName, self->playerName);
   if (GameUtility::ist) GameUtility::ist->CheckAndUpdateAvatar(_selfPlayerInfo.AvatarUrl, _selfHeadRawImg.get());
   if (_selfPlayerCourntryImg) _selfPlayerCourntryImg->SetSprite(res.GetPlayerCountryImg(self->countryCode));
-  data.SetGameMode(GameMode::NetWorkFight);
 
   SetStakeTexts(_currentLevelCostNum);
   SetText(_networkPlayerName, "");
@@ -235,7 +233,6 @@ void AutoMatch::OnOpponentAnswer(unsigned search, std::string dataKey, std::shar
 }
 
 void AutoMatch::ShowNetworkPlayerInfo(std::shared_ptr<NetworkMatchPlayerInfo> info) {
-  GamePlayData& data = GamePlayData::Instance();
   ResourceManager& res = ResourceManager::GetInstance();
   if (AudioManager* audio = Audio()) {
     audio->StopLoopEffect();
@@ -243,19 +240,16 @@ void AutoMatch::ShowNetworkPlayerInfo(std::shared_ptr<NetworkMatchPlayerInfo> in
   }
   _isAiPlayer = info->isAI;
   CancelInvoke("LeaveRoomToFight");
-  info->headSprite = res.GetUnheadTexture();
   if (_headRunQuick) _headRunQuick->StopRun();
 
   // The coins may have changed since the carousel looked: checked once more right before the stake.
-  if (!duel::TakeStake()) {
+  if (!duel::SeatOpponent(info)) {
     engine::Log::Warning("duel called off: the coins no longer cover the stake");
-    data.ClearMatchPlayerInfo();
     _phase = Phase::Closed;
     if (UIMainController::instance) UIMainController::instance->HttpPop();
     return;
   }
   _phase = Phase::Found;
-  data.matchNetworkPlayerInfo = info;
   SetText(_networkPlayerName, info->playerData ? info->playerData->DisplayName : std::string());
   SetActive(_networkPlayerCourntryImg.get(), true);
   if (_networkPlayerCourntryImg) _networkPlayerCourntryImg->SetSprite(res.GetPlayerCountryImg(info->countryCode));

@@ -71,6 +71,30 @@ bool TakeStake() {
   return true;
 }
 
+std::shared_ptr<MatchPlayerInfo> TakeSelfSeat() {
+  GamePlayData& data = GamePlayData::Instance();
+  std::shared_ptr<MatchPlayerInfo> self = MakeSelfInfo();
+  data.SetSelfMatchPlayerInfo(self);
+  data.SetGameMode(GameMode::NetWorkFight);
+  return self;
+}
+
+bool SeatOpponent(std::shared_ptr<NetworkMatchPlayerInfo> opponent) {
+  GamePlayData& data = GamePlayData::Instance();
+  ResourceManager& res = ResourceManager::GetInstance();
+  opponent->headSprite = res.GetUnheadTexture();
+  if (!TakeStake()) {
+    data.ClearMatchPlayerInfo();
+    return false;
+  }
+  data.matchNetworkPlayerInfo = opponent;
+  // A built-in avatar is a shipped picture: the record shows it from the start, as the window does.
+  const std::string url = opponent->playerData ? opponent->playerData->AvatarUrl : std::string();
+  if (engine::Sprite* head = res.GetBuiltInAvatarSprite(GamePlayData::BuiltInAvatarNumber(url)))
+    data.UpdateNetworkMatchPlayerHeadSprite(head);
+  return true;
+}
+
 bool StartComputerDuel(const ClassicLevelInfo& level, std::shared_ptr<RoundBasePlayerData> player,
                        std::string playerDataKey, bool commitAfterPlay) {
   GamePlayData& data = GamePlayData::Instance();
@@ -79,10 +103,8 @@ bool StartComputerDuel(const ClassicLevelInfo& level, std::shared_ptr<RoundBaseP
     return false;
   }
   data.currentClassicLevelInfo = level;
-  data.SetSelfMatchPlayerInfo(MakeSelfInfo());
-  data.SetGameMode(GameMode::NetWorkFight);
-  data.matchNetworkPlayerInfo = MakeComputerOpponent(std::move(player), std::move(playerDataKey), commitAfterPlay);
-  if (!TakeStake()) return false;
+  TakeSelfSeat();
+  if (!SeatOpponent(MakeComputerOpponent(std::move(player), std::move(playerDataKey), commitAfterPlay))) return false;
   LoadScenesManager::Instance().LoadScene(level.sceneName);
   return true;
 }

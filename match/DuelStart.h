@@ -1,8 +1,7 @@
 #pragma once
-// Starting a duel the way the matchmaking window does once it has an opponent: the classic card
-// becomes the current one, both sides' match records are made (the opponent played by the
-// computer, from a recorded player or made up), the stake is taken, and the card's level scene
-// loads. The matchmaking window calls the pieces; the whole-game flows call StartComputerDuel.
+// Starting a duel against the computer. The matchmaking window takes the player's seat as it
+// opens and seats the opponent it found (the stake taken as the opponent shows); StartComputerDuel
+// does the same steps at once for a given card, for duels that skip the search.
 #include <memory>
 #include <string>
 
@@ -27,8 +26,15 @@ std::shared_ptr<NetworkMatchPlayerInfo> MakeComputerOpponent(std::shared_ptr<Rou
 /// Takes the current card's stake from the coins; false, taking nothing, when the coins do not
 /// cover it.
 bool TakeStake();
-/// All of it in order: card, mode, records, stake, scene. False (nothing taken, nothing loaded)
-/// when the coins do not cover the stake.
+/// The player's side becomes the duel's and the game mode the duel's; returns that side.
+std::shared_ptr<MatchPlayerInfo> TakeSelfSeat();
+/// The opponent takes its seat: the stake is taken and the record becomes the current opponent,
+/// with the placeholder avatar or, for a built-in avatar, its picture, which the duel's bar, turn
+/// banner and result screen show. False, taking nothing and clearing both sides, when the coins no
+/// longer cover the stake.
+bool SeatOpponent(std::shared_ptr<NetworkMatchPlayerInfo> opponent);
+/// All of it in order: card, the player's seat, the opponent's seat, scene. False (nothing taken,
+/// nothing loaded) when the coins do not cover the stake.
 bool StartComputerDuel(const ClassicLevelInfo& level, std::shared_ptr<RoundBasePlayerData> player = nullptr,
                        std::string playerDataKey = {}, bool commitAfterPlay = false);
 

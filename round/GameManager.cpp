@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -45,6 +47,7 @@
 #include "match/NetworkMatchPlayerInfo.h"
 #include "match/RoundBasePlayerData.h"
 #include "round/HumanHitTarget.h"
+
 
 engine::Ref<GameManager> GameManager::Instance;
 
@@ -623,22 +626,71 @@ void GameManager::ResetPlayer(bool isRoundComplete) {
   _isFired = false;
 }
 
+namespace {
+
+/// What a shot stands still and the bullet's landing sets going again.
+struct MovingParts {
+  std::vector<spline::SplineFollower*> followers;
+  std::vector<SelfDoRotate*> rotators;
+  std::vector<SelfDoRotateOver360*> spinners;
+  std::vector<SelfDoMove*> sliders;
+  std::vector<engine::Animator*> animators;  // those on the freezing layer
+};
+
+enum MovingKind : unsigned { kFollower = 1, kRotator = 2, kSpinner = 4, kSlider = 8, kAnimator = 16 };
+
+/// The moving kinds a component's class is, worked out once per class: five failed casts on each
+/// of a duel's ~1,600 components cost its shot frames most of a millisecond.
+unsigned MovingKindsOf(engine::Component* c) {
+  static std::unordered_map<const std::type_info*, unsigned> known;
+  const std::type_info* type = &typeid(*c);
+  auto it = known.find(type);
+  if (it != known.end()) return it->second;
+  unsigned kinds = (dynamic_cast<spline::SplineFollower*>(c) ? kFollower : 0u) |
+                   (dynamic_cast<SelfDoRotate*>(c) ? kRotator : 0u) |
+                   (dynamic_cast<SelfDoRotateOver360*>(c) ? kSpinner : 0u) |
+                   (dynamic_cast<SelfDoMove*>(c) ? kSlider : 0u) | (dynamic_cast<engine::Animator*>(c) ? kAnimator : 0u);
+  known.emplace(type, kinds);
+  return kinds;
+}
+
+/// One walk over the live objects for every kind.
+MovingParts FindMovingParts() {
+  MovingParts parts;
+  engine::ForEachActiveObject([&](engine::GameObject* go) {
+    for (const auto& c : go->components()) {
+      engine::Component* p = c.get();
+      const unsigned kinds = MovingKindsOf(p);
+      if (!kinds) continue;
+      if (kinds & kFollower) parts.followers.push_back(dynamic_cast<spline::SplineFollower*>(p));
+      if (kinds & kRotator) parts.rotators.push_back(dynamic_cast<SelfDoRotate*>(p));
+      if (kinds & kSpinner) parts.spinners.push_back(dynamic_cast<SelfDoRotateOver360*>(p));
+      if (kinds & kSlider) parts.sliders.push_back(dynamic_cast<SelfDoMove*>(p));
+      if ((kinds & kAnimator) && go->layer() == kFreezingLayer) parts.animators.push_back(dynamic_cast<engine::Animator*>(p));
+    }
+    return true;
+  });
+  return parts;
+}
+
+}  // namespace
+
 void GameManager::PauseMovingTargets(float seconds) {
-  for (auto* follower : engine::FindObjectsOfType<spline::SplineFollower>()) follower->Pause(seconds);
-  for (auto* mover : engine::FindObjectsOfType<SelfDoRotate>()) mover->SetIsRotate(false);
-  for (auto* mover : engine::FindObjectsOfType<SelfDoRotateOver360>()) mover->SetIsRotate(false);
-  for (auto* mover : engine::FindObjectsOfType<SelfDoMove>()) mover->SelfIsMove(false);
-  for (auto* animator : engine::FindObjectsOfType<engine::Animator>())
-    if (animator->gameObject()->layer() == kFreezingLayer) animator->SetSpeed(0);
+  MovingParts parts = FindMovingParts();
+  for (auto* follower : parts.followers) follower->Pause(seconds);
+  for (auto* mover : parts.rotators) mover->SetIsRotate(false);
+  for (auto* mover : parts.spinners) mover->SetIsRotate(false);
+  for (auto* mover : parts.sliders) mover->SelfIsMove(false);
+  for (auto* animator : parts.animators) animator->SetSpeed(0);
 }
 
 void GameManager::ResumeMovingTargets() {
-  for (auto* follower : engine::FindObjectsOfType<spline::SplineFollower>()) follower->Resume();
-  for (auto* mover : engine::FindObjectsOfType<SelfDoRotate>()) mover->SetIsRotate(true);
-  for (auto* mover : engine::FindObjectsOfType<SelfDoRotateOver360>()) mover->SetIsRotate(true);
-  for (auto* mover : engine::FindObjectsOfType<SelfDoMove>()) mover->SelfIsMove(true);
-  for (auto* animator : engine::FindObjectsOfType<engine::Animator>())
-    if (animator->gameObject()->layer() == kFreezingLayer) animator->SetSpeed(1);
+  MovingParts parts = FindMovingParts();
+  for (auto* follower : parts.followers) follower->Resume();
+  for (auto* mover : parts.rotators) mover->SetIsRotate(true);
+  for (auto* mover : parts.spinners) mover->SetIsRotate(true);
+  for (auto* mover : parts.sliders) mover->SelfIsMove(true);
+  for (auto* animator : parts.animators) animator->SetSpeed(1);
 }
 
 // ===================== duel turns =====================

@@ -1,8 +1,9 @@
 // The economy windows, headless, reached from the first scene as in play. Budgets: the shop's first
 // open (its fourteen cells) 3 ms; the inventory's open (tabs, list, first item in the preview)
 // 3 ms; a switch between the weapon and bullet tabs 1 ms. Then, under Xvfb in a 750 x 1334 window,
-// a rendered frame of the inventory with its preview turning: 8 ms median, beside the lobby's own
-// frame in the same run, on the same machine load, for scale. The lucky draw's first open (both
+// a rendered frame of the inventory with its preview turning: 8 ms median, beside the lobby's
+// (with and without its daily sign-in), the shop's and the lucky draw's frames in the same run, on
+// the same machine load, for scale. The lucky draw's first open (both
 // wheels' templates, the first wheel's eight slots) 3 ms; a spinning wheel's frame 0.1 ms (beside
 // the whole headless lobby frame, for scale); reading both promotion documents from the cache with
 // their pictures 2 ms.
@@ -230,6 +231,10 @@ void BM_PromotionLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_PromotionLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
+// Under Xvfb in a 750 x 1334 window, as a player meets them: the lobby with the daily sign-in
+// over it (it comes 1.5 s after the lobby on a fresh device), the lobby once it is closed, the
+// inventory opened from there with its preview turning (the budget), then the shop and the lucky
+// draw for scale.
 void BM_RenderedInventoryFrame(benchmark::State& state) {
   rendertest::XvfbDisplay display;
   std::string error;
@@ -238,7 +243,7 @@ void BM_RenderedInventoryFrame(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    rendertest::FrameCost median, lobbyFrame;
+    rendertest::FrameCost signIn, lobbyFrame, median, shop, luckDraw;
     {
       Lobby lobby;
       rendertest::TestWindow window;
@@ -246,20 +251,37 @@ void BM_RenderedInventoryFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
       }
+      lobby.h->Advance(2);
+      if (UIMainController::instance->GetCurrentHTTPUIType() != UIType::SignIn) {
+        state.SkipWithError("the daily sign-in did not come");
+        return;
+      }
+      signIn = rendertest::MedianFrame(*lobby.h, 150, 30);
+      UIMainController::instance->HttpPop();
       lobbyFrame = rendertest::MedianFrame(*lobby.h, 150, 30);
       lobby.OpenInventory();
       median = rendertest::MedianFrame(*lobby.h, 150, 30);
+      UIMainController::instance->Push(UIType::ShopPlane);
+      shop = rendertest::MedianFrame(*lobby.h, 150, 30);
+      UIMainController::instance->HttpPush(UIType::LuckDraw);
+      luckDraw = rendertest::MedianFrame(*lobby.h, 150, 30);
     }
     state.SetIterationTime(median.wallMs / 1000);
     state.counters["median_ms"] = median.wallMs;
     state.counters["cpu_ms"] = median.cpuMs;
     state.counters["lobby_ms"] = lobbyFrame.wallMs;
+    state.counters["sign_in_ms"] = signIn.wallMs;
+    state.counters["shop_ms"] = shop.wallMs;
+    state.counters["lucky_draw_ms"] = luckDraw.wallMs;
     state.counters["budget_ms"] = kFrameBudgetMs;
-    std::printf("economy: rendered lobby frame %.2f ms median (for scale)\n", lobbyFrame.wallMs);
+    std::printf("economy: rendered frames, median (for scale): lobby with the daily sign-in %.2f ms, lobby %.2f ms, "
+                "shop %.2f ms, lucky draw %.2f ms\n",
+                signIn.wallMs, lobbyFrame.wallMs, shop.wallMs, luckDraw.wallMs);
     std::printf("economy: rendered inventory frame with the turning preview %.2f ms median (budget %.0f) %s\n",
                 median.wallMs, kFrameBudgetMs, Verdict(median.wallMs <= kFrameBudgetMs));
-    std::printf("economy: processor time per frame: lobby %.2f ms, inventory %.2f ms\n", lobbyFrame.cpuMs,
-                median.cpuMs);
+    std::printf("economy: processor time per frame: sign-in %.2f, lobby %.2f, inventory %.2f, shop %.2f, lucky draw "
+                "%.2f ms\n",
+                signIn.cpuMs, lobbyFrame.cpuMs, median.cpuMs, shop.cpuMs, luckDraw.cpuMs);
   }
 }
 BENCHMARK(BM_RenderedInventoryFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -166,7 +166,7 @@ BENCHMARK(BM_HeadlessRoundFrame)->UseManualTime()->Iterations(1)->Unit(benchmark
 
 /// A duel on the first card against a recorded player, from its start to its end, timing every
 /// frame: both rigs, the computer's turns and the shot timer's 0.01 s tick.
-std::vector<double> TimedDuel(Game& game) {
+std::vector<double> TimedDuel(Game& game, std::vector<double>* cpu = nullptr) {
   std::vector<double> frames;
   auto recorded = std::make_shared<RoundBasePlayerData>();
   recorded->SetValue("Sharpshooter", "", {6, 6, 6}, 500);
@@ -174,8 +174,10 @@ std::vector<double> TimedDuel(Game& game) {
   if (!game.player->StartDuel(1, recorded) || !game.player->WaitDuelReady()) return frames;
   game.player->frame = [&] {
     auto t0 = Clock::now();
+    double c0 = ThreadCpuMs();
     game.harness->Step();
     frames.push_back(Ms(Clock::now() - t0));
+    if (cpu) cpu->push_back(ThreadCpuMs() - c0);
   };
   bool ended = bool(game.player->PlayDuel([] { return 10; }));
   game.player->frame = nullptr;
@@ -190,13 +192,19 @@ void BM_HeadlessDuelFrame(benchmark::State& state) {
     Game game;
     engine::Random::InitState(7);
     std::vector<double> first = game.ok ? TimedDuel(game) : std::vector<double>{};
-    std::vector<double> frames = first.empty() ? first : TimedDuel(game);
+    std::vector<double> cpu;
+    std::vector<double> frames = first.empty() ? first : TimedDuel(game, &cpu);
     if (frames.empty()) {
       state.SkipWithError("the duel did not play to its end");
       return;
     }
     double m = std::accumulate(frames.begin(), frames.end(), 0.0) / double(frames.size());
     double worst = *std::max_element(frames.begin(), frames.end());
+    double worstCpu = *std::max_element(cpu.begin(), cpu.end());
+    if (std::getenv("LONGSHOT_BENCH_SPLIT"))
+      for (size_t i = 0; i < cpu.size(); ++i)
+        if (cpu[i] > 0.3 || frames[i] > 0.5) std::printf("duel frame %zu: %.3f ms, %.3f ms processor\n", i, frames[i], cpu[i]);
+    state.counters["worst_cpu_ms"] = worstCpu;
     state.SetIterationTime(m / 1000.0);
     state.counters["frames"] = double(frames.size());
     state.counters["mean_ms"] = m;
@@ -209,6 +217,8 @@ void BM_HeadlessDuelFrame(benchmark::State& state) {
     std::printf("round: headless duel frame %.4f ms mean (budget %.1f) %s, %.3f ms worst (budget %.0f) %s over %zu frames\n",
                 m, kDuelMeanBudgetMs, Verdict(m <= kDuelMeanBudgetMs), worst, kDuelWorstBudgetMs,
                 Verdict(worst <= kDuelWorstBudgetMs), frames.size());
+    std::printf("round: in processor time the worst duel frame is %.3f ms (budget %.0f) %s\n", worstCpu,
+                kDuelWorstBudgetMs, Verdict(worstCpu <= kDuelWorstBudgetMs));
   }
 }
 BENCHMARK(BM_HeadlessDuelFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

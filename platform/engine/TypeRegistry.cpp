@@ -35,6 +35,17 @@ bool TypeInfo::IsA(std::string_view n) const {
   return false;
 }
 
+TypeRegistry::TypeRegistry() {
+  // Every type registers before main: sized once for them all, the tables are never rehashed then
+  // (a rehash hashes every type's mangled name again).
+  constexpr std::size_t kTypes = 1024, kRecords = 256;
+  types_.reserve(kTypes);
+  byName_.reserve(kTypes);
+  byType_.reserve(kTypes);
+  records_.reserve(kRecords);
+  enums_.reserve(kRecords);
+}
+
 TypeRegistry& TypeRegistry::Get() {
   static TypeRegistry r;
   return r;

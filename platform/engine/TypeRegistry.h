@@ -80,6 +80,7 @@ class TypeRegistry {
   std::vector<const TypeInfo*> All() const;
 
  private:
+  TypeRegistry();
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::unordered_map<std::string, TypeInfo*> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;

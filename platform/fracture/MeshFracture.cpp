@@ -77,36 +77,54 @@ std::vector<Bounds> Split(const Bounds& whole, int n) {
   return boxes;
 }
 
-/// The triangles whose centre lies in `box`, moved so the box centre is the origin.
-std::unique_ptr<Mesh> Piece(const Mesh& mesh, const Bounds& box) {
+/// A triangle of the mesh to break, with its centre; read once for the whole break.
+struct Triangle {
+  int a, b, c;
+  Vector3 centre;
+};
+
+/// The mesh's triangles in order, leaving out any with an index past its vertices.
+std::vector<Triangle> Triangles(const Mesh& mesh) {
+  const auto& v = mesh.vertices();
+  const std::vector<int> tris = mesh.triangles();
+  std::vector<Triangle> out;
+  out.reserve(tris.size() / 3);
+  for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+    int a = tris[i], b = tris[i + 1], c = tris[i + 2];
+    if (a >= int(v.size()) || b >= int(v.size()) || c >= int(v.size())) continue;
+    out.push_back({a, b, c, (v[a] + v[b] + v[c]) / 3.f});
+  }
+  return out;
+}
+
+/// Fills `out` with the triangles whose centre lies in `box`, moved so the box centre is the
+/// origin; false, leaving `out` as it is, when none does.
+bool Piece(const Mesh& mesh, const std::vector<Triangle>& triangles, const Bounds& box, Mesh& out) {
   const auto& v = mesh.vertices();
   const auto& nrm = mesh.normals();
   const auto& uv = mesh.uv();
-  std::vector<int> tris = mesh.triangles();
   std::vector<Vector3> pv, pn;
   std::vector<engine::Vector2> puv;
   std::vector<int> pt;
   Bounds inside = box;
   inside.Expand(1e-4f);
-  for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
-    int a = tris[i], b = tris[i + 1], c = tris[i + 2];
-    if (a >= int(v.size()) || b >= int(v.size()) || c >= int(v.size())) continue;
-    if (!inside.Contains((v[a] + v[b] + v[c]) / 3.f)) continue;
-    for (int k : {a, b, c}) {
+  for (const Triangle& t : triangles) {
+    if (!inside.Contains(t.centre)) continue;
+    for (int k : {t.a, t.b, t.c}) {
       pt.push_back(int(pv.size()));
       pv.push_back(v[k] - box.center);
       if (k < int(nrm.size())) pn.push_back(nrm[k]);
       if (k < int(uv.size())) puv.push_back(uv[k]);
     }
   }
-  if (pt.empty()) return nullptr;
-  auto out = std::make_unique<Mesh>();
-  out->SetVertices(std::move(pv));
-  if (pn.size() == out->vertices().size()) out->SetNormals(std::move(pn));
-  else out->RecalculateNormals();
-  if (puv.size() == out->vertices().size()) out->SetUVs(std::move(puv));
-  out->SetTriangles(std::move(pt));
-  return out;
+  if (pt.empty()) return false;
+  const bool normals = pn.size() == pv.size(), uvs = puv.size() == pv.size();
+  out.SetVertices(std::move(pv));
+  if (normals) out.SetNormals(std::move(pn));
+  else out.RecalculateNormals();
+  out.SetUVs(uvs ? std::move(puv) : std::vector<engine::Vector2>{});
+  out.SetTriangles(std::move(pt));
+  return true;
 }
 }  // namespace
 
@@ -120,6 +138,7 @@ std::vector<GameObject*> MeshFracture::Explode(GameObject* target) {
   Vector3 scale = src.transform->lossyScale();
   engine::Quaternion rotation = src.transform->rotation();
   int count = std::max(1, fragmentCount);
+  const std::vector<Triangle> triangles = src.mesh ? Triangles(*src.mesh) : std::vector<Triangle>{};
 
   for (const Bounds& box : Split(local, count)) {
     GameObject* go = GameObject::Create(target->name() + " Fragment");
@@ -129,20 +148,18 @@ std::vector<GameObject*> MeshFracture::Explode(GameObject* target) {
     t->SetRotation(rotation);
     t->SetLocalScale(scale);
 
-    std::unique_ptr<Mesh> piece = src.mesh ? Piece(*src.mesh, box) : nullptr;
     auto* filter = go->AddComponent<engine::MeshFilter>();
     Mesh* own = filter->mesh();
-    if (!piece) {
+    if (!src.mesh || !Piece(*src.mesh, triangles, box, *own)) {
       // No triangle of the mesh falls in this box: a plain block of the box's size.
-      piece = Mesh::CreatePrimitive(engine::PrimitiveType::Cube);
-      auto vs = piece->vertices();
+      std::unique_ptr<Mesh> block = Mesh::CreatePrimitive(engine::PrimitiveType::Cube);
+      auto vs = block->vertices();
       for (auto& p : vs) p *= box.size();
-      piece->SetVertices(std::move(vs));
+      own->SetVertices(std::move(vs));
+      own->SetNormals(block->normals());
+      own->SetUVs(block->uv());
+      own->SetTriangles(block->triangles());
     }
-    own->SetVertices(piece->vertices());
-    own->SetNormals(piece->normals());
-    own->SetUVs(piece->uv());
-    own->SetTriangles(piece->triangles());
     auto* renderer = go->AddComponent<engine::MeshRenderer>();
     if (!src.materials.empty()) renderer->SetSharedMaterials(src.materials);
 

@@ -7,6 +7,7 @@
 
 #include "app/events/EventDispatcher.h"
 #include "app/events/EventStringEnum.h"
+#include "app/windows/BottomButtonControl.h"
 #include "app/windows/CommonSecondLevelMenu.h"
 #include "app/windows/UIMainController.h"
 #include "data/GamePlayData.h"
@@ -16,6 +17,7 @@
 #include "economy/Show3DModel.h"
 #include "economy/SlefRotate.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -281,6 +283,28 @@ TEST_F(InventoryTest, ThePreviewMakesEachModelOnceAndTurnsWithTheFinger) {
     harness->Step(10);
     EXPECT_NEAR(turned(before, yaw()), -1.f, 0.05f) << "the idle turn resumes";
   }
+}
+
+// Opened by a plain push, as the reward boxes and the profile do (not by its tab), the inventory
+// still lights its own tab; under the shop its preview stops drawing, and draws again on return.
+TEST_F(InventoryTest, OpenedFromAnywhereItLightsItsTabAndItsPreviewRestsWhileCovered) {
+  BottomButtonControl* bar = BottomButtonControl::Instance;
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->CurrentButtonIndex(), 3) << "the fight tab at the start";
+  Package* package = OpenInventory();
+  harness->Advance(0.1);
+  EXPECT_EQ(bar->CurrentButtonIndex(), 4);
+  ASSERT_TRUE(package->_show3Dmodel && package->_show3Dmodel->ModelCamera());
+  engine::Camera* camera = package->_show3Dmodel->ModelCamera();
+  EXPECT_TRUE(camera->enabled());
+
+  OpenShop();
+  EXPECT_EQ(bar->CurrentButtonIndex(), 5);
+  EXPECT_FALSE(camera->enabled()) << "nothing shows the preview under the shop";
+  UIMainController::instance->Pop();
+  harness->Step();
+  EXPECT_EQ(bar->CurrentButtonIndex(), 4);
+  EXPECT_TRUE(camera->enabled());
 }
 
 }  // namespace

@@ -128,7 +128,9 @@ TEST_F(ChallengeCreationTest, TapsWhileTheCreationIsOnItsWayPayNothingMore) {
   for (int tap = 0; tap < 2; ++tap) {
     if (player->Click("Button_Challenge")) harness->Step();
     EXPECT_FALSE(Confirm()) << "no second confirm while the first creation is on its way";
-    if (Confirm()) ASSERT_TRUE(player->Click("Button_Sure"));
+    if (Confirm()) {
+      ASSERT_TRUE(player->Click("Button_Sure"));
+    }
     harness->Step();
   }
   EXPECT_EQ(Coins(), 3800) << "one result pays one bet";

@@ -81,8 +81,10 @@ class DuelTest : public RoundTest {
     ASSERT_TRUE(player->StartDuel(card, std::move(recorded)));
     ASSERT_TRUE(player->WaitDuelReady());
     GameManager* gm = player->game();
-    if (computerOpens) ASSERT_EQ(gm->_nowPlayPlayer == gm->networkPlayer, *computerOpens)
-        << "seed " << seed << " no longer gives the opening shot wanted; pick another seed";
+    if (computerOpens) {
+      ASSERT_EQ(gm->_nowPlayPlayer == gm->networkPlayer, *computerOpens)
+          << "seed " << seed << " no longer gives the opening shot wanted; pick another seed";
+    }
   }
   int Played(const std::string& clip) const { return int(std::count(sounds->started.begin(), sounds->started.end(), clip)); }
   std::vector<std::string> TargetRings() const {

@@ -147,7 +147,9 @@ TEST(DuelRulesTest, TheComputersReactionDependsOnWhoShotAndTheScore) {
   for (const Case& c : cases) {
     FaceShowType face = FaceShowType::Laugh;
     EXPECT_EQ(NetWorkSniperTop::AIFaceFor(c.isSelf, c.score, face), c.shows) << c.isSelf << " " << c.score;
-    if (c.shows) EXPECT_EQ(face, c.face) << c.isSelf << " " << c.score;
+    if (c.shows) {
+      EXPECT_EQ(face, c.face) << c.isSelf << " " << c.score;
+    }
   }
 }
 

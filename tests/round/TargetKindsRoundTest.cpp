@@ -73,7 +73,9 @@ TEST_F(TargetKindsRoundTest, Level32EndsByBulletsAndAPoppedBalloonCannotScoreAga
     ASSERT_TRUE(Shoot(balloons.front(), &shot));
     EXPECT_EQ(shot.delta(), 15) << "shot " << i;
     EXPECT_FALSE(balloons.front()->gameObject()->activeInHierarchy());
-    if (i + 1 < bullets) EXPECT_NE(player->game()->CurrentGameState(), GameState::End) << "clusters are never used up";
+    if (i + 1 < bullets) {
+      EXPECT_NE(player->game()->CurrentGameState(), GameState::End) << "clusters are never used up";
+    }
   }
   EXPECT_EQ(player->game()->CurrentGameState(), GameState::End);
   EXPECT_EQ(player->game()->TotalHittedRingNumber(), 15 * bullets);

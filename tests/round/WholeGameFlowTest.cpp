@@ -1,6 +1,6 @@
 // The whole game in one run, as a player goes through it: the first scene, the lobby, level 1 won
-// from its card on the map, the next level's card, the duel carousel, a duel against the computer
-// started as the matchmaking window starts one, its result, and the lobby again.
+// from its card on the map, the next level's card, the duel carousel, matchmaking finding a
+// computer opponent, the duel, its result, and the lobby again.
 #include <vector>
 
 #include "app/windows/BottomButtonControl.h"
@@ -8,11 +8,16 @@
 #include "app/windows/UIWindowManager.h"
 #include "data/GamePlayData.h"
 #include "lobby/ClassicLevelChoose.h"
+#include "lobby/LevelChooseItem.h"
 #include "lobby/SingleLevelChoose.h"
+#include "match/AutoMatch.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/RawImage.h"
 #include "round/GameManager.h"
+#include "round/GamingPlane.h"
+#include "round/NetWorkSniperTop.h"
 #include "round/Settlement.h"
 #include "tests/round/driver/RoundFixture.h"
 
@@ -56,19 +61,30 @@ TEST_F(WholeGameFlowTest, FromTheFirstSceneThroughALevelAndADuelBackToTheLobby) 
                                 3, "the duel carousel"));
   EXPECT_EQ(UIMainController::instance->GetCurrentUIType(), UIType::ClassicLevelChoose);
 
-  // The first card's duel, started as the matchmaking window starts one: card, stake, computer
-  // opponent, level scene.
+  // The first card's duel through matchmaking, as the player starts one: the card's tap, the
+  // search, a made-up opponent (signed out, no pool), the stake taken as it shows, the level scene.
   const int beforeDuel = data.GetCurrentCoinNum();
   const int plays = data.NetworkPlayNum();
   engine::Random::InitState(7);
-  ASSERT_TRUE(player->StartDuel(1));
+  ASSERT_TRUE(player->Click(ClassicLevelChoose::instance->_levelChooseItemList[0]->gameObject()));
+  ASSERT_TRUE(AutoMatch::instance);
+  ASSERT_TRUE(player->StepUntil([] { return AutoMatch::instance->phase() == AutoMatch::Phase::Found; }, 8,
+                                "the opponent"));
   EXPECT_EQ(data.GetCurrentCoinNum(), beforeDuel - 500);
   EXPECT_EQ(data.gameMode, GameMode::NetWorkFight);
+  const engine::Texture* avatar = AutoMatch::instance->_networkHeadRawImg->texture();
+  ASSERT_TRUE(avatar) << "a made-up opponent has a built-in avatar, shown at once";
+  const std::string scene = data.classicLevelInfoList[0].sceneName;
+  ASSERT_TRUE(player->StepUntil([&] { return engine::SceneManager::GetActiveScene().name == scene; }, 6,
+                                "the duel's scene"));
   ASSERT_TRUE(player->WaitDuelReady());
+  EXPECT_EQ(GamingPlane::Instance->networkSniperTop->_enemyHeadImg->texture(), avatar)
+      << "the duel's bar shows the avatar matchmaking showed";
   ASSERT_TRUE(player->PlayDuel([] { return 10; }));
   ASSERT_TRUE(player->StepUntil([] { return Settlement::Instance && Settlement::Instance->_networkLeaveBtn &&
                                             Settlement::Instance->_networkLeaveBtn->gameObject()->activeInHierarchy(); },
                                 25, "the duel result's buttons"));
+  EXPECT_EQ(Settlement::Instance->_networkHead->texture(), avatar) << "and so does the result screen";
   const bool won = data.GetWinNum(true) > data.GetWinNum(false);
   EXPECT_EQ(data.GetCurrentCoinNum(), beforeDuel - 500 + (won ? 1000 : 0));
   EXPECT_EQ(data.NetworkPlayNum(), plays + 1);

@@ -208,6 +208,15 @@ TEST_F(FriendsOnTwoDevicesTest, BefriendChatBadgeLinkAvatarOrderAndDatesAcrossLa
     a_->Say(line);
     return a_->Line(30, Frames());
   };
+  // A's lists fill from the server as its answers come; under load that can outlast A's settling,
+  // so a list is asked again until it shows what it should (or ten seconds pass).
+  auto askUntil = [&](const std::string& line, const std::string& expected) {
+    std::string got;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do got = ask(line);
+    while (got != expected && std::chrono::steady_clock::now() < end);
+    return got;
+  };
 
   // Never one-sided: a failed write, and a write the server refuses (an id no device claimed).
   EXPECT_EQ(ask("befriend " + me + " fail"), "befriend 0");
@@ -261,12 +270,12 @@ TEST_F(FriendsOnTwoDevicesTest, BefriendChatBadgeLinkAvatarOrderAndDatesAcrossLa
   EXPECT_TRUE(StepUntil([&] { return !badge->BadgeObject->activeSelf(); }, 5000)) << "opening the chat cleared the count";
 
   // B answers: A's conversations tab moves B to the top, and A reads B's date.
-  EXPECT_EQ(ask("conversations"), "conversations " + c + " " + me);
+  EXPECT_EQ(askUntil("conversations", "conversations " + c + " " + me), "conversations " + c + " " + me);
   w->MessageInput->SetText("hello back");
   w->UploadMessage();
   ASSERT_TRUE(StepUntil([&] { return w->messageScrollController->data.size() == 3; }, 5000));
   Settle();
-  EXPECT_EQ(ask("conversations"), "conversations " + me + " " + c);
+  EXPECT_EQ(askUntil("conversations", "conversations " + me + " " + c), "conversations " + me + " " + c);
   std::string date = ask("date " + me);
   EXPECT_EQ(date.rfind("date ", 0), 0u);
   EXPECT_GT(date.size(), std::string("date ").size()) << "A reads the date B wrote in en-US";

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -81,6 +84,39 @@ T* Enabled(GameObject* go) {
   return nullptr;
 }
 
+// LONGSHOT_UI_TRACE=N prints every N-th frame's UI draw list to stderr: each graphic's object
+// path, its kind and the pixels its triangles fill. Off by default; for finding overdraw.
+int TraceEvery() {
+  static const int every = [] {
+    const char* v = std::getenv("LONGSHOT_UI_TRACE");
+    return v ? std::max(0, std::atoi(v)) : 0;
+  }();
+  return every;
+}
+
+std::string PathOf(Transform* t) {
+  std::string path;
+  for (; t; t = t->parent()) {
+    const std::string& n = t->gameObject() ? t->gameObject()->name() : std::string();
+    path = path.empty() ? n : n + "/" + path;
+  }
+  return path;
+}
+
+const char* KindOf(const ui::Graphic& g) {
+  if (auto* image = dynamic_cast<const ui::Image*>(&g)) {
+    switch (image->type()) {
+      case ui::Image::Type::Simple: return image->sprite() ? "image" : "plain image";
+      case ui::Image::Type::Sliced: return "sliced image";
+      case ui::Image::Type::Tiled: return "tiled image";
+      case ui::Image::Type::Filled: return "filled image";
+    }
+  }
+  if (dynamic_cast<const ui::RawImage*>(&g)) return "raw image";
+  if (dynamic_cast<const ui::Text*>(&g)) return "text";
+  return "graphic";
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer() : meshHolder_(std::make_unique<ui::VertexHelper>()), mesh_(*meshHolder_) {}
@@ -150,6 +186,11 @@ void UiRenderer::Render(int width, int height) {
   Stencil(0);
 
   // Canvases before the cover's are hidden by it, and so is what its own canvas draws before it.
+  static long frame = 0;
+  tracing_ = TraceEvery() > 0 && frame++ % TraceEvery() == 0;
+  tracedPixels_ = 0;
+  if (tracing_) std::fprintf(stderr, "ui trace: frame %ld, %d x %d%s\n", frame - 1, width, height,
+                             cover_ ? (" from the cover " + PathOf(cover_->transform())).c_str() : "");
   std::vector<ui::Canvas*> canvases = SortedCanvases();
   auto first = canvases.begin();
   if (cover_) {
@@ -158,6 +199,9 @@ void UiRenderer::Render(int width, int height) {
   }
   for (auto it = first; it != canvases.end(); ++it) DrawCanvas(**it);
   Flush();
+  if (tracing_)
+    std::fprintf(stderr, "ui trace: %.2f million pixels, %d draws\n", tracedPixels_ / 1e6, drawCalls_);
+  tracing_ = false;
   skipping_ = false;
   cover_ = nullptr;
   coverCanvas_ = nullptr;
@@ -391,8 +435,41 @@ void UiRenderer::DrawGraphic(ui::Graphic& g) {
   uint32_t base = uint32_t(vertices_.size());
   for (const ui::UIVertex& v : vs)
     vertices_.push_back(MakeVertex(Vector3(matrix_ * Vector4(v.position, 1)), v.uv, v.color * tint));
+  const std::size_t firstIndex = indices_.size();
   for (uint32_t i : is)
     if (i < vs.size()) indices_.push_back(base + i);
+  if (tracing_) Trace(g, firstIndex);
+}
+
+void UiRenderer::Trace(const ui::Graphic& g, std::size_t firstIndex) {
+  // What the triangles fill on the screen and inside the scissor: a triangle partly outside
+  // counts the share of its bounding box that is inside.
+  const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
+  Vector2 clipLo{0, 0}, clipHi{float(width_), float(height_)};
+  if (scissor) {
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    clipLo = glm::max(clipLo, Vector2(float(box[0]), float(box[1])));
+    clipHi = glm::min(clipHi, Vector2(float(box[0] + box[2]), float(box[1] + box[3])));
+  }
+  auto screen = [&](uint32_t index) {
+    const Vertex& v = vertices_[index];
+    Vector4 c = viewProj_ * Vector4(v.x, v.y, v.z, 1);
+    return Vector2((c.x / c.w * 0.5f + 0.5f) * float(width_), (c.y / c.w * 0.5f + 0.5f) * float(height_));
+  };
+  double area = 0;
+  for (std::size_t i = firstIndex; i + 2 < indices_.size(); i += 3) {
+    Vector2 a = screen(indices_[i]), b = screen(indices_[i + 1]), c = screen(indices_[i + 2]);
+    Vector2 lo = glm::min(glm::min(a, b), c), hi = glm::max(glm::max(a, b), c);
+    Vector2 inLo = glm::max(lo, clipLo), inHi = glm::min(hi, clipHi);
+    double box = double(hi.x - lo.x) * double(hi.y - lo.y);
+    if (inHi.x <= inLo.x || inHi.y <= inLo.y || box <= 0) continue;
+    double full = std::fabs(double((b - a).x) * (c - a).y - double((b - a).y) * (c - a).x) / 2;
+    area += full * double(inHi.x - inLo.x) * double(inHi.y - inLo.y) / box;
+  }
+  tracedPixels_ += area;
+  std::fprintf(stderr, "ui trace:   %9.0f px  %-12s %s%s%s\n", area, KindOf(g), PathOf(g.transform()).c_str(),
+               writingStencil_ ? "  (mask)" : "", scissor ? "  (scissor)" : "");
 }
 
 void UiRenderer::DrawText(ui::Text& text) {
@@ -402,6 +479,7 @@ void UiRenderer::DrawText(ui::Text& text) {
   if (!layout || layout->glyphs().empty()) return;
   const auto& glyphs = layout->glyphs();
   Rect rect = rt->rect();
+  std::size_t firstIndex = SIZE_MAX;  // once the glyphs' batch is open
   // The text's mesh has one quad per glyph's ink box; effects (shadow, outline) put offset,
   // recoloured copies of them first. Each quad is drawn as its glyph's bitmap from the atlas.
   mesh_.Clear();
@@ -446,6 +524,7 @@ void UiRenderer::DrawText(ui::Text& text) {
     }
     if (ag->width <= 0 || ag->height <= 0) continue;
     Use(0, Mode::Coverage);
+    firstIndex = std::min(firstIndex, indices_.size());
     Vector2 pen{rect.x + q.origin.x + shift.x, rect.y + q.origin.y + shift.y};
     Vector3 p[4];
     if (axisAligned) {
@@ -466,6 +545,7 @@ void UiRenderer::DrawText(ui::Text& text) {
     Quad(p, {float(ag->x) / aw, float(ag->y + ag->height) / ah}, {float(ag->x + ag->width) / aw, float(ag->y) / ah},
          c);
   }
+  if (tracing_ && firstIndex != SIZE_MAX) Trace(text, firstIndex);
   for (const ui::UnderlineSegment& u : layout->underlines()) {
     Use(res_->White(), Mode::Rgba);
     Color c = u.color * tint;

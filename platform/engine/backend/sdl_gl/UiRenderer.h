@@ -55,6 +55,8 @@ class UiRenderer {
   void DrawSubtree(Transform* t, const ui::Canvas& sorting, int stencilDepth, bool clipped, const Vector4& clip);
   void DrawGraphic(ui::Graphic& g);
   void DrawText(ui::Text& text);
+  /// Prints the graphic's line of the draw list (LONGSHOT_UI_TRACE), from its first queued index.
+  void Trace(const ui::Graphic& g, std::size_t firstIndex);
   /// The texture a graphic samples (white for plain ones).
   unsigned TextureFor(const ui::Graphic& g);
   /// Adds one quad (corners in canvas-world space: lower-left, upper-left, upper-right, lower-right).
@@ -80,6 +82,8 @@ class UiRenderer {
   ui::Graphic* cover_ = nullptr;          // this frame's cover, found before the cameras draw
   const ui::Canvas* coverCanvas_ = nullptr;
   bool skipping_ = false;                 // drawing nothing until the cover
+  bool tracing_ = false;                  // printing this frame's draw list
+  double tracedPixels_ = 0;
   struct Opacity {
     uint64_t version = 0;
     bool opaque = false;
