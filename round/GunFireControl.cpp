@@ -304,11 +304,15 @@ void GunFireControl::LateUpdate() {
 
 void GunFireControl::CoverScene(bool covered) {
   if (!_sceneCamera || covered == _sceneCovered) return;
+  // Hidden, the scene camera only clears: a plain clear costs software GL far less than its sky.
   if (covered) {
     _sceneCullingMask = _sceneCamera->cullingMask();
+    _sceneClearFlags = int(_sceneCamera->clearFlags());
     _sceneCamera->SetCullingMask(0);
+    _sceneCamera->SetClearFlags(engine::CameraClearFlags::SolidColor);
   } else {
     _sceneCamera->SetCullingMask(_sceneCullingMask);
+    _sceneCamera->SetClearFlags(engine::CameraClearFlags(_sceneClearFlags));
   }
   _sceneCovered = covered;
 }

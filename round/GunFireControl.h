@@ -96,6 +96,7 @@ class GunFireControl : public engine::Behaviour {
   void CoverScene(bool covered);
   bool _sceneCovered = false;
   int _sceneCullingMask = -1;
+  int _sceneClearFlags = 1;  // its clear flags (a CameraClearFlags) while hidden
   GunBullet* Launch(const std::vector<engine::RaycastHit>& hits, float speed);
   /// The hits along a ray, or one untagged point far along it when it meets nothing.
   static std::vector<engine::RaycastHit> HitsAlong(engine::Vector3 origin, engine::Vector3 dir);

@@ -3,39 +3,28 @@
 // loopback from the local cloud server; a matchmaking window frame while it searches (the lobby
 // under it, the avatars rolling) 0.05 ms. Each reports its wall time (ms, ratio) beside its budget.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/windows/UIMainController.h"
 #include "data/GamePlayData.h"
 #include "match/AutoMatch.h"
 #include "match/MatchManager.h"
-#include "platform/cloud/App.h"
-#include "platform/cloud/Auth.h"
 #include "platform/cloud/Database.h"
 #include "platform/cloud/ServerConnection.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
-#include "platform/engine/Files.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Harness.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/MainThread.h"
 #include "platform/engine/Objects.h"
 #include "platform/engine/SceneManager.h"
 #include "social/PersonaLoomManager.h"
 #include "social/PersonaLoomSolution.h"
 #include "social/ProfileCacheManager.h"
-
-extern char** environ;
+#include "tests/devices/LocalCloud.h"
 
 namespace {
 
@@ -47,47 +36,6 @@ void Report(benchmark::State& state, double ms, double budget) {
   state.counters["budget_ms"] = budget;
   state.counters["ratio"] = ms / budget;
 }
-
-template <class Done>
-bool StepUntil(engine::testing::Harness& h, Done done) {
-  auto end = Clock::now() + std::chrono::seconds(10);
-  while (!done() && Clock::now() < end) {
-    h.Step();
-    if (!done() && engine::MainThread::Pending() == 0) std::this_thread::yield();
-  }
-  return done();
-}
-
-class LocalServer {
- public:
-  LocalServer() {
-    char pattern[] = "/tmp/longshot-bench-match-XXXXXX";
-    folder_ = ::mkdtemp(pattern);
-    std::string program = LONGSHOT_CLOUD, dir = folder_ + "/world";
-    char* argv[] = {program.data(), const_cast<char*>("--dir"), dir.data(), nullptr};
-    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv, environ) != 0) return;
-    for (int i = 0; i < 2000 && url_.empty(); ++i) {
-      if (auto port = engine::files::ReadFile(dir + "/port"); port && std::atoi(port->c_str()) > 0)
-        url_ = "http://127.0.0.1:" + std::to_string(std::atoi(port->c_str()));
-      else
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
-  ~LocalServer() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  const std::string& url() const { return url_; }
-  const std::string& folder() const { return folder_; }
-
- private:
-  std::string folder_, url_;
-  pid_t pid_ = -1;
-};
 
 /// The service with a way to forget its cache, so every load reads the cloud again.
 class BenchMatchManager : public MatchManager {
@@ -102,26 +50,16 @@ struct Device {
   PersonaLoomManager* module = nullptr;
   const std::string id = "20990101000000-bench";
 
-  explicit Device(const LocalServer* server = nullptr) {
-    if (server) {
-      cloud::ServerConnection::Options o;
-      o.url = server->url();
-      o.tokenFile = server->folder() + "/token.json";
-      o.deviceId = engine::Application::deviceUniqueIdentifier();
-      cloud::ServerConnection::SetDefault(cloud::ServerConnection::Create(o));
-    }
-    cloud::Database::ResetDefaultInstance();
-    cloud::Auth::DefaultInstance().Reset();
-    cloud::App::Reset();
-    engine::MainThread::Clear();
+  explicit Device(const devtest::LocalCloud* server = nullptr) {
+    devtest::UseServer(server ? server->url() : "", server ? server->folder() + "/token.json" : "");
     auto* services = engine::GameObject::Create("Services");
     engine::DontDestroyOnLoad(services);
     module = services->AddComponent<PersonaLoomManager>();
     services->AddComponent<ProfileCacheManager>();
     service = services->AddComponent<BenchMatchManager>();
-    StepUntil(harness, [&] { return module->IsInitReported(); });
+    devtest::StepUntil(harness, [&] { return module->IsInitReported(); }, 10);
     module->PROFILE_SOLUTION()->CheckLogin();
-    StepUntil(harness, [&] { return module->IsUserLogined(); });
+    devtest::StepUntil(harness, [&] { return module->IsUserLogined(); }, 10);
     Seed();
   }
   ~Device() { cloud::ServerConnection::SetDefault(nullptr); }
@@ -141,11 +79,11 @@ struct Device {
                  .SetRawJsonValueAsync(R"({"MatchName":"level-7","MatchBet":500,"Deadline":"2099/01/01 00:00:00",)"
                                        R"("MaxPlayers":-1,"TotalPlayer":10000,"TotalBet":5000000})");
     auto b = db->GetReference("MatchData/" + id).SetRawJsonValueAsync(entries);
-    StepUntil(harness, [&] { return a->isDone() && b->isDone(); });
+    devtest::StepUntil(harness, [&] { return a->isDone() && b->isDone(); }, 10);
   }
 };
 
-void SummaryLoad(benchmark::State& state, const LocalServer* server, double budget) {
+void SummaryLoad(benchmark::State& state, const devtest::LocalCloud* server, double budget) {
   Device d(server);
   if (!d.module->IsUserLogined()) return state.SkipWithError("not signed in");
   double total = 0;
@@ -161,7 +99,7 @@ void SummaryLoad(benchmark::State& state, const LocalServer* server, double budg
       got = std::move(s);
       done = true;
     });
-    StepUntil(d.harness, [&] { return done; });
+    devtest::StepUntil(d.harness, [&] { return done; }, 10);
     double ms = Ms(t0, Clock::now());
     if (!got || !got->CurrPlayerData || got->TopPlayersData.size() != 20) return state.SkipWithError("summary not loaded");
     state.SetIterationTime(ms / 1000);
@@ -175,18 +113,15 @@ void BM_SummaryOf10000EntriesEmbedded(benchmark::State& state) { SummaryLoad(sta
 BENCHMARK(BM_SummaryOf10000EntriesEmbedded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_SummaryOf10000EntriesOverLoopback(benchmark::State& state) {
-  LocalServer server;
-  if (server.url().empty()) return state.SkipWithError("no server");
+  devtest::LocalCloud server("bench-match", {}, false);
+  if (!server.running()) return state.SkipWithError("no server");
   SummaryLoad(state, &server, 3);
 }
 BENCHMARK(BM_SummaryOf10000EntriesOverLoopback)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // The lobby with matchmaking open on the first card, searching: the avatars roll, the wait runs.
 void BM_MatchmakingFrame(benchmark::State& state) {
-  cloud::Database::ResetDefaultInstance();
-  cloud::Auth::DefaultInstance().Reset();
-  cloud::App::Reset();
-  engine::MainThread::Clear();
+  devtest::ResetCloudClients();
   engine::testing::Harness h;
   engine::Input::SetScreenSize(750, 1334);
   h.LoadScene("Splash");

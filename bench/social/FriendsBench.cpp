@@ -2,28 +2,17 @@
 // 5 ms headless; a message written by device A shown in device B's open chat within 20 ms over
 // loopback plus at most 3 frames; the friends list of 200 rebuilt within 1 ms.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
-#include "platform/cloud/App.h"
-#include "platform/cloud/Auth.h"
 #include "platform/cloud/Database.h"
 #include "platform/cloud/ServerConnection.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Files.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Harness.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/MainThread.h"
 #include "platform/engine/Objects.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/ui/Canvas.h"
@@ -38,54 +27,11 @@
 #include "social/windows/FriendsListViewController.h"
 #include "social/windows/FriendsMessageViewController.h"
 #include "social/windows/MessageScrollerController.h"
-
-extern char** environ;
+#include "tests/devices/LocalCloud.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class LocalServer {
- public:
-  LocalServer() {
-    char pattern[] = "/tmp/longshot-bench-friends-XXXXXX";
-    folder_ = ::mkdtemp(pattern);
-    std::string program = LONGSHOT_CLOUD, dir = folder_ + "/world";
-    char* argv[] = {program.data(), const_cast<char*>("--dir"), dir.data(), nullptr};
-    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv, environ) != 0) return;
-    for (int i = 0; i < 2000 && url_.empty(); ++i) {
-      if (auto port = engine::files::ReadFile(dir + "/port"); port && std::atoi(port->c_str()) > 0)
-        url_ = "http://127.0.0.1:" + std::to_string(std::atoi(port->c_str()));
-      else
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
-  ~LocalServer() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  const std::string& url() const { return url_; }
-  const std::string& folder() const { return folder_; }
-
- private:
-  std::string folder_, url_;
-  pid_t pid_ = -1;
-};
-
-template <class Done>
-bool StepUntil(engine::testing::Harness& h, Done done, int* frames = nullptr) {
-  auto end = Clock::now() + std::chrono::seconds(5);
-  while (!done() && Clock::now() < end) {
-    h.Step();
-    if (frames) ++*frames;
-    if (!done() && engine::MainThread::Pending() == 0) std::this_thread::yield();
-  }
-  return done();
-}
 
 /// A signed-in device with the profile and friends modules and a screen-space canvas.
 struct Device {
@@ -95,18 +41,8 @@ struct Device {
   engine::GameObject* canvas = nullptr;
 
   /// With `server`, the device is a client of that local server; else of the embedded store.
-  explicit Device(const LocalServer* server = nullptr) {
-    if (server) {
-      cloud::ServerConnection::Options o;
-      o.url = server->url();
-      o.tokenFile = server->folder() + "/b-token.json";
-      o.deviceId = engine::Application::deviceUniqueIdentifier();
-      cloud::ServerConnection::SetDefault(cloud::ServerConnection::Create(o));
-    }
-    cloud::Database::ResetDefaultInstance();
-    cloud::Auth::DefaultInstance().Reset();
-    cloud::App::Reset();
-    engine::MainThread::Clear();
+  explicit Device(const devtest::LocalCloud* server = nullptr) {
+    devtest::UseServer(server ? server->url() : "", server ? server->folder() + "/b-token.json" : "");
     engine::Input::SetScreenSize(750, 1334);
     auto* services = engine::GameObject::Create("Services");
     engine::DontDestroyOnLoad(services);
@@ -114,9 +50,9 @@ struct Device {
     services->AddComponent<ProfileCacheManager>();
     friends = engine::GameObject::Create("BuddyLoom")->AddComponent<BuddyLoomManager>();
     engine::DontDestroyOnLoad(friends->gameObject());
-    StepUntil(harness, [&] { return module->IsInitReported(); });
+    devtest::StepUntil(harness, [&] { return module->IsInitReported(); });
     module->PROFILE_SOLUTION()->CheckLogin();
-    StepUntil(harness, [&] { return module->IsUserLogined() && !module->PROFILE_CONTROLLER().userData.empty(); });
+    devtest::StepUntil(harness, [&] { return module->IsUserLogined() && !module->PROFILE_CONTROLLER().userData.empty(); });
     canvas = engine::GameObject::Create("Canvas");
     canvas->AddComponent<engine::ui::Canvas>();
     canvas->AddComponent<engine::ui::CanvasScaler>();
@@ -133,7 +69,7 @@ struct Device {
   std::shared_ptr<cloud::Database> db() { return cloud::Database::DefaultInstance(); }
   void Write(const std::string& path, const std::string& json) {
     auto t = db()->GetReference(path).SetRawJsonValueAsync(json);
-    StepUntil(harness, [&] { return t->isDone(); });
+    devtest::StepUntil(harness, [&] { return t->isDone(); });
   }
 };
 
@@ -164,7 +100,7 @@ void BM_ChatOpenWith200Messages(benchmark::State& state) {
   for (auto _ : state) {
     auto start = Clock::now();
     chat->LoadUserMessages(pal, false);
-    StepUntil(d.harness, [&] { return chat->messageScrollController->data.size() == 201; });
+    devtest::StepUntil(d.harness, [&] { return chat->messageScrollController->data.size() == 201; });
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     state.SetIterationTime(ms / 1000);
     total += ms;
@@ -180,20 +116,20 @@ void BM_ChatOpenWith200Messages(benchmark::State& state) {
 BENCHMARK(BM_ChatOpenWith200Messages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_MessageFromAShownInB(benchmark::State& state) {
-  LocalServer server;
-  if (server.url().empty()) return state.SkipWithError("no server");
+  devtest::LocalCloud server("bench-friends", {}, false);
+  if (!server.running()) return state.SkipWithError("no server");
   Device d(&server);
   cloud::ServerConnection::Options a;
   a.url = server.url();
   a.tokenFile = server.folder() + "/a-token.json";
   a.deviceId = Peer('a');
   auto deviceA = cloud::Database::OpenServer(cloud::ServerConnection::Create(a));
-  StepUntil(d.harness, [&] { return deviceA->connected(); });
+  devtest::StepUntil(d.harness, [&] { return deviceA->connected(); });
   const std::string me = engine::Application::deviceUniqueIdentifier(), pair = BuddyLoomFirebaseController::GetUserMessageKey(me, a.deviceId);
   auto* chat = d.Window<FriendsMessageViewController>("Prefabs/UIWindows/Canvas(FriendsMessage)");
   if (!chat) return state.SkipWithError("no chat window");
   chat->LoadUserMessages(a.deviceId, false);
-  StepUntil(d.harness, [&] { return d.friends->SolutionController->IsListeningTo(a.deviceId); });
+  devtest::StepUntil(d.harness, [&] { return d.friends->SolutionController->IsListeningTo(a.deviceId); });
   d.harness.Step(5);
   // When B's client hears of a message: a listener of its own on the conversation, in the frame
   // the event is handed out (the chat's listener hears it in that same hand-out).
@@ -207,7 +143,7 @@ void BM_MessageFromAShownInB(benchmark::State& state) {
     heardAt = -1;
     auto start = Clock::now();
     deviceA->GetReference("UserMessages/" + pair).Push().SetRawJsonValueAsync(Text(a.deviceId, i++));
-    if (!StepUntil(d.harness, [&] { return chat->messageScrollController->data.size() > before; }, &frame))
+    if (!devtest::StepUntil(d.harness, [&] { return chat->messageScrollController->data.size() > before; }, 5, &frame))
       return state.SkipWithError("never shown");
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     state.SetIterationTime(ms / 1000);

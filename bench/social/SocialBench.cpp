@@ -3,28 +3,16 @@
 // lookup of a cached profile within 1 us, and a lobby frame with the profile module signed in and
 // watching presence within 0.05 ms.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/events/EventDispatcher.h"
 #include "app/events/EventStringEnum.h"
 #include "app/windows/UIMainController.h"
-#include "platform/cloud/App.h"
-#include "platform/cloud/Auth.h"
 #include "platform/cloud/Database.h"
 #include "platform/cloud/ServerConnection.h"
-#include "platform/engine/Files.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Harness.h"
@@ -36,62 +24,11 @@
 #include "social/PersonaLoomManager.h"
 #include "social/PersonaLoomSolution.h"
 #include "social/ProfileCacheManager.h"
-
-extern char** environ;
+#include "tests/devices/LocalCloud.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-/// A local cloud server on a fresh folder, for the loopback runs.
-class LocalServer {
- public:
-  LocalServer() {
-    char pattern[] = "/tmp/longshot-bench-cloud-XXXXXX";
-    folder_ = ::mkdtemp(pattern);
-    std::string program = LONGSHOT_CLOUD, dir = folder_ + "/world";
-    char* argv[] = {program.data(), const_cast<char*>("--dir"), dir.data(), nullptr};
-    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv, environ) != 0) return;
-    for (int i = 0; i < 2000 && url_.empty(); ++i) {
-      if (auto port = engine::files::ReadFile(dir + "/port"); port && std::atoi(port->c_str()) > 0)
-        url_ = "http://127.0.0.1:" + std::to_string(std::atoi(port->c_str()));
-      else
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
-  ~LocalServer() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  const std::string& url() const { return url_; }
-
- private:
-  std::string folder_, url_;
-  pid_t pid_ = -1;
-};
-
-void ResetServices() {
-  cloud::Database::ResetDefaultInstance();
-  cloud::Auth::DefaultInstance().Reset();
-  cloud::App::Reset();
-  engine::MainThread::Clear();
-}
-
-/// Runs frames back to back until `done`, for at most five seconds of wall time (answers over
-/// loopback come from other threads).
-template <class Done>
-bool StepUntil(engine::testing::Harness& h, Done done) {
-  auto end = Clock::now() + std::chrono::seconds(5);
-  while (!done() && Clock::now() < end) {
-    h.Step();
-    if (!done() && engine::MainThread::Pending() == 0) std::this_thread::yield();
-  }
-  return done();
-}
 
 struct Device {
   engine::testing::Harness harness;
@@ -107,19 +44,19 @@ struct Device {
     static int key;
     EventDispatcher::GetInstance().GetEventManagerInstance().AddEventListener(
         EventStringEnum::OnUserProfileUpdated, Listener<Profile>(&key, [this](const Profile&) { ++profileEvents; }));
-    StepUntil(harness, [&] { return module->IsInitReported(); });
+    devtest::StepUntil(harness, [&] { return module->IsInitReported(); });
   }
   bool SignIn() {
     int before = profileEvents;
     module->PROFILE_SOLUTION()->CheckLogin();
-    return StepUntil(harness, [&] { return profileEvents > before; });
+    return devtest::StepUntil(harness, [&] { return profileEvents > before; });
   }
 };
 
-void SignInToProfileReady(benchmark::State& state, bool returning, const LocalServer* server = nullptr) {
+void SignInToProfileReady(benchmark::State& state, bool returning, const devtest::LocalCloud* server = nullptr) {
   double total = 0, signedIn = 0;
   for (auto _ : state) {
-    ResetServices();
+    devtest::ResetCloudClients();
     if (server) {
       // Each iteration is a new device of that server, signing in for the first time.
       cloud::ServerConnection::Options c;
@@ -136,14 +73,14 @@ void SignInToProfileReady(benchmark::State& state, bool returning, const LocalSe
       Profile p{engine::Application::deviceUniqueIdentifier(), "Returning", "https://pics.example/r.png", "FR"};
       db->GetReference("Users/" + p.UserID + "/Profile").SetRawJsonValueAsync(p.ToJson());
     }
-    StepUntil(device->harness, [] { return engine::MainThread::Pending() == 0; });
+    devtest::StepUntil(device->harness, [] { return engine::MainThread::Pending() == 0; });
     auto start = Clock::now();
     int before = device->profileEvents;
     device->module->PROFILE_SOLUTION()->CheckLogin();
-    StepUntil(device->harness, [&] { return device->module->IsUserLogined(); });
+    devtest::StepUntil(device->harness, [&] { return device->module->IsUserLogined(); });
     double signedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     signedIn += signedMs;
-    bool ready = StepUntil(device->harness, [&] { return device->profileEvents > before; });
+    bool ready = devtest::StepUntil(device->harness, [&] { return device->profileEvents > before; });
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (!ready) state.SkipWithError("no profile");
     state.SetIterationTime(ms / 1000);
@@ -161,8 +98,8 @@ BENCHMARK(BM_SignInToProfileReady_FirstProfile)->UseManualTime()->Unit(benchmark
 BENCHMARK(BM_SignInToProfileReady_Returning)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_SignInToProfileReady_Loopback(benchmark::State& state) {
-  LocalServer server;
-  if (server.url().empty()) {
+  devtest::LocalCloud server("bench-cloud", {}, false);
+  if (!server.running()) {
     state.SkipWithError("longshot-cloud did not start");
     return;
   }
@@ -171,7 +108,7 @@ void BM_SignInToProfileReady_Loopback(benchmark::State& state) {
 BENCHMARK(BM_SignInToProfileReady_Loopback)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_GetUserProfileCached(benchmark::State& state) {
-  ResetServices();
+  devtest::ResetCloudClients();
   Device device;
   device.SignIn();
   for (int i = 0; i < 200; ++i) {
@@ -197,12 +134,12 @@ bool InLobby() {
 // The whole game from the first scene, signed in: the lobby's idle frame with the profile module,
 // its cache and the presence watch on the persistent object.
 void BM_LobbyFrameWithProfileModule(benchmark::State& state) {
-  ResetServices();
+  devtest::ResetCloudClients();
   engine::testing::Harness h;
   engine::Input::SetScreenSize(750, 1334);
   engine::Prefs::SetInt("DeservedOnline", 1);
   h.LoadScene("Splash");
-  if (!StepUntil(h, InLobby)) state.SkipWithError("the lobby was not reached");
+  if (!devtest::StepUntil(h, InLobby)) state.SkipWithError("the lobby was not reached");
   PersonaLoomManager* m = PersonaLoomManager::Instance();
   if (!m || !m->IsUserLogined()) state.SkipWithError("not signed in");
   h.Step(120);

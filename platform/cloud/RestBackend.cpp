@@ -1,6 +1,7 @@
 #include "platform/cloud/RestBackend.h"
 
 #include <charconv>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "platform/cloud/EmbeddedStore.h"
@@ -141,9 +142,11 @@ void RestBackend::Send(std::string method, std::string url, std::string body, st
   r.headers = std::move(headers);
   ++inFlight_;
   auto go = [this, r = std::move(r), done = std::move(done)]() mutable {
-    transport_->Send(std::move(r), [this, alive = alive_, done = std::move(done)](RestTransport::Response res) {
+    transport_->Send(std::move(r), [this, alive = alive_, done = std::move(done)](RestTransport::Response res) mutable {
       auto shared = std::make_shared<RestTransport::Response>(std::move(res));
-      engine::MainThread::Post([this, alive, done, shared] {
+      // The completion, and everything it holds, leaves the transport's thread: were the last
+      // reference to this client dropped there, the client's end would join that very thread.
+      engine::MainThread::Post([this, alive, done = std::exchange(done, nullptr), shared] {
         if (!*alive) return;
         --inFlight_;
         if (shared->status == 401 && shared->body.find("auth token") != std::string::npos) server_->TokenRefused();

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -20,7 +19,7 @@
 #include "data/ArchiveData.h"
 #include "match/MatchManager.h"
 #include "platform/engine/Files.h"
-#include "tests/platform/cloud/ServerProcess.h"
+#include "tests/devices/LocalCloud.h"
 
 namespace {
 
@@ -37,18 +36,10 @@ struct OnDisk {
 
 class MatchClaimCrashTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/longshot-claim-kills-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-    ASSERT_TRUE(server_.Start(dir_ + "/world", {"--rules", LONGSHOT_SOURCE_DIR "/assets/cloud/rules.json"}));
-  }
-  void TearDown() override {
-    server_.Stop();
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { ASSERT_TRUE(world_.running()); }
   /// A run of the device on its data folder, signed in.
   std::unique_ptr<Peer> Run() {
-    auto device = std::make_unique<Peer>(MATCH_DEVICE, server_.url(), std::vector<std::string>{dir_ + "/device"});
+    auto device = std::make_unique<Peer>(MATCH_DEVICE, world_.url(), std::vector<std::string>{dir_ + "/device"});
     std::string ready = device->Line(60);
     EXPECT_EQ(ready.rfind("ready ", 0), 0u) << "the device did not sign in: '" << ready << "'";
     return device;
@@ -87,8 +78,8 @@ class MatchClaimCrashTest : public ::testing::Test {
     return answer;
   }
 
-  std::string dir_;
-  cloudtest::ServerProcess server_;
+  devtest::LocalCloud world_{"claim-kills", {"--rules", LONGSHOT_SOURCE_DIR "/assets/cloud/rules.json"}};
+  const std::string dir_ = world_.folder();
 };
 
 TEST_F(MatchClaimCrashTest, AKillAnywhereInAClaimLeavesItPaidOnceOrNotAtAllAndTheNextRunPaysIt) {

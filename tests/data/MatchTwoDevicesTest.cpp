@@ -10,8 +10,6 @@
 
 #include "data/GamePlayData.h"
 #include "match/MatchManager.h"
-#include "platform/cloud/App.h"
-#include "platform/cloud/Auth.h"
 #include "platform/cloud/Database.h"
 #include "platform/cloud/ServerConnection.h"
 #include "platform/engine/Application.h"
@@ -22,7 +20,7 @@
 #include "social/PersonaLoomManager.h"
 #include "social/PersonaLoomSolution.h"
 #include "social/ProfileCacheManager.h"
-#include "tests/platform/cloud/ServerProcess.h"
+#include "tests/devices/LocalCloud.h"
 
 namespace {
 
@@ -34,17 +32,10 @@ struct Device {
   MatchManager* service = nullptr;
   PersonaLoomManager* module = nullptr;
 
-  Device(const cloudtest::ServerProcess& server, const std::string& dir) {
+  Device(const devtest::LocalCloud& world, const std::string& dir) {
     std::filesystem::create_directories(dir);
     harness = std::make_unique<engine::testing::Harness>(dir);
-    cloud::ServerConnection::Options o;
-    o.url = server.url();
-    o.tokenFile = dir + "/cloud-token.json";
-    o.deviceId = engine::Application::deviceUniqueIdentifier();
-    cloud::ServerConnection::SetDefault(cloud::ServerConnection::Create(o));
-    cloud::Database::ResetDefaultInstance();
-    cloud::Auth::DefaultInstance().Reset();
-    cloud::App::Reset();
+    devtest::UseServer(world.url(), dir + "/cloud-token.json");
     auto* services = engine::GameObject::Create("Services");
     engine::DontDestroyOnLoad(services);
     module = services->AddComponent<PersonaLoomManager>();
@@ -63,7 +54,7 @@ struct Device {
   bool StepUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 20000 && !done(); ++i) {
       harness->Step();
-      if (!done() && engine::MainThread::Pending() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      if (!done() && engine::MainThread::Pending() == 0) engine::MainThread::Wait(std::chrono::milliseconds(1));
     }
     return done();
   }
@@ -103,23 +94,15 @@ struct Device {
 
 class MatchTwoDevicesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/longshot-match-devices-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-    ASSERT_TRUE(server_.Start(dir_ + "/world", {"--rules", LONGSHOT_SOURCE_DIR "/assets/cloud/rules.json"}));
-  }
-  void TearDown() override {
-    server_.Stop();
-    std::filesystem::remove_all(dir_);
-  }
-  std::string dir_;
-  cloudtest::ServerProcess server_;
+  void SetUp() override { ASSERT_TRUE(world_.running()); }
+  devtest::LocalCloud world_{"match-devices", {"--rules", LONGSHOT_SOURCE_DIR "/assets/cloud/rules.json"}};
+  const std::string dir_ = world_.folder();
 };
 
 TEST_F(MatchTwoDevicesTest, ThePoolPassesARecordFromOneDeviceToTheOther) {
   std::string a;
   {
-    Device deviceA(server_, dir_ + "/device-a");
+    Device deviceA(world_, dir_ + "/device-a");
     ASSERT_TRUE(deviceA.module->IsUserLogined());
     a = Device::Me();
     Device::Opponent o = deviceA.Draw();
@@ -130,7 +113,7 @@ TEST_F(MatchTwoDevicesTest, ThePoolPassesARecordFromOneDeviceToTheOther) {
     EXPECT_EQ(deviceA.PoolKeys().size(), 1u);
   }
   {
-    Device deviceB(server_, dir_ + "/device-b");
+    Device deviceB(world_, dir_ + "/device-b");
     ASSERT_TRUE(deviceB.module->IsUserLogined());
     const std::string b = Device::Me();
     ASSERT_NE(a, b);
@@ -153,7 +136,7 @@ TEST_F(MatchTwoDevicesTest, ThePoolPassesARecordFromOneDeviceToTheOther) {
 // pot stays the sum of the entries' bets.
 TEST_F(MatchTwoDevicesTest, JoinsRacingOnOneMatchKeepThePotTheSumOfTheBets) {
   auto start = [&](const std::string& name) {
-    auto d = std::make_unique<cloudtest::Peer>(MATCH_DEVICE, server_.url(), std::vector<std::string>{dir_ + "/" + name});
+    auto d = std::make_unique<cloudtest::Peer>(MATCH_DEVICE, world_.url(), std::vector<std::string>{dir_ + "/" + name});
     EXPECT_EQ(d->Line(60).rfind("ready ", 0), 0u) << name << " did not sign in";
     return d;
   };

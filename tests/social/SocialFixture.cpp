@@ -64,7 +64,10 @@ void SocialTest::TearDown() {
 bool SocialTest::StepUntil(const std::function<bool()>& done, int maxFrames) {
   for (int i = 0; i < maxFrames && !done(); ++i) {
     harness->Step();
-    if (!done() && engine::MainThread::Pending() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    // Waits for the next answer rather than a fixed nap: an answer is taken at once, and an idle
+    // frame lasts a millisecond, so a bound of frames leaves a server and another device on a
+    // loaded machine time to answer.
+    if (!done() && engine::MainThread::Pending() == 0) engine::MainThread::Wait(std::chrono::milliseconds(1));
   }
   return done();
 }

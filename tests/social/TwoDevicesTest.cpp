@@ -2,12 +2,6 @@
 // process of its own (profile_device). A renames itself and picks avatar 30; B's view of A follows
 // through the profile watch and shows the same picture; A quits, and later is killed: each time B
 // sees A offline with the time A's connection began. A and B become friends and chat.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -48,91 +42,11 @@
 #include "social/PersonaLoomSettings.h"
 #include "social/ProfileCacheManager.h"
 #include "social/views/FriendsAvatarViewController.h"
+#include "tests/devices/LocalCloud.h"
 #include "tests/platform/cloud/CloudTest.h"
 #include "tests/social/FriendsFixture.h"
 
-extern char** environ;
-
 namespace {
-
-/// Device A: the game in a process of its own, its input and output piped to the test.
-class DeviceProcess {
- public:
-  ~DeviceProcess() { Kill(); }
-  bool Start(const std::vector<std::string>& args) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (std::getenv("LONGSHOT_QUIET")) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> all = {PROFILE_DEVICE};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    close(out[1]);
-    input_ = in[1];
-    output_ = out[0];
-    return rc == 0;
-  }
-  /// The next line it prints; "" when none comes within `seconds` (frames of `step` run meanwhile).
-  std::string ReadLine(const std::function<void()>& step, double seconds = 30) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
-        std::string line = buffer_.substr(0, nl);
-        buffer_.erase(0, nl + 1);
-        return line;
-      }
-      pollfd p{output_, POLLIN, 0};
-      if (poll(&p, 1, 2) > 0) {
-        char chunk[256];
-        ssize_t n = read(output_, chunk, sizeof chunk);
-        if (n <= 0) return "";
-        buffer_.append(chunk, std::size_t(n));
-      }
-      step();
-    }
-    return "";
-  }
-  void Say(const std::string& text) {
-    std::string line = text + "\n";
-    [[maybe_unused]] ssize_t n = write(input_, line.data(), line.size());
-  }
-  /// Waits for its end; its exit status (-signal when killed).
-  int Wait() {
-    if (pid_ <= 0) return -1;
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    Close();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-  }
-  void Kill() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      Wait();
-    }
-    Close();
-  }
-
- private:
-  void Close() {
-    if (input_ >= 0) close(input_);
-    if (output_ >= 0) close(output_);
-    input_ = output_ = -1;
-  }
-  pid_t pid_ = -1;
-  int input_ = -1, output_ = -1;
-  std::string buffer_;
-};
 
 struct Ready {
   std::string id;
@@ -152,26 +66,22 @@ class TwoDevicesTest : public SocialTest {
   void SetUp() override {
     withStartupObject = true;
     SocialTest::SetUp();
-    char pattern[] = "/tmp/longshot-two-devices-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
     std::vector<std::string> args;
     if (withRules) args = {"--rules", LONGSHOT_SOURCE_DIR "/assets/cloud/rules.json"};
-    ASSERT_TRUE(server_.Start(dir_ + "/world", args)) << "longshot-cloud did not start";
-    cloud::ServerConnection::Options c;
-    c.url = server_.url();
-    c.tokenFile = engine::files::Join(harness->dataDir(), "cloud-token.json");
-    c.deviceId = engine::Application::deviceUniqueIdentifier();
-    cloud::ServerConnection::SetDefault(cloud::ServerConnection::Create(c));
+    world_ = std::make_unique<devtest::LocalCloud>("two-devices", args);
+    ASSERT_TRUE(world_->running()) << "longshot-cloud did not start";
+    dir_ = world_->folder();
+    devtest::ConnectTo(world_->url(), engine::files::Join(harness->dataDir(), "cloud-token.json"));
     LoadTables();
     SignIn();
   }
   void TearDown() override {
-    a_.Kill();
+    if (a_) a_->Kill();
+    a_.reset();
     harness.reset();
     cloud::ServerConnection::SetDefault(nullptr);
-    server_.Stop();
+    world_.reset();
     SocialTest::TearDown();
-    std::filesystem::remove_all(dir_);
   }
   std::function<void()> Frames() {
     return [this] {
@@ -179,10 +89,11 @@ class TwoDevicesTest : public SocialTest {
     };
   }
   Ready StartA(std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"--data-dir", dir_ + "/device-a", "--cloud", server_.url()};
+    std::vector<std::string> args = {"--data-dir", dir_ + "/device-a", "--cloud", world_->url()};
     args.insert(args.end(), extra.begin(), extra.end());
-    EXPECT_TRUE(a_.Start(args));
-    return Parse(a_.ReadLine(Frames(), 60));
+    a_ = std::make_unique<cloudtest::Peer>(PROFILE_DEVICE, args);
+    EXPECT_TRUE(a_->started());
+    return Parse(a_->Line(60, Frames()));
   }
   /// A's presence as B's listener last saw it, waiting until `ok` holds.
   bool PresenceOfA(const std::string& id, const std::function<bool(const OnlineStatus&)>& ok) {
@@ -198,8 +109,8 @@ class TwoDevicesTest : public SocialTest {
   /// Set before SetUp: the server enforces the shipped access rules.
   bool withRules = false;
   std::string dir_;
-  cloudtest::ServerProcess server_;
-  DeviceProcess a_;
+  std::unique_ptr<devtest::LocalCloud> world_;
+  std::unique_ptr<cloudtest::Peer> a_;
   std::string watched_;
   OnlineStatus presence_;
 };
@@ -235,9 +146,9 @@ TEST_F(TwoDevicesTest, ARenameAndAvatarReachTheOtherDeviceAndLeavingShowsTheConn
 
   // A quits as the game does: B sees it offline, last online when its connection began.
   ASSERT_TRUE(PresenceOfA(a.id, [](const OnlineStatus& s) { return s.IsOnline; }));
-  a_.Say("quit");
-  EXPECT_EQ(a_.ReadLine(Frames()), "bye");
-  EXPECT_EQ(a_.Wait(), 0);
+  a_->Say("quit");
+  EXPECT_EQ(a_->Line(30, Frames()), "bye");
+  EXPECT_EQ(a_->Quit(), 0);
   ASSERT_TRUE(PresenceOfA(a.id, [](const OnlineStatus& s) { return !s.IsOnline; })) << "A still shows online";
   EXPECT_GE(presence_.LastOnline, a.before);
   EXPECT_LE(presence_.LastOnline, a.online);
@@ -247,7 +158,7 @@ TEST_F(TwoDevicesTest, ARenameAndAvatarReachTheOtherDeviceAndLeavingShowsTheConn
   ASSERT_EQ(again.id, a.id) << "the same device";
   ASSERT_TRUE(PresenceOfA(a.id, [](const OnlineStatus& s) { return s.IsOnline; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  a_.Kill();
+  a_->Kill();
   ASSERT_TRUE(PresenceOfA(a.id, [](const OnlineStatus& s) { return !s.IsOnline; })) << "a killed A still shows online";
   EXPECT_GE(presence_.LastOnline, again.before) << "the second connection's start";
   EXPECT_LE(presence_.LastOnline, again.online);
@@ -283,7 +194,7 @@ TEST_F(FriendsOnTwoDevicesTest, BefriendChatBadgeLinkAvatarOrderAndDatesAcrossLa
   harness->Step(2);
   const std::string me = Me(), c = std::string(32, 'c');
   cloud::ServerConnection::Options co;
-  co.url = server_.url();
+  co.url = world_->url();
   co.tokenFile = dir_ + "/c-token.json";
   co.deviceId = c;
   auto deviceC = cloud::Database::OpenServer(cloud::ServerConnection::Create(co));
@@ -294,8 +205,8 @@ TEST_F(FriendsOnTwoDevicesTest, BefriendChatBadgeLinkAvatarOrderAndDatesAcrossLa
   setenv("LANG", "en_US.UTF-8", 1);
   ASSERT_FALSE(a.id.empty()) << "device A did not get ready";
   auto ask = [&](const std::string& line) {
-    a_.Say(line);
-    return a_.ReadLine(Frames());
+    a_->Say(line);
+    return a_->Line(30, Frames());
   };
   // A's lists fill from the server as its answers come; under load that can outlast A's settling,
   // so a list is asked again until it shows what it should (or ten seconds pass).
@@ -325,7 +236,7 @@ TEST_F(FriendsOnTwoDevicesTest, BefriendChatBadgeLinkAvatarOrderAndDatesAcrossLa
   cloud().GetReference("UnreadMessages/" + me).AddValueListener(cloud::ValueHandler([&](const cloud::ValueChangedEventArgs& e) {
     if (heardAt < 0 && e.snapshot.Child(a.id).exists()) heardAt = frame;
   }));
-  a_.Say("send " + me + " hi www.example.com");
+  a_->Say("send " + me + " hi www.example.com");
   ASSERT_TRUE(StepUntil([&] {
     ++frame;
     if (shownAt < 0 && badge->BadgeObject->activeSelf()) shownAt = frame;
@@ -333,7 +244,7 @@ TEST_F(FriendsOnTwoDevicesTest, BefriendChatBadgeLinkAvatarOrderAndDatesAcrossLa
   }, 5000));
   EXPECT_LE(shownAt - heardAt, 3) << "frames from B's client hearing of the count to the badge";
   EXPECT_EQ(badge->BadgeLabel->text(), "1");
-  EXPECT_EQ(a_.ReadLine(Frames()).rfind("sent ", 0), 0u);
+  EXPECT_EQ(a_->Line(30, Frames()).rfind("sent ", 0), 0u);
   EXPECT_EQ(ask("send " + c + " hello C").rfind("sent ", 0), 0u);
 
   // B opens the chat: the message once, with A's avatar, a link that opens, a date; the badge drops.
@@ -369,8 +280,8 @@ TEST_F(FriendsOnTwoDevicesTest, BefriendChatBadgeLinkAvatarOrderAndDatesAcrossLa
   EXPECT_EQ(date.rfind("date ", 0), 0u);
   EXPECT_GT(date.size(), std::string("date ").size()) << "A reads the date B wrote in en-US";
 
-  a_.Say("quit");
-  EXPECT_EQ(a_.ReadLine(Frames()), "bye");
+  a_->Say("quit");
+  EXPECT_EQ(a_->Line(30, Frames()), "bye");
   deviceC.reset();
 }
 

@@ -47,6 +47,7 @@
 #include "social/PersonaLoomManager.h"
 #include "social/PersonaLoomSolution.h"
 #include "social/ProfileCacheManager.h"
+#include "tests/devices/LocalCloud.h"
 
 namespace {
 
@@ -202,11 +203,7 @@ int main(int argc, char** argv) {
   engine::testing::Harness h(dataDir);
   h.KeepDataDir();
   H = &h;
-  cloud::ServerConnection::Options c;
-  c.url = url;
-  c.tokenFile = engine::files::Join(dataDir, "cloud-token.json");
-  c.deviceId = engine::Application::deviceUniqueIdentifier();
-  cloud::ServerConnection::SetDefault(cloud::ServerConnection::Create(c));
+  devtest::ConnectTo(url, engine::files::Join(dataDir, "cloud-token.json"));
 
   GamePlayData::Instance().ReadCurrentPlayerInfo();  // the save: coins from the run before
   auto* services = engine::GameObject::Create("Services");

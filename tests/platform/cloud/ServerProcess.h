@@ -1,5 +1,6 @@
 #pragma once
-// A longshot-cloud process for tests and benchmarks: started on a folder, stopped or killed.
+// A longshot-cloud process for tests and benchmarks (started on a folder, stopped or killed), and a
+// device in a process of its own driven through its input and output.
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -7,9 +8,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,12 +31,13 @@ class ServerProcess {
   ServerProcess(const ServerProcess&) = delete;
   ~ServerProcess() { Stop(); }
 
-  /// Starts it and waits until its port is written; false when it did not come up.
-  bool Start(const std::string& folder, std::vector<std::string> extra = {}) {
+  /// Starts it and waits until its port is written; false when it did not come up. With
+  /// `testHooks` the test may set its clock and streams get a keep-alive every second.
+  bool Start(const std::string& folder, std::vector<std::string> extra = {}, bool testHooks = true) {
     folder_ = folder;
     std::filesystem::remove(folder + "/port");
-    std::vector<std::string> args = {LONGSHOT_BINARY_DIR "/longshot-cloud", "--dir", folder, "--test",
-                                     "--keep-alive", "1"};
+    std::vector<std::string> args = {LONGSHOT_BINARY_DIR "/longshot-cloud", "--dir", folder};
+    if (testHooks) args.insert(args.end(), {"--test", "--keep-alive", "1"});
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -79,35 +83,26 @@ class ServerProcess {
   int port_ = 0;
 };
 
-/// A device in a process of its own (cloud_peer, match_device): its output read line by line, its
-/// input kept open until it should quit.
+/// A device in a process of its own (cloud_peer, match_device, profile_device, challenge_device):
+/// its output read line by line, its input kept open until it should quit.
 class Peer {
  public:
+  /// `program URL args...`, the way cloud_peer and match_device are started.
   Peer(const std::string& program, const std::string& url, std::vector<std::string> args) {
-    int out[2], in[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(in, O_CLOEXEC) != 0) return;
-    std::vector<std::string> all = {program, url};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    ::close(in[0]);
-    out_ = out[0];
-    in_ = in[1];
+    args.insert(args.begin(), url);
+    Start(program, args);
   }
+  /// `program args...`; with LONGSHOT_QUIET set its standard error goes nowhere.
+  Peer(const std::string& program, const std::vector<std::string>& args) { Start(program, args); }
+  Peer(const Peer&) = delete;
+  Peer& operator=(const Peer&) = delete;
+  /// Closes its input and gives it a while to quit, then kills it.
   ~Peer() {
-    Quit();
+    Quit(30);
     ::close(out_);
   }
+  /// It was started.
+  bool started() const { return started_; }
   /// Writes one line to its input.
   void Say(const std::string& text) {
     std::string line = text + "\n";
@@ -118,8 +113,9 @@ class Peer {
     Say(command);
     return Line(seconds);
   }
-  /// The next line it says, or "" after `seconds` without one.
-  std::string Line(double seconds = 10) {
+  /// The next line it says, or "" after `seconds` without one; `meanwhile` runs between short
+  /// waits (the test's own frames, when the test is a device too).
+  std::string Line(double seconds = 10, const std::function<void()>& meanwhile = {}) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (true) {
       auto nl = buffer_.find('\n');
@@ -131,38 +127,84 @@ class Peer {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
       if (left.count() <= 0) return {};
       pollfd p{out_, POLLIN, 0};
-      if (::poll(&p, 1, int(left.count())) <= 0) continue;
-      char chunk[4096];
-      ssize_t n = ::read(out_, chunk, sizeof chunk);
-      if (n <= 0) return {};
-      buffer_.append(chunk, std::size_t(n));
+      int ready = ::poll(&p, 1, meanwhile ? std::min<int>(2, int(left.count())) : int(left.count()));
+      if (ready > 0) {
+        char chunk[4096];
+        ssize_t n = ::read(out_, chunk, sizeof chunk);
+        if (n <= 0) return {};
+        buffer_.append(chunk, std::size_t(n));
+      }
+      if (meanwhile) meanwhile();
     }
   }
   /// SIGKILL; true when it was still running (it had not ended by itself).
   bool Kill() {
     if (pid_ <= 0) return false;
     ::kill(pid_, SIGKILL);
-    int status = Wait();
+    int status = Wait(-1);
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   }
-  /// Closes its input (it quits) and waits for it; its exit status, -1 when it was not running.
-  int Quit() {
+  /// Closes its input (it quits) and waits for it, killing it after `seconds`; its exit status
+  /// (-signal when it was killed, -1 when it was not running).
+  int Quit(double seconds = 30) {
     if (in_ >= 0) ::close(in_);
     in_ = -1;
-    int status = Wait();
-    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int status = Wait(seconds);
+    if (status == -1 && pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      status = Wait(-1);
+    }
+    if (status == -1) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   }
 
  private:
-  int Wait() {
+  void Start(const std::string& program, const std::vector<std::string>& args) {
+    int out[2], in[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return;
+    if (::pipe2(in, O_CLOEXEC) != 0) {
+      ::close(out[0]);
+      ::close(out[1]);
+      return;
+    }
+    std::vector<std::string> all = {program};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    if (std::getenv("LONGSHOT_QUIET")) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    started_ = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    if (!started_) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ::close(in[0]);
+    out_ = out[0];
+    in_ = in[1];
+  }
+  /// Its wait status once it ended; -1 when it was not running or is still running after
+  /// `seconds` (negative: as long as it takes).
+  int Wait(double seconds) {
     if (pid_ <= 0) return -1;
     int status = 0;
-    ::waitpid(pid_, &status, 0);
+    if (seconds < 0) {
+      ::waitpid(pid_, &status, 0);
+    } else {
+      auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+      while (::waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= until) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    }
     pid_ = -1;
     return status;
   }
   pid_t pid_ = -1;
   int out_ = -1, in_ = -1;
+  bool started_ = false;
   std::string buffer_;
 };
 

@@ -13,7 +13,8 @@
 
 namespace engine::gl {
 namespace {
-uint8_t Byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+// Rounded by hand: this runs for every streamed vertex, and the library call shows in profiles.
+uint8_t Byte(float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
 void VertexLayout() {
   glEnableVertexAttribArray(0);

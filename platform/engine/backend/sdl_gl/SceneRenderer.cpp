@@ -264,6 +264,8 @@ struct SceneRenderer::View {
   bool orthographic = false;
   const Shader* replacement = nullptr;
   bool shadowCaster = false;
+  int viewport[4] = {0, 0, 0, 0};  // x, y, width, height in the target
+  int scissor[4] = {0, 0, 0, 0};   // the camera's scissor box in the target
 };
 
 struct SceneRenderer::Item {
@@ -478,13 +480,23 @@ void SceneRenderer::DrawItem(const Item& item, const View& view) {
       auto* sk = static_cast<SkinnedMeshRenderer*>(r);
       Mesh* m = sk->sharedMesh();
       const auto& vs = m->vertices();
-      const auto& uv = m->uv();
-      const auto& cs = m->colors();
-      sk->Skin(skinned_, skinnedNormals_);
-      vertices_.clear();
-      for (std::size_t i = 0; i < vs.size(); ++i)
-        vertices_.push_back(MakeVertex(skinned_[i], i < uv.size() ? uv[i] : Vector2(0),
-                                       i < cs.size() ? cs[i] : Color::white(), skinnedNormals_[i]));
+      if (posedFrame_ != Time::frameCount()) {
+        posed_.clear();
+        posedFrame_ = Time::frameCount();
+      }
+      // Skinned once a frame: the pose is in world space, the same for every camera and sub-mesh.
+      Posed& posed = posed_[sk->GetInstanceID()];
+      if (posed.mesh != m || posed.vertices.size() != vs.size()) {
+        const auto& uv = m->uv();
+        const auto& cs = m->colors();
+        sk->Skin(skinned_, skinnedNormals_);
+        posed.mesh = m;
+        posed.vertices.clear();
+        posed.vertices.reserve(vs.size());
+        for (std::size_t i = 0; i < vs.size(); ++i)
+          posed.vertices.push_back(MakeVertex(skinned_[i], i < uv.size() ? uv[i] : Vector2(0),
+                                              i < cs.size() ? cs[i] : Color::white(), skinnedNormals_[i]));
+      }
       indices_.clear();
       for (int idx : m->GetTriangles(item.submesh))
         if (idx >= 0 && std::size_t(idx) < vs.size()) indices_.push_back(uint32_t(idx));
@@ -493,7 +505,7 @@ void SceneRenderer::DrawItem(const Item& item, const View& view) {
       p->Set("uModel", Matrix4x4(1.f));
       p->Set("uNormalMatrix", Matrix4x4(1.f));
       p->Set("uViewProj", view.viewProj);
-      res_->stream().Draw(vertices_, indices_);
+      res_->stream().Draw(posed.vertices, indices_);
       return;
     }
     case Kind::Sprite: {
@@ -558,6 +570,27 @@ void SceneRenderer::DrawItem(const Item& item, const View& view) {
   }
 }
 
+bool SceneRenderer::ProjectedBox(const Matrix4x4& volume, const View& view, int (&box)[4]) {
+  std::copy(view.scissor, view.scissor + 4, box);
+  const Matrix4x4 toWorld = glm::inverse(volume);
+  float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
+  for (int i = 0; i < 8; ++i) {
+    Vector4 w = toWorld * Vector4(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f, 1.f);
+    Vector4 c = view.viewProj * (w / w.w);
+    if (!(c.w > 1e-4f)) return true;  // reaches behind the eye: the whole scissor box
+    x0 = std::min(x0, c.x / c.w), y0 = std::min(y0, c.y / c.w);
+    x1 = std::max(x1, c.x / c.w), y1 = std::max(y1, c.y / c.w);
+  }
+  const int* vp = view.viewport;
+  const int px0 = std::max(box[0], int(std::floor((x0 * 0.5f + 0.5f) * float(vp[2]))) + vp[0] - 1);
+  const int py0 = std::max(box[1], int(std::floor((y0 * 0.5f + 0.5f) * float(vp[3]))) + vp[1] - 1);
+  const int px1 = std::min(box[0] + box[2], int(std::ceil((x1 * 0.5f + 0.5f) * float(vp[2]))) + vp[0] + 1);
+  const int py1 = std::min(box[1] + box[3], int(std::ceil((y1 * 0.5f + 0.5f) * float(vp[3]))) + vp[1] + 1);
+  if (px1 <= px0 || py1 <= py0) return false;
+  box[0] = px0, box[1] = py0, box[2] = px1 - px0, box[3] = py1 - py0;
+  return true;
+}
+
 void SceneRenderer::DrawProjectors(const std::vector<Item>& receivers, const View& view) {
   const auto& projectors = LiveList<Projector>::Get().items();
   if (projectors.empty()) return;
@@ -581,6 +614,11 @@ void SceneRenderer::DrawProjectors(const std::vector<Item>& receivers, const Vie
     projector_.Set("uMask", GlResources::IsSingleChannel(tex) ? 1 : 0);
     projector_.Set("uColor", m->color());
     Matrix4x4 projection = p->viewProjectionMatrix();
+    // Pixels outside the projector's volume are discarded by its shader: keep software GL from
+    // shading them at all (a blob shadow would otherwise shade the whole ground again).
+    int box[4];
+    if (!ProjectedBox(projection, view, box)) continue;
+    glScissor(box[0], box[1], box[2], box[3]);
     projector_.Set("uProjector", projection);
     const auto planes = FrustumPlanes(projection);
     for (const Item& it : receivers) {
@@ -603,6 +641,7 @@ void SceneRenderer::DrawProjectors(const std::vector<Item>& receivers, const Vie
   glFrontFace(GL_CW);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthFunc(GL_LESS);
+  glScissor(view.scissor[0], view.scissor[1], view.scissor[2], view.scissor[3]);
 }
 
 void SceneRenderer::DrawParticles(const View& view) {
@@ -727,6 +766,9 @@ void SceneRenderer::RenderCamera(Camera& camera, int screenWidth, int screenHeig
   view.orthographic = camera.orthographic();
   view.replacement = camera.replacementShader();
   view.shadowCaster = view.replacement && view.replacement->name() == "ProjectorShadow/ShadowCaster";
+  const int viewport[4] = {vx, vy, vw, vh}, scissor[4] = {vx + sx0, vy + sy0, sx1 - sx0, sy1 - sy0};
+  std::copy(viewport, viewport + 4, view.viewport);
+  std::copy(scissor, scissor + 4, view.scissor);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);

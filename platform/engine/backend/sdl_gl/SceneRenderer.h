@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -39,6 +40,9 @@ class SceneRenderer {
   void GatherItems(const Camera& camera, const View& view, std::vector<Item>& opaque, std::vector<Item>& blended);
   void DrawSky(const Camera& camera);
   void DrawItem(const Item& item, const View& view);
+  /// The part of the camera's scissor box that a projector's volume (its clip matrix) covers on
+  /// screen; false when it covers none of it.
+  static bool ProjectedBox(const Matrix4x4& volume, const View& view, int (&box)[4]);
   void DrawProjectors(const std::vector<Item>& receivers, const View& view);
   void DrawParticles(const View& view);
   /// Binds the mesh program variant the material needs and sets its uniforms; nullptr when that
@@ -57,6 +61,13 @@ class SceneRenderer {
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<Vector3> skinned_, skinnedNormals_;
+  // Skinned vertices of this frame by renderer: one pose serves every camera and sub-mesh.
+  struct Posed {
+    const void* mesh = nullptr;
+    std::vector<Vertex> vertices;
+  };
+  std::unordered_map<int64_t, Posed> posed_;
+  int64_t posedFrame_ = -1;
   long camerasDrawn_ = 0;
 };
 
