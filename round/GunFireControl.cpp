@@ -34,10 +34,6 @@ int Amount(const std::shared_ptr<PackageItemInfo>& info, std::size_t i) {
   // Records without amounts read as 0.
   return info && i < info->_addAttributeNumList.size() ? info->_addAttributeNumList[i] : 0;
 }
-
-Tav_TweenRuntime* TweenOf(const engine::Ref<engine::Camera>& camera) {
-  return camera ? camera->GetComponent<Tav_TweenRuntime>() : nullptr;
-}
 }  // namespace
 
 void GunFireControl::Awake() {

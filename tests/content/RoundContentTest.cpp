@@ -221,7 +221,7 @@ TEST_F(RoundContentTest, EveryArrangementHoldsWhatTheLevelTablesExpect) {
       best = std::max(best, t->Score());
     }
     EXPECT_EQ(total, expected.total) << "the fixed scores of all its targets";
-    if (expected.total > 0) EXPECT_LE(best, expected.bestShot);
+    if (expected.total > 0) { EXPECT_LE(best, expected.bestShot); }
     EXPECT_EQ(!figures.empty(), expected.human);
     std::set<int> depths;
     for (auto* r : rings) depths.insert(int(std::lround(r->transform()->position().z)));

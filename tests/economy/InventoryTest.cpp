@@ -202,11 +202,11 @@ TEST(InventoryOrder, TheComparisonIsAStrictWeakOrderingOverEveryRecord) {
   for (const auto& a : records) {
     EXPECT_FALSE(less(a, a)) << "irreflexive at " << a.itemId;
     for (const auto& b : records) {
-      if (less(a, b)) EXPECT_FALSE(less(b, a)) << a.itemId << " and " << b.itemId;
+      if (less(a, b)) { EXPECT_FALSE(less(b, a)) << a.itemId << " and " << b.itemId; }
       for (const auto& c : records) {
-        if (less(a, b) && less(b, c)) EXPECT_TRUE(less(a, c)) << a.itemId << " < " << b.itemId << " < " << c.itemId;
+        if (less(a, b) && less(b, c)) { EXPECT_TRUE(less(a, c)) << a.itemId << " < " << b.itemId << " < " << c.itemId; }
         const bool ab = !less(a, b) && !less(b, a), bc = !less(b, c) && !less(c, b);
-        if (ab && bc) EXPECT_TRUE(!less(a, c) && !less(c, a)) << "equivalence is transitive";
+        if (ab && bc) { EXPECT_TRUE(!less(a, c) && !less(c, a)) << "equivalence is transitive"; }
       }
     }
   }

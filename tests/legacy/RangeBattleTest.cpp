@@ -117,7 +117,7 @@ TEST_F(RangeBattleTest, ABattleEndsWhenOneSideCannotBeCaughtAndADrawStillPays) {
       GameController::mPlayer->rounds[std::size_t(r)].score = c.mine[r];
       GameController::oPlayer->rounds[std::size_t(r)].score = c.theirs[r];
       for (int shot = 0; shot < 12; ++shot) game->NextRound();
-      if (c.mine[r] == c.theirs[r]) EXPECT_TRUE(GameController::mPlayer->GetRoundWin(r) && GameController::oPlayer->GetRoundWin(r)) << "a drawn round is won by both";
+      if (c.mine[r] == c.theirs[r]) { EXPECT_TRUE(GameController::mPlayer->GetRoundWin(r) && GameController::oPlayer->GetRoundWin(r)) << "a drawn round is won by both"; }
     }
     EXPECT_EQ(game->gameStatus, GameStatus::LevelComplete);
     EXPECT_EQ(rounds, c.rounds);
