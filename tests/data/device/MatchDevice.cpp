@@ -18,9 +18,6 @@
 //   marker ID           this device's claim marker on the server; "marker <coins>" ("marker -")
 //   match ID            the record on the server; "match <players> <pot> <sum of the entries' bets>
 //                       <entries>"
-#include <poll.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -48,6 +45,7 @@
 #include "social/PersonaLoomSolution.h"
 #include "social/ProfileCacheManager.h"
 #include "tests/devices/LocalCloud.h"
+#include "tests/devices/CommandInput.h"
 
 namespace {
 
@@ -176,21 +174,6 @@ void Command(const std::string& line) {
   Say("error unknown command " + verb);
 }
 
-std::optional<std::string> NextCommand(std::string& buffer) {
-  pollfd p{0, POLLIN, 0};
-  if (poll(&p, 1, 0) > 0) {
-    char chunk[256];
-    ssize_t n = read(0, chunk, sizeof chunk);
-    if (n <= 0) return std::string("quit");  // a closed input counts as quit
-    buffer.append(chunk, std::size_t(n));
-  }
-  auto nl = buffer.find('\n');
-  if (nl == std::string::npos) return std::nullopt;
-  std::string line = buffer.substr(0, nl);
-  buffer.erase(0, nl + 1);
-  return line;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -218,7 +201,7 @@ int main(int argc, char** argv) {
 
   std::string input;
   for (;;) {
-    std::optional<std::string> line = NextCommand(input);
+    std::optional<std::string> line = devtest::NextCommand(input);
     if (line && *line == "quit") break;
     if (line) Command(*line);
     Frame();

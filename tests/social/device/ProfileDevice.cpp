@@ -14,9 +14,6 @@
 //   conversations       the friends list on its conversations tab; "conversations ID..."
 //   date ID             the chat with ID; "date <the last message's date as shown>"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +34,7 @@
 #include "social/windows/MessageViewController.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/listview/ListView.h"
+#include "tests/devices/CommandInput.h"
 #include <sstream>
 #include "app/windows/UIWindowManager.h"
 #include "data/GamePlayData.h"
@@ -87,22 +85,6 @@ bool ServerShows(engine::testing::Harness& h, const std::string& path, const std
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
-}
-
-/// The next line of the input, when one has come whole; "quit" when the input closed.
-std::optional<std::string> NextCommand(std::string& buffer) {
-  pollfd p{0, POLLIN, 0};
-  if (poll(&p, 1, 0) > 0) {
-    char chunk[256];
-    ssize_t n = read(0, chunk, sizeof chunk);
-    if (n <= 0) return std::string("quit");  // a closed input counts as quit
-    buffer.append(chunk, std::size_t(n));
-  }
-  auto nl = buffer.find('\n');
-  if (nl == std::string::npos) return std::nullopt;
-  std::string line = buffer.substr(0, nl);
-  buffer.erase(0, nl + 1);
-  return line;
 }
 
 void Say(const std::string& line) {
@@ -264,7 +246,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   std::string input;
   for (;;) {
-    std::optional<std::string> line = NextCommand(input);
+    std::optional<std::string> line = devtest::NextCommand(input);
     if (line && *line == "quit") break;
     if (line) Command(h, *line);
     h.Step();
