@@ -83,6 +83,7 @@ void BM_RenderedRangeFrame(benchmark::State& state) {
       return;
     }
     const rendertest::FrameCost rest = rendertest::MedianFrame(h, 150);
+    rendertest::PrintPassCosts(*window, "range: rest");
     engine::ui::TestPointer::Down(rangetest::RangePlayer::ViewPoint());
     if (!player.StepUntil([&] { return player.rig()->status == ShootingPlayerController::PlayerStatus::Aim; }, 3, "the aim")) {
       state.SkipWithError("no aim");
@@ -91,6 +92,7 @@ void BM_RenderedRangeFrame(benchmark::State& state) {
     player.AimAt(player.Target()->transform()->position());
     // Held within the 20 s the aim may last.
     const rendertest::FrameCost aim = rendertest::MedianFrame(h, 150);
+    rendertest::PrintPassCosts(*window, "range: aim");
     Split(h);
     engine::ui::TestPointer::Up(rangetest::RangePlayer::ViewPoint());
     window.Close();

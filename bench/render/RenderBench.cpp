@@ -64,6 +64,7 @@ void BM_RenderTestFrame(benchmark::State& state) {
       frames.push_back(s * 1000.0);
       state.SetIterationTime(s);
     }
+    rendertest::PrintPassCosts(*w, "render:");
     if (std::getenv("LONGSHOT_BENCH_SPLIT")) {
       // Where a frame goes: drawing alone, and drawing plus the copy to the X server.
       std::vector<double> draw;

@@ -26,6 +26,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ui/TestPointer.h"
 #include "round/CircleHitTarget.h"
@@ -57,6 +58,8 @@ const char* Verdict(bool ok) { return ok ? "within" : "OVER"; }
 
 /// Where a frame goes: the median frame with each of the level's main groups switched off in turn.
 void Split(engine::testing::Harness& h, const char* view) {
+  if (auto* w = dynamic_cast<engine::SdlGlBackend*>(engine::Engine::Get().backend()))
+    rendertest::PrintPassCosts(*w, (std::string("round: ") + view).c_str());
   if (!std::getenv("LONGSHOT_BENCH_SPLIT")) return;
   rendertest::FrameCost all = rendertest::MedianFrame(h, 60);
   std::printf("round: %s whole frame %.2f ms, %.2f ms of processor time\n", view, all.wallMs, all.cpuMs);
@@ -195,6 +198,7 @@ void BM_RenderedDuelFrame(benchmark::State& state) {
       return;
     }
     rendertest::FrameCost duel = rendertest::MedianFrame(h, 150);
+    rendertest::PrintPassCosts(*window, "round: duel");
     window.Close();
     state.SetIterationTime(duel.wallMs / 1000.0);
     state.counters["duel_ms"] = duel.wallMs;

@@ -2,14 +2,24 @@
 
 #include <time.h>
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <chrono>
 #include <filesystem>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Harness.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/backend/sdl_gl/GlRenderer.h"
+#include "platform/engine/backend/sdl_gl/SceneRenderer.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
+#include "platform/engine/backend/sdl_gl/UiRenderer.h"
+#include "platform/engine/render/Camera.h"
 #include "tests/render/XvfbDisplay.h"
 
 namespace rendertest {
@@ -77,6 +87,53 @@ FrameCost MedianFrame(engine::testing::Harness& h, int frames, int warm) {
   std::sort(wall.begin(), wall.end());
   std::sort(cpu.begin(), cpu.end());
   return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+}
+
+void PrintPassCosts(engine::SdlGlBackend& window, const char* label, int frames) {
+  if (!std::getenv("LONGSHOT_BENCH_PASSES")) return;
+  engine::gl::GlRenderer& r = window.renderer();
+  const int w = window.pixelWidth(), h = window.pixelHeight();
+  std::vector<std::string> names;
+  std::map<std::string, std::vector<double>> wall, cpu, pixels, triangles;
+  unsigned queries[2];
+  glGenQueries(2, queries);
+  auto timed = [&](const std::string& name, auto&& draw) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    glFinish();
+    auto t0 = std::chrono::steady_clock::now();
+    double c0 = CpuMs();
+    glBeginQuery(GL_SAMPLES_PASSED, queries[0]);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, queries[1]);
+    draw();
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    glEndQuery(GL_SAMPLES_PASSED);
+    glFinish();
+    cpu[name].push_back(CpuMs() - c0);
+    GLuint64 n = 0;
+    glGetQueryObjectui64v(queries[0], GL_QUERY_RESULT, &n);
+    pixels[name].push_back(double(n) / 1e6);
+    glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &n);
+    triangles[name].push_back(double(n) / 1e3);
+    wall[name].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  };
+  for (int f = 0; f < frames; ++f) {
+    const bool covered = r.ui().FindCover(w, h);
+    int i = 0;
+    for (engine::Camera* c : engine::Camera::allCameras()) {
+      if (covered && !c->targetTexture()) continue;
+      std::string name = std::to_string(i++) + " " + (c->gameObject() ? c->gameObject()->name() : "?");
+      timed(name, [&] { r.scene().RenderCamera(*c, w, h); });
+    }
+    timed("canvases", [&] { r.ui().Render(w, h); });
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  for (const std::string& n : names)
+    std::printf("%s pass %-28s %6.2f ms, %6.2f ms of processor time, %5.2f M pixels, %6.1f k primitives\n", label,
+                n.c_str(), median(wall[n]), median(cpu[n]), median(pixels[n]), median(triangles[n]));
+  glDeleteQueries(2, queries);
 }
 
 }  // namespace rendertest

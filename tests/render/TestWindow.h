@@ -49,4 +49,9 @@ struct FrameCost {
 /// Steps `warm` frames (uploads and caches warm), then measures `frames` more.
 FrameCost MedianFrame(engine::testing::Harness& h, int frames, int warm = 20);
 
+/// Where a frame's drawing goes, when LONGSHOT_BENCH_PASSES is set: each camera's pass and the
+/// canvases drawn one at a time, each waited for, as the median of `frames` frames (clock and
+/// processor time), printed with `label`.
+void PrintPassCosts(engine::SdlGlBackend& window, const char* label, int frames = 40);
+
 }  // namespace rendertest

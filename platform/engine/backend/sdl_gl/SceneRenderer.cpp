@@ -35,6 +35,9 @@
 namespace engine::gl {
 namespace {
 
+// Lighting and fog distance are worked out per vertex (Lambert and distance are smooth over a
+// triangle, and per-pixel work is what software GL pays for); only the glossy highlight, which is
+// sharp, stays per pixel. Variants by the features a material uses: TEXTURED, LIT, GLOSS, FOG 1-3.
 const char* kMeshVS = R"(#version 330 core
 in vec3 aPosition;
 in vec3 aNormal;
@@ -44,32 +47,64 @@ uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec4 uST;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-  vec4 w = uModel * vec4(aPosition, 1.0);
-  vWorld = w.xyz;
-  vNormal = mat3(uNormalMatrix) * aNormal;
-  vUV = aUV * uST.xy + uST.zw;
-  vColor = aColor;
-  gl_Position = uViewProj * w;
-}
-)";
-
-// Built once per combination of the features a material uses (TEXTURED, LIT, GLOSS, FOG 1-3):
-// software GL runs every branch of a shader for every pixel, so each variant holds only its own work.
-const char* kMeshFS = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUV;
-in vec4 vColor;
-uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uEye;
+out vec3 vWorld;
+out vec4 vColor;
+#ifdef TEXTURED
+out vec2 vUV;
+#endif
+#if FOG > 0
+out float vDistance;
+#endif
+#ifdef GLOSS
+out vec3 vNormal;
+out vec3 vLight;
+#endif
+void main() {
+  vec4 w = uModel * vec4(aPosition, 1.0);
+  vWorld = w.xyz;
+  vColor = uColor * aColor;
+#ifdef TEXTURED
+  vUV = aUV * uST.xy + uST.zw;
+#endif
+#ifdef LIT
+  vec3 normal = mat3(uNormalMatrix) * aNormal;
+  float len = length(normal);
+  float d = len > 0.0 ? max(dot(normal / len, -uLightDir), 0.0) : 1.0;
+#ifdef GLOSS
+  vNormal = normal;
+  vLight = uAmbient + uLightColor * d;
+#else
+  vColor.rgb *= uAmbient + uLightColor * d;
+#endif
+#endif
+#if FOG > 0
+  vDistance = length(w.xyz - uEye);
+#endif
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFS = R"(#version 330 core
+in vec3 vWorld;
+in vec4 vColor;
+#ifdef TEXTURED
+in vec2 vUV;
+#endif
+#if FOG > 0
+in float vDistance;
+#endif
+#ifdef GLOSS
+in vec3 vNormal;
+in vec3 vLight;
+#endif
+uniform sampler2D uTex;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
 uniform float uGloss;
 uniform float uMetal;
 uniform vec4 uFogColor;
@@ -77,29 +112,24 @@ uniform vec3 uFogParams;  // density, start, end
 uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
-  vec4 c = uColor * vColor;
+  vec4 c = vColor;
 #ifdef TEXTURED
   c *= texture(uTex, vUV);
 #endif
-#ifdef LIT
-  float len = length(vNormal);
-  vec3 n = len > 0.0 ? vNormal / len : vec3(0.0);
-  float d = len > 0.0 ? max(dot(n, -uLightDir), 0.0) : 1.0;
-#ifdef GLOSS
-  vec3 base = c.rgb;
-#endif
-  c.rgb *= uAmbient + uLightColor * d;
 #ifdef GLOSS
   // Glossy materials (_Glossiness, _Metallic) add a highlight, tinted by the colour on metals.
-  if (d > 0.0) {
+  vec3 base = c.rgb;
+  c.rgb *= vLight;
+  float len = length(vNormal);
+  vec3 n = len > 0.0 ? vNormal / len : vec3(0.0);
+  if (len > 0.0 && dot(n, -uLightDir) > 0.0) {
     vec3 h = normalize(-uLightDir + normalize(uEye - vWorld));
     float s = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * uGloss;
     c.rgb += uLightColor * s * mix(vec3(0.35), base, uMetal);
   }
 #endif
-#endif
 #if FOG > 0
-  float z = length(vWorld - uEye);
+  float z = vDistance;
 #if FOG == 1
   float f = clamp((uFogParams.z - z) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
 #elif FOG == 2
@@ -116,9 +146,6 @@ void main() {
 // Second pass over receivers: the projector's texture multiplies what is already drawn.
 const char* kProjectorFS = R"(#version 330 core
 in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUV;
-in vec4 vColor;
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform mat4 uProjector;
