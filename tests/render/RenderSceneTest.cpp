@@ -21,6 +21,8 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
+#include "platform/engine/render/Mesh.h"
+#include "platform/engine/render/MeshFilter.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/Projector.h"
 #include "platform/engine/render/RenderSettings.h"
@@ -480,3 +482,85 @@ INSTANTIATE_TEST_SUITE_P(
       std::replace(n.begin(), n.end(), ' ', '_');
       return n;
     });
+
+// A depth-only camera over the scene (as the rifle's is) clears the depth just where its meshes
+// can reach, unless a later camera keeps the depth: then that camera must still find it cleared
+// everywhere, and draw a far mesh over the scene's near one.
+TEST_F(RenderSceneTest, ADepthOnlyCameraDrawsOverTheSceneAndLaterCamerasFindItsDepthCleared) {
+  engine::Camera* main = engine::Camera::main();
+  auto addCamera = [&](const char* name, float depth, engine::CameraClearFlags flags, int layer) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition(main->transform()->position());
+    go->transform()->SetRotation(main->transform()->rotation());
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->SetFieldOfView(main->fieldOfView());
+    cam->SetDepth(depth);
+    cam->SetClearFlags(flags);
+    cam->SetCullingMask(1 << layer);
+    return cam;
+  };
+  std::vector<std::unique_ptr<engine::Material>> materials;
+  auto addCube = [&](const char* name, const Vector3& at, float size, int layer, const Color& color) {
+    GameObject* go = GameObject::Create(name);
+    go->SetLayer(layer);
+    go->transform()->SetPosition(at);
+    go->transform()->SetLocalScale(Vector3(size));
+    go->AddComponent<engine::MeshFilter>()->SetMesh(engine::Mesh::Primitive(engine::PrimitiveType::Cube));
+    materials.push_back(std::make_unique<engine::Material>(engine::Shader::Find("Unlit")));
+    materials.back()->SetColor(color);
+    go->AddComponent<engine::MeshRenderer>()->SetMaterial(materials.back().get());
+    return go;
+  };
+  // The rifle's stand-in: near the eye, above the scene's red cube, half out of the view's left
+  // edge. The scene's sparks are on a layer this camera does not draw.
+  addCamera("Overlay", 5, engine::CameraClearFlags::Depth, 20);
+  const Vector3 eye = main->transform()->position();
+  const Vector3 redCube = harness_->Find("Cube")->transform()->position();
+  const Vector3 forward = main->transform()->forward(), right = main->transform()->right(), up = main->transform()->up();
+  const Vector3 nearCube = eye + forward * 2.f + right * 0.3f + up * 0.4f;
+  addCube("NearCube", nearCube, 0.1f, 20, {0, 1, 0, 1});
+  GameObject* edgeCube = addCube("EdgeCube", eye + forward * 2.f - right * 0.7f + up * 0.5f, 0.3f, 20, {1, 1, 0, 1});
+  harness_->Step(1);
+  Capture();
+  const Rgb green{0, 255, 0}, yellow{255, 255, 0}, white{255, 255, 255};
+  EXPECT_LE(Distance(AtWorld(nearCube), green), 2) << AtWorld(nearCube);
+  Vector3 edge = main->WorldToScreenPoint(edgeCube->transform()->position());
+  EXPECT_LE(Distance(At(1, int(edge.y)), yellow), 2) << At(1, int(edge.y));
+  // A camera after it keeping the depth draws a cube far behind the red one: it shows over it.
+  addCamera("Late", 10, engine::CameraClearFlags::Nothing, 21);
+  const Vector3 farCube = eye + (redCube - eye) * 1.6f;
+  addCube("FarCube", farCube, 0.3f, 21, {1, 1, 1, 1});
+  harness_->Step(1);
+  Capture();
+  EXPECT_LE(Distance(AtWorld(farCube), white), 2) << AtWorld(farCube);
+  EXPECT_LE(Distance(AtWorld(nearCube), green), 2) << AtWorld(nearCube);
+}
+
+TEST_F(RenderSceneTest, ParticlesShowOnlyInCamerasThatDrawTheirLayer) {
+  // A black full-screen camera over the scene that draws another layer: the sparks stay under it.
+  engine::Camera* main = engine::Camera::main();
+  GameObject* go = GameObject::Create("Blackout");
+  go->transform()->SetPosition(main->transform()->position());
+  go->transform()->SetRotation(main->transform()->rotation());
+  auto* cam = go->AddComponent<engine::Camera>();
+  cam->SetFieldOfView(main->fieldOfView());
+  cam->SetDepth(5);
+  cam->SetClearFlags(engine::CameraClearFlags::SolidColor);
+  cam->SetBackgroundColor({0, 0, 0, 1});
+  cam->SetCullingMask(1 << 20);
+  // The brightest pixel of the band between the canvas's header and its panel, where the scene shows.
+  auto brightest = [&] {
+    int most = 0;
+    for (int y = int(height_ * 0.37f); y <= int(height_ * 0.63f); ++y)
+      for (int x = 0; x < width_; ++x) most = std::max(most, Distance(At(x, y), {}));
+    return most;
+  };
+  harness_->Step(1);
+  Capture();
+  EXPECT_LE(brightest(), 1);
+  // On its layer they show.
+  harness_->Find("Sparks")->SetLayer(20);
+  harness_->Step(1);
+  Capture();
+  EXPECT_GT(brightest(), 40);
+}

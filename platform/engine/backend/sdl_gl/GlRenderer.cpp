@@ -65,7 +65,24 @@ void GlRenderer::RenderFrame(int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
-  for (Camera* c : cameras) GuardCall("camera render", [&] { scene_->RenderCamera(*c, width, height); });
+  // Once the whole screen is cleared, a later depth-only camera may clear just where it draws,
+  // unless a camera after it keeps the depth.
+  bool screenCleared = !covered;
+  for (std::size_t i = 0; i < cameras.size(); ++i) {
+    Camera* c = cameras[i];
+    bool laterKeepsDepth = false;
+    for (std::size_t j = i + 1; j < cameras.size(); ++j)
+      laterKeepsDepth |= !cameras[j]->targetTexture() && cameras[j]->clearFlags() == CameraClearFlags::Nothing;
+    scene_->SetDepthClearToDrawn(screenCleared && !laterKeepsDepth && !c->targetTexture());
+    GuardCall("camera render", [&] { scene_->RenderCamera(*c, width, height); });
+    if (c->targetTexture()) continue;
+    const Rect& r = c->rect();
+    const Rect& part = c->scissorRect();
+    screenCleared |= r.x <= 0 && r.y <= 0 && r.x + r.width >= 1 && r.y + r.height >= 1 && part.x <= 0 && part.y <= 0 &&
+                     part.x + part.width >= 1 && part.y + part.height >= 1 &&
+                     (c->clearFlags() == CameraClearFlags::Skybox || c->clearFlags() == CameraClearFlags::SolidColor);
+  }
+  scene_->SetDepthClearToDrawn(false);  // cameras drawn on demand clear all they are asked to
   GuardCall("ui render", [&] { ui_->Render(width, height); });
 }
 

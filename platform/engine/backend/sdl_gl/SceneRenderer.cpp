@@ -291,6 +291,7 @@ struct SceneRenderer::View {
   bool orthographic = false;
   const Shader* replacement = nullptr;
   bool shadowCaster = false;
+  int cullingMask = -1;
   int viewport[4] = {0, 0, 0, 0};  // x, y, width, height in the target
   int scissor[4] = {0, 0, 0, 0};   // the camera's scissor box in the target
 };
@@ -597,13 +598,11 @@ void SceneRenderer::DrawItem(const Item& item, const View& view) {
   }
 }
 
-bool SceneRenderer::ProjectedBox(const Matrix4x4& volume, const View& view, int (&box)[4]) {
+bool SceneRenderer::CornersBox(const Vector3 (&corners)[8], const View& view, int (&box)[4]) {
   std::copy(view.scissor, view.scissor + 4, box);
-  const Matrix4x4 toWorld = glm::inverse(volume);
   float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
-  for (int i = 0; i < 8; ++i) {
-    Vector4 w = toWorld * Vector4(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f, 1.f);
-    Vector4 c = view.viewProj * (w / w.w);
+  for (const Vector3& w : corners) {
+    Vector4 c = view.viewProj * Vector4(w, 1.f);
     if (!(c.w > 1e-4f)) return true;  // reaches behind the eye: the whole scissor box
     x0 = std::min(x0, c.x / c.w), y0 = std::min(y0, c.y / c.w);
     x1 = std::max(x1, c.x / c.w), y1 = std::max(y1, c.y / c.w);
@@ -616,6 +615,23 @@ bool SceneRenderer::ProjectedBox(const Matrix4x4& volume, const View& view, int 
   if (px1 <= px0 || py1 <= py0) return false;
   box[0] = px0, box[1] = py0, box[2] = px1 - px0, box[3] = py1 - py0;
   return true;
+}
+
+bool SceneRenderer::ProjectedBox(const Matrix4x4& volume, const View& view, int (&box)[4]) {
+  const Matrix4x4 toWorld = glm::inverse(volume);
+  Vector3 corners[8];
+  for (int i = 0; i < 8; ++i) {
+    Vector4 w = toWorld * Vector4(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f, 1.f);
+    corners[i] = Vector3(w / w.w);
+  }
+  return CornersBox(corners, view, box);
+}
+
+bool SceneRenderer::ProjectedBox(const Bounds& bounds, const View& view, int (&box)[4]) {
+  const Vector3 mn = bounds.min(), mx = bounds.max();
+  Vector3 corners[8];
+  for (int i = 0; i < 8; ++i) corners[i] = {i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z};
+  return CornersBox(corners, view, box);
 }
 
 void SceneRenderer::DrawProjectors(const std::vector<Item>& receivers, const View& view) {
@@ -674,7 +690,8 @@ void SceneRenderer::DrawProjectors(const std::vector<Item>& receivers, const Vie
 void SceneRenderer::DrawParticles(const View& view) {
   for (ParticleSystem* ps : LiveList<ParticleSystem>::Get().items()) {
     GameObject* go = ps->gameObject();
-    if (!go || !go->activeInHierarchy() || ps->particleCount() == 0) continue;
+    // Like every renderer, only the layers the camera draws.
+    if (!go || !go->activeInHierarchy() || ps->particleCount() == 0 || !InLayer(view.cullingMask, go->layer())) continue;
     // The look comes from a plain renderer beside the system, when there is one.
     const Material* mat = nullptr;
     for (Renderer* r : go->GetComponents<Renderer>())
@@ -763,8 +780,58 @@ void SceneRenderer::RenderCamera(Camera& camera, int screenWidth, int screenHeig
   const float px1 = std::max(inside(part.x + part.width), px0), py1 = std::max(inside(part.y + part.height), py0);
   const int sx0 = int(std::floor(px0 * float(vw))), sy0 = int(std::floor(py0 * float(vh)));
   const int sx1 = int(std::ceil(px1 * float(vw))), sy1 = int(std::ceil(py1 * float(vh)));
+  View view;
+  view.viewProj = camera.viewProjectionMatrix();
+  view.cull = PartOfView({px0, py0, px1 - px0, py1 - py0}) * view.viewProj;
+  Transform* ct = camera.transform();
+  view.eye = ct->position();
+  view.forward = ct->forward();
+  view.right = ct->right();
+  view.up = ct->up();
+  view.orthographic = camera.orthographic();
+  view.replacement = camera.replacementShader();
+  view.shadowCaster = view.replacement && view.replacement->name() == "ProjectorShadow/ShadowCaster";
+  view.cullingMask = camera.cullingMask();
+  const int viewport[4] = {vx, vy, vw, vh}, scissor[4] = {vx + sx0, vy + sy0, sx1 - sx0, sy1 - sy0};
+  std::copy(viewport, viewport + 4, view.viewport);
+  std::copy(scissor, scissor + 4, view.scissor);
+
+  std::vector<Item> opaque, blended;
+  GatherItems(camera, view, opaque, blended);
+  // A depth-only clear on the screen, after the frame's full clear and with no later camera
+  // keeping the depth, need only reach what this camera's meshes can cover (software GL pays
+  // for every pixel it clears); the camera then draws inside that box.
+  if (!target && depthClearToDrawn_ && camera.clearFlags() == CameraClearFlags::Depth) {
+    bool any = false, whole = false;
+    int drawn[4] = {0, 0, 0, 0};
+    for (const std::vector<Item>* list : {&opaque, &blended})
+      for (const Item& it : *list) {
+        int box[4];
+        if (it.kind != Kind::Mesh) whole = true;  // a skinned pose may leave its bind-pose bounds
+        else if (!ProjectedBox(it.renderer->bounds(), view, box)) continue;
+        if (whole) break;
+        if (!any) std::copy(box, box + 4, drawn);
+        const int x0 = std::min(drawn[0], box[0]), y0 = std::min(drawn[1], box[1]);
+        const int x1 = std::max(drawn[0] + drawn[2], box[0] + box[2]), y1 = std::max(drawn[1] + drawn[3], box[1] + box[3]);
+        drawn[0] = x0, drawn[1] = y0, drawn[2] = x1 - x0, drawn[3] = y1 - y0;
+        any = true;
+      }
+    for (ParticleSystem* ps : LiveList<ParticleSystem>::Get().items())
+      if (ps->gameObject() && ps->gameObject()->activeInHierarchy() && ps->particleCount() > 0 &&
+          InLayer(view.cullingMask, ps->gameObject()->layer()))
+        whole = true;
+    if (!whole) {
+      if (!any) drawn[2] = drawn[3] = 0;
+      std::copy(drawn, drawn + 4, view.scissor);
+    }
+  }
+  if (view.scissor[2] <= 0 || view.scissor[3] <= 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (rt) rt->MarkRendered();
+    return;
+  }
   glEnable(GL_SCISSOR_TEST);
-  glScissor(vx + sx0, vy + sy0, sx1 - sx0, sy1 - sy0);
+  glScissor(view.scissor[0], view.scissor[1], view.scissor[2], view.scissor[3]);
   glDisable(GL_STENCIL_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
@@ -782,29 +849,12 @@ void SceneRenderer::RenderCamera(Camera& camera, int screenWidth, int screenHeig
     case CameraClearFlags::Nothing: break;
   }
 
-  View view;
-  view.viewProj = camera.viewProjectionMatrix();
-  view.cull = PartOfView({px0, py0, px1 - px0, py1 - py0}) * view.viewProj;
-  Transform* ct = camera.transform();
-  view.eye = ct->position();
-  view.forward = ct->forward();
-  view.right = ct->right();
-  view.up = ct->up();
-  view.orthographic = camera.orthographic();
-  view.replacement = camera.replacementShader();
-  view.shadowCaster = view.replacement && view.replacement->name() == "ProjectorShadow/ShadowCaster";
-  const int viewport[4] = {vx, vy, vw, vh}, scissor[4] = {vx + sx0, vy + sy0, sx1 - sx0, sy1 - sy0};
-  std::copy(viewport, viewport + 4, view.viewport);
-  std::copy(scissor, scissor + 4, view.scissor);
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
 
-  std::vector<Item> opaque, blended;
-  GatherItems(camera, view, opaque, blended);
   for (const Item& it : opaque) DrawItem(it, view);
   if (camera.clearFlags() == CameraClearFlags::Skybox) DrawSky(camera);
   if (!view.replacement) {

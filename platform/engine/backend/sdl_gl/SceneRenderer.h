@@ -10,6 +10,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/backend/sdl_gl/GlProgram.h"
+#include "platform/engine/render/Bounds.h"
 #include "platform/engine/backend/sdl_gl/GlResources.h"
 
 namespace engine {
@@ -29,6 +30,9 @@ class SceneRenderer {
 
   /// Draws one camera into its target (the screen of `screenWidth` x `screenHeight` when none).
   void RenderCamera(Camera& camera, int screenWidth, int screenHeight);
+  /// Whether a screen camera clearing only depth may clear it just where its meshes can draw: the
+  /// frame says so for cameras after the screen's full clear when no later one keeps the depth.
+  void SetDepthClearToDrawn(bool allowed) { depthClearToDrawn_ = allowed; }
   /// Cameras drawn since start (tests and benchmarks read it).
   long camerasDrawn() const { return camerasDrawn_; }
 
@@ -43,6 +47,10 @@ class SceneRenderer {
   /// The part of the camera's scissor box that a projector's volume (its clip matrix) covers on
   /// screen; false when it covers none of it.
   static bool ProjectedBox(const Matrix4x4& volume, const View& view, int (&box)[4]);
+  /// The same for a world box; true with the whole scissor box when it cannot be told.
+  static bool ProjectedBox(const Bounds& bounds, const View& view, int (&box)[4]);
+  /// Projects eight world corners into `box` (clamped to the scissor box); see ProjectedBox.
+  static bool CornersBox(const Vector3 (&corners)[8], const View& view, int (&box)[4]);
   void DrawProjectors(const std::vector<Item>& receivers, const View& view);
   void DrawParticles(const View& view);
   /// Binds the mesh program variant the material needs and sets its uniforms; nullptr when that
@@ -69,6 +77,7 @@ class SceneRenderer {
   std::unordered_map<int64_t, Posed> posed_;
   int64_t posedFrame_ = -1;
   long camerasDrawn_ = 0;
+  bool depthClearToDrawn_ = false;
 };
 
 }  // namespace engine::gl
