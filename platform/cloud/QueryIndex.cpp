@@ -56,7 +56,16 @@ void QueryIndex::Rebuild(const NodePtr& root) {
   stale_ = false;
   const NodePtr* node = At(root, order_.path);
   if (!node || (*node)->type != Node::Type::Map) return;
-  for (auto& [key, child] : (*node)->children) byKey_[key] = items_.insert(ItemOf(key, child)).first;
+  // Sorted first, then filled in order: each insertion lands at the end, with no search.
+  std::vector<Item> sorted;
+  sorted.reserve((*node)->children.size());
+  for (auto& [key, child] : (*node)->children) sorted.push_back(ItemOf(key, child));
+  std::sort(sorted.begin(), sorted.end(), Less());
+  byKey_.reserve(sorted.size());
+  for (Item& item : sorted) {
+    auto it = items_.emplace_hint(items_.end(), std::move(item));
+    byKey_.emplace(it->key, it);
+  }
 }
 
 void QueryIndex::Place(const NodePtr& root, const std::string& key) {
