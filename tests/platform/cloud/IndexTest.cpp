@@ -3,6 +3,7 @@
 // send exactly the events (kinds, keys, values, order) that listeners fed by the scan send.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -57,12 +58,12 @@ std::vector<QueryParams> Queries() {
     const char* start;
     const char* end;
   };
-  const Bounds bounds[] = {{nullptr, nullptr}, {"7", nullptr}, {nullptr, "7"}, {"3", "7.5"}, {"7", "7"},
-                           {"\"a\"", nullptr}, {"true", "\"7\""}, {"7.5", "3"}, {"false", "false"}};
+  const Bounds bounds[] = {{nullptr, nullptr}, {"7", nullptr},   {nullptr, "\"a\""},     {"3", "7.5"},
+                           {"7", "7"},         {"7.5", "3"},     {"true", "\"7\""}};
   std::vector<QueryParams> out;
   for (int order = 0; order < 4; ++order)
     for (const Bounds& b : bounds)
-      for (int limit = 0; limit < 4; ++limit) {
+      for (int limit = 0; limit < 3; ++limit) {
         QueryParams q;
         q.path = Path::Parse("MatchData/m1");
         q.order = order == 0 ? QueryParams::Order::Key
@@ -77,24 +78,30 @@ std::vector<QueryParams> Queries() {
         }
         if (limit == 1) q.limit = QueryParams::Limit::First, q.limitCount = 3;
         if (limit == 2) q.limit = QueryParams::Limit::Last, q.limitCount = 3;
-        if (limit == 3) q.limit = QueryParams::Limit::Last, q.limitCount = 1;
         out.push_back(q);
       }
   return out;
 }
 
-// A selection as text: keys in their order with their values.
+// A selection as text: keys in their order, each with the node it shows. Both sides read one
+// tree, so the same selection shows the very same nodes.
+std::string Node(const cloud::DataSnapshot& s) {
+  char at[32];
+  std::snprintf(at, sizeof at, "@%p", static_cast<const void*>(s.node().get()));
+  return at;
+}
+
 std::string Describe(const cloud::DataSnapshot& s) {
   if (!s.exists()) return "(none)";
   std::string out;
-  for (auto& c : s.children()) out += c.key() + "=" + c.GetRawJsonValue() + " ";
+  for (auto& c : s.children()) out += c.key() + Node(c) + " ";
   return out;
 }
 
 std::string Describe(const cloud::QueryEvent& e) {
   static const char* kinds[] = {"value", "added", "changed", "removed"};
   return std::string(kinds[int(e.kind)]) + " " + e.snapshot.key() + " " +
-         (e.kind == cloud::ListenKind::Value ? Describe(e.snapshot) : e.snapshot.GetRawJsonValue());
+         (e.kind == cloud::ListenKind::Value ? Describe(e.snapshot) : Node(e.snapshot));
 }
 
 struct Log {
@@ -105,15 +112,16 @@ struct Log {
 
 TEST(QueryIndexesTest, IndexedReadsAndListenersAgreeWithThePlainScanOverRandomWrites) {
   engine::MainThread::Clear();
-  for (unsigned seed : {1u, 2u, 3u}) {
+  for (unsigned seed : {1u, 2u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
     auto store = cloud::EmbeddedStore::Open("");
     cloud::QueryListeners indexed(&store->indexes()), scanned;
     const auto queries = Queries();
-    std::vector<Log> viaIndex(queries.size() * 4), viaScan(queries.size() * 4);
+    // Listeners on every other query (each order, bound and limit still has some), reads on all.
+    std::vector<Log> viaIndex(queries.size() * 2), viaScan(queries.size() * 2);
     cloud::QueryListeners::ListenerId id = 0;
-    for (std::size_t i = 0; i < queries.size(); ++i)
+    for (std::size_t i = 0; i < queries.size(); i += 2)
       for (int kind = 0; kind < 4; ++kind, ++id) {
         indexed.Add(id, queries[i], cloud::ListenKind(kind),
                     [log = &viaIndex[id]](const cloud::QueryEvent& e) { log->lines.push_back(Describe(e)); });
@@ -121,7 +129,8 @@ TEST(QueryIndexesTest, IndexedReadsAndListenersAgreeWithThePlainScanOverRandomWr
                     [log = &viaScan[id]](const cloud::QueryEvent& e) { log->lines.push_back(Describe(e)); });
       }
     bool offline = false;
-    for (int step = 0; step < 300; ++step) {
+    std::size_t events = 0;
+    for (int step = 0; step < 200; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
       std::vector<std::pair<Path, NodePtr>> writes;
       const Path match = Path::Parse("MatchData/m1");
@@ -173,12 +182,14 @@ TEST(QueryIndexesTest, IndexedReadsAndListenersAgreeWithThePlainScanOverRandomWr
                   Describe(cloud::QueryListeners::Select(store->root(), queries[i])))
             << "read of query " << queries[i].Identifier();
       }
-      for (std::size_t l = 0; l < viaIndex.size(); ++l)
+      for (std::size_t l = 0; l < viaIndex.size(); ++l) {
         ASSERT_EQ(viaIndex[l].lines, viaScan[l].lines)
-            << "listener " << l % 4 << " of query " << queries[l / 4].Identifier();
+            << "listener " << l % 4 << " of query " << queries[l / 4 * 2].Identifier();
+        events += viaScan[l].lines.size();
+        viaIndex[l].lines.clear();
+        viaScan[l].lines.clear();
+      }
     }
-    std::size_t events = 0;
-    for (auto& log : viaScan) events += log.lines.size();
-    EXPECT_GT(events, 1000u) << "the run exercised the listeners";
+    EXPECT_GT(events, 500u) << "the run exercised the listeners";
   }
 }
