@@ -151,6 +151,14 @@ int Parse(int argc, char** argv, Options& o) {
   return -1;
 }
 
+// "N shared libraries mapped WHEN: name name ...", from /proc/self/maps.
+std::string MappedLibraries(const char* when) {
+  auto libraries = engine::Application::sharedLibraries();
+  std::string line = std::to_string(libraries.size()) + " shared libraries mapped " + when + ":";
+  for (const auto& l : libraries) line += " " + l.substr(l.rfind('/') + 1);
+  return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,10 +238,7 @@ int main(int argc, char** argv) {
   if (engine::Log::enabled() && engine::Log::minimumLevel() == engine::LogLevel::Info)
     engine::Engine::AddSystem(engine::Phase::EndOfFrame, "start-up report", [cpuBeforeMain] {
       if (engine::Time::frameCount() != 1) return;
-      auto libraries = engine::Application::sharedLibraries();
-      std::string line = std::to_string(libraries.size()) + " shared libraries mapped at the first frame:";
-      for (const auto& l : libraries) line += " " + l.substr(l.rfind('/') + 1);
-      engine::Log::Info(line);
+      engine::Log::Info(MappedLibraries("at the first frame"));
       engine::Log::Info(fmt::format("{:.2f} ms of CPU before main, {:.2f} ms by the end of the first frame",
                                     cpuBeforeMain, ProcessCpuMs()));
     });
@@ -247,6 +252,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   int code = e.Run(o.frames);
+  // And what the whole run mapped: a library opened on demand shows here (tests/startup).
+  if (engine::Log::enabled() && engine::Log::minimumLevel() == engine::LogLevel::Info) {
+    engine::Log::Info(MappedLibraries("at the end"));
+  }
   // An orderly end: every object gets its OnDisable and OnDestroy while the libraries still exist.
   e.Reset();
   e.SetBackend(nullptr);  // while the window module's code and statics still exist

@@ -5,10 +5,10 @@
 # archive on the link line once, libraries do not link each other: each one records its own
 # dependencies, and a program links the closure of them, every library once, whole.
 #
-# One folder is a shared module instead (longshot_module): the window backend, which alone needs
-# SDL2, OpenGL and the mixer, so that a headless run never loads them. Its code calls into our
-# static libraries, which stay in the program; a program that loads or links a module exports its
-# symbols for it (see docs/startup.md).
+# A few folders are shared modules instead (longshot_module): the window backend, which alone
+# needs SDL2, OpenGL and the mixer, and the simulation on Bullet, so that a headless run or a run
+# without bodies never loads them. Their code calls into our static libraries, which stay in the
+# program; a program that loads or links a module exports its symbols for it (see docs/startup.md).
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
@@ -97,6 +97,12 @@ function(_longshot_closure out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# A module that serves one of our libraries (its code is that library's, behind an interface) is
+# linked into every program that has the library, as a shared library it needs whether or not it
+# names a symbol of it, unless the program loads modules on demand (longshot_load_modules).
+set(CMAKE_LINK_LIBRARY_USING_NO_AS_NEEDED "LINKER:--push-state,--no-as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
+set(CMAKE_LINK_LIBRARY_USING_NO_AS_NEEDED_SUPPORTED TRUE)
+
 # Links a program to `items`: our libraries (with everything they need) whole, a module as a
 # shared library (the program then exports its symbols to it), others as usual. May be called more
 # than once for a program; a library already linked is not linked again.
@@ -121,6 +127,15 @@ function(longshot_link target)
       list(APPEND linked ${lib})
     endif()
   endforeach()
+  foreach(module ${LONGSHOT_MODULES})
+    get_property(served GLOBAL PROPERTY LONGSHOT_SERVES_${module})
+    if(served AND served IN_LIST linked AND NOT module IN_LIST linked)
+      set(loads "$<BOOL:$<TARGET_PROPERTY:${target},LONGSHOT_LOADS_MODULES>>")
+      target_link_libraries(${target} PRIVATE "$<$<NOT:${loads}>:$<LINK_LIBRARY:NO_AS_NEEDED,${module}>>")
+      set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+      list(APPEND linked ${module})
+    endif()
+  endforeach()
   set_property(TARGET ${target} PROPERTY LONGSHOT_LINKED ${linked})
 endfunction()
 
@@ -132,7 +147,7 @@ function(longshot_load_modules target)
     longshot_link(${target} ${deps})
     add_dependencies(${target} ${module})
   endforeach()
-  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON LONGSHOT_LOADS_MODULES ON)
 endfunction()
 
 # The sources of a library in the current folder (and in `subfolders`) into the variable `out`.
@@ -181,16 +196,19 @@ function(longshot_library name)
   set(LONGSHOT_GAME_LIBRARIES ${LONGSHOT_GAME_LIBRARIES} ${name} CACHE INTERNAL "")
 endfunction()
 
-# longshot_module(name [deps...]): a shared module of every .cpp in the current folder, built as
-# longshot-NAME.so beside the program, which loads it by that path when it is first needed. Our
-# own libraries among `deps` are not linked into it: it uses the program's (one copy of every
-# registry and static); other items (SDL2, ...) are its own and load with it.
+# longshot_module(name [deps...] [SERVES library]): a shared module of every .cpp in the current
+# folder, built as longshot-NAME.so beside the program, which loads it by that path when it is
+# first needed. Our own libraries among `deps` are not linked into it: it uses the program's (one
+# copy of every registry and static); other items (SDL2, ...) are its own and load with it. A
+# module that SERVES a library is linked into the programs that have it (see longshot_link).
 function(longshot_module name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SERVES" "")
+  set_property(GLOBAL PROPERTY LONGSHOT_SERVES_${name} ${arg_SERVES})
   _longshot_sources(sources)
   add_library(${name} SHARED ${sources})
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME longshot-${name}
                                            LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
-  _longshot_dependencies(${name} ${ARGN})
+  _longshot_dependencies(${name} ${arg_UNPARSED_ARGUMENTS})
   set(LONGSHOT_MODULES ${LONGSHOT_MODULES} ${name} CACHE INTERNAL "")
 endfunction()
 

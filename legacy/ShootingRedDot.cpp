@@ -15,6 +15,7 @@
 #include "platform/engine/render/MeshFilter.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/engine/render/RenderTexture.h"
+#include "platform/engine/render/Shader.h"
 
 void ShootingRedDot::Awake() {
   SetLayers();
@@ -97,10 +98,52 @@ void ShootingRedDot::RemapLens() {
   meshFilter->mesh()->SetUVs(std::move(mapped));
 }
 
+bool ShootingRedDot::SeesAsTheView() const {
+  const engine::Camera* red = redDotCamera.get();
+  const engine::Camera* view = mainCamera.get();
+  const engine::Camera* gun = gunCamera.get();
+  if (!red || !view || !gun || !view->isActiveAndEnabled() || !gun->isActiveAndEnabled()) return false;
+  // The view's picture must be on the screen, whole, when the gun camera draws the glass.
+  if (view->targetTexture() || gun->targetTexture() || view->depth() >= gun->depth()) return false;
+  if (view->rect() != engine::Rect{0, 0, 1, 1} || view->scissorRect() != engine::Rect{0, 0, 1, 1}) return false;
+  for (const engine::Camera* c : engine::Camera::allCameras())
+    if (c != view && c != gun && c != red && !c->targetTexture() && c->depth() >= view->depth() &&
+        c->depth() <= gun->depth())
+      return false;  // something else drawn on the screen between the two
+  if (red->cullingMask() != view->cullingMask() || red->clearFlags() != view->clearFlags() ||
+      red->backgroundColor() != view->backgroundColor() || red->replacementShader() || view->replacementShader())
+    return false;
+  if (red->fieldOfView() != view->fieldOfView() || red->nearClipPlane() != view->nearClipPlane() ||
+      red->farClipPlane() != view->farClipPlane() || red->orthographic() != view->orthographic())
+    return false;
+  const engine::Transform *a = red->transform(), *b = view->transform();
+  // The lens samples the red-dot picture at the screen point it covers: the same eye, turned the same way.
+  return engine::vec::Distance(a->position(), b->position()) < 1e-5f &&
+         std::fabs(glm::dot(a->rotation(), b->rotation())) > 1 - 1e-7f;
+}
+
+void ShootingRedDot::LookThrough(bool through) {
+  if (!lens || through == lookingThrough_) return;
+  if (through) {
+    engine::Material* picture = lens->sharedMaterial();
+    engine::Shader* multiply = engine::Shader::Find("Projector/Multiply");
+    if (!picture || !multiply) return;
+    pictureGlass_ = picture;
+    if (!clearGlass_) clearGlass_ = std::make_unique<engine::Material>(multiply);
+    clearGlass_->SetColor(picture->color());
+    lens->SetSharedMaterial(clearGlass_.get());
+  } else {
+    lens->SetSharedMaterial(pictureGlass_);
+  }
+  if (redDotCamera) redDotCamera->SetEnabled(!through);
+  lookingThrough_ = through;
+}
+
 void ShootingRedDot::LateUpdate() {
   if (!redDotCamera) TakeCameras();
   RemapLens();
   if (!redDotCamera) return;
+  LookThrough(SeesAsTheView());
   const int w = std::max(1, engine::Screen::width()), h = std::max(1, engine::Screen::height());
   if (rt && rt->width() == w && rt->height() == h) return;
   // Made once (and again if the window's size changes, so the lens never shows a stretched picture).
@@ -113,6 +156,7 @@ void ShootingRedDot::LateUpdate() {
 }
 
 void ShootingRedDot::OnDestroy() {
+  LookThrough(false);
   if (redDotCamera && rt && redDotCamera->targetTexture() == rt.get()) redDotCamera->SetTargetTexture(nullptr);
 }
 

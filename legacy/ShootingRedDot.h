@@ -2,7 +2,9 @@
 // A red-dot sight. Its lens shows the part of the red-dot camera's picture that lies behind it on
 // screen: that camera follows the view's position and field of view and renders into a
 // screen-sized texture, and each frame the lens mesh's texture points are set from where its
-// corners stand inside the gun camera's view at the lens's depth.
+// corners stand inside the gun camera's view at the lens's depth. Once that camera sees just what
+// the view camera sees (the sight at the eye), the glass tints the view's own picture instead and
+// the range is not drawn a second time.
 #include <memory>
 #include <vector>
 
@@ -12,6 +14,7 @@
 
 namespace engine {
 class Camera;
+class Material;
 class MeshFilter;
 class Renderer;
 class RenderTexture;
@@ -47,5 +50,13 @@ class ShootingRedDot : public ShootingItem {
 
  private:
   void TakeCameras();
+  /// True when the red-dot camera would draw, where the lens samples it, what the view camera has
+  /// already drawn on the screen behind the lens.
+  bool SeesAsTheView() const;
+  /// Switches the glass between the red-dot camera's picture and a tint over the view's own.
+  void LookThrough(bool through);
   std::vector<engine::Vector3> lensVertices_;
+  bool lookingThrough_ = false;
+  engine::Material* pictureGlass_ = nullptr;
+  std::unique_ptr<engine::Material> clearGlass_;
 };

@@ -1,6 +1,7 @@
 #include "round/GunFireControl.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/events/EventDispatcher.h"
 #include "app/events/EventStringEnum.h"
@@ -15,6 +16,10 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Sprite.h"
+#include "platform/engine/render/Texture2D.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "round/CameraAnimation.h"
 #include "round/CameraShake.h"
 #include "round/GameManager.h"
@@ -296,6 +301,65 @@ void GunFireControl::LateUpdate() {
   // shows the range round the eyepiece, so the scene camera keeps drawing until it is up.
   CoverScene(_sniperMask && _sniperMask->activeInHierarchy() && _gunCamera &&
              _gunCamera->fieldOfView() <= kAimedGunFov + 0.01f);
+  if (_sceneCovered) FitGunCameraToHole();
+}
+
+void GunFireControl::MeasureSurround() {
+  _surroundMeasured = true;
+  auto* image = _sniperMask ? _sniperMask->GetComponentInChildren<engine::ui::Image>(true) : nullptr;
+  engine::Sprite* sprite = image && image->type() == engine::ui::Image::Type::Simple ? image->sprite() : nullptr;
+  engine::Texture2D* tex = sprite ? sprite->texture() : nullptr;
+  if (!tex) return;
+  const engine::Rect r = sprite->rect();
+  const int half = int(std::min(r.width, r.height)) / 2;
+  const int cx = int(r.x + r.width / 2), cy = int(r.y + r.height / 2);
+  if (half < 2) return;
+  auto solid = [&](int dx, int dy) { return tex->GetPixel(cx + dx, cy + dy).a >= 1; };
+  // A round surround: out from the centre along the axes and the diagonals, the hole ends at the
+  // first solid pixel (the farthest of the eight) and the solid black at the next clear one (the nearest).
+  const std::pair<int, int> ways[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+  float hole = 0, black = 1;
+  for (auto [ux, uy] : ways) {
+    const float step = ux && uy ? 1.41421356f : 1.f;
+    int k = 0;
+    while (k < half && !solid(ux * k, uy * k)) ++k;
+    hole = std::max(hole, float(k + 1) * step / float(half));
+    while (k < half && solid(ux * k, uy * k)) ++k;
+    black = std::min(black, float(k - 1) * step / float(half));
+  }
+  if (black > hole) _holeReach = hole, _solidReach = black;
+}
+
+void GunFireControl::FitGunCameraToHole() {
+  // The surround is drawn over every camera; past its hole the rifle would be drawn for nothing.
+  if (!_surroundMeasured) MeasureSurround();
+  if (!_gunCamera) return;
+  _gunCamera->SetScissorRect({0, 0, 1, 1});
+  auto* image = _sniperMask ? _sniperMask->GetComponentInChildren<engine::ui::Image>(true) : nullptr;
+  auto* rect = image ? dynamic_cast<engine::ui::RectTransform*>(image->transform()) : nullptr;
+  // The surround is drawn with the main camera's view; the gun camera shares its screen.
+  engine::Camera* view = engine::Camera::main();
+  if (!rect || !view || _solidReach <= 0 || _gunCamera->rect() != engine::Rect{0, 0, 1, 1}) return;
+  const engine::Rect box = rect->rect();
+  const engine::Vector2 centre{box.x + box.width / 2, box.y + box.height / 2}, half{box.width / 2, box.height / 2};
+  if (half.x <= 0 || half.y <= 0) return;
+  // Only when every corner of the screen lies on the solid black is the hole all that shows.
+  const engine::Vector3 normal = rect->forward(), onPlane = rect->position();
+  for (auto [x, y] : {std::pair{0.f, 0.f}, {1.f, 0.f}, {0.f, 1.f}, {1.f, 1.f}}) {
+    const engine::Vector3 a = view->ViewportToWorldPoint({x, y, 1}), b = view->ViewportToWorldPoint({x, y, 2});
+    const float along = glm::dot(b - a, normal);
+    if (std::fabs(along) < 1e-6f) return;
+    const engine::Vector3 local = rect->InverseTransformPoint(a + (b - a) * (glm::dot(onPlane - a, normal) / along));
+    if (glm::length(engine::Vector2{(local.x - centre.x) / half.x, (local.y - centre.y) / half.y}) > _solidReach) return;
+  }
+  std::vector<engine::Vector2> hole;
+  for (auto [sx, sy] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {-1.f, 1.f}, {1.f, 1.f}}) {
+    const engine::Vector2 local = centre + engine::Vector2{sx * half.x, sy * half.y} * _holeReach;
+    const engine::Vector3 p = view->WorldToViewportPoint(rect->TransformPoint({local.x, local.y, 0}));
+    if (!(p.z > 0)) return;
+    hole.push_back({p.x, p.y});
+  }
+  _gunCamera->ScissorToSampled(hole);
 }
 
 void GunFireControl::CoverScene(bool covered) {
@@ -309,6 +373,7 @@ void GunFireControl::CoverScene(bool covered) {
   } else {
     _sceneCamera->SetCullingMask(_sceneCullingMask);
     _sceneCamera->SetClearFlags(engine::CameraClearFlags(_sceneClearFlags));
+    if (_gunCamera) _gunCamera->SetScissorRect({0, 0, 1, 1});
   }
   _sceneCovered = covered;
 }

@@ -94,7 +94,15 @@ class GunFireControl : public engine::Behaviour {
   static constexpr float kAimedGunFov = 50;
   /// While `covered`, the scene camera draws only its sky (see LateUpdate).
   void CoverScene(bool covered);
+  /// While covered, the gun camera draws only the box of the surround's hole (see LateUpdate).
+  void FitGunCameraToHole();
+  /// Measures the surround's sprite once: the reaches of its hole and of its solid black.
+  void MeasureSurround();
   bool _sceneCovered = false;
+  bool _surroundMeasured = false;
+  /// How far out from the surround's centre its hole reaches and its solid black holds, as
+  /// fractions of half its size; no solid black (0) leaves the gun camera whole.
+  float _holeReach = 0, _solidReach = 0;
   int _sceneCullingMask = -1;
   int _sceneClearFlags = 1;  // its clear flags (a CameraClearFlags) while hidden
   GunBullet* Launch(const std::vector<engine::RaycastHit>& hits, float speed);

@@ -21,7 +21,8 @@ QueryParams At(const Path& path) {
 
 }  // namespace
 
-EmbeddedClient::EmbeddedClient(std::shared_ptr<EmbeddedStore> store) : store_(std::move(store)) {
+EmbeddedClient::EmbeddedClient(std::shared_ptr<EmbeddedStore> store)
+    : store_(std::move(store)), listeners_(&store_->indexes()) {
   id_ = store_->NewClientId();
   store_->Attach(this);
 }
@@ -57,7 +58,7 @@ void EmbeddedClient::Update(const Path& path, std::vector<std::pair<Path, NodePt
 
 DataSnapshot EmbeddedClient::Snapshot(const QueryParams& query) const {
   if (query.path.isInfo()) return ConnectionListeners::Snapshot(query.path, connected_);
-  return QueryListeners::Select(store_->root(), query);
+  return store_->indexes().Select(store_->root(), query);
 }
 
 void EmbeddedClient::Get(const QueryParams& query, ReadCompletion done) {

@@ -51,7 +51,7 @@ class EmbeddedClient : public DatabaseBackend {
   bool connected_ = true;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   ListenerId lastListener_ = 0;
-  QueryListeners listeners_;
+  QueryListeners listeners_;  // on the store's indexes
   ConnectionListeners infoListeners_;
   Outbox outbox_;
   std::map<std::string, NodePtr> transactionCache_;

@@ -129,6 +129,7 @@ std::vector<Path> EmbeddedStore::Write(std::vector<std::pair<Path, NodePtr>> wri
     }
   }
   if (changed.empty()) return changed;
+  indexes_.Update(root_, changed);
   MarkDirty();
   auto clients = clients_;
   for (auto* c : clients) c->OnStoreChanged(changed);

@@ -16,6 +16,7 @@
 
 #include "platform/cloud/Node.h"
 #include "platform/cloud/Path.h"
+#include "platform/cloud/QueryIndex.h"
 
 namespace cloud {
 
@@ -34,6 +35,8 @@ class EmbeddedStore {
   /// Applies `writes` (absolute paths, null removes) as one change with one version, resolving
   /// server timestamps, then tells every client which paths changed. Returns those paths.
   std::vector<Path> Write(std::vector<std::pair<Path, NodePtr>> writes);
+  /// The tree's query indexes, placed again by every write before any client hears of it (main thread).
+  QueryIndexes& indexes() { return indexes_; }
 
   /// On-disconnect writes, kept with the data so that a client lost in a crash still has them
   /// applied when the store is next opened.
@@ -67,6 +70,7 @@ class EmbeddedStore {
 
   std::string folder_, file_;
   NodePtr root_;
+  QueryIndexes indexes_;
   uint64_t version_ = 0;
   uint64_t lastClientId_ = 0;
   std::vector<EmbeddedClient*> clients_;

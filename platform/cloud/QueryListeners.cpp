@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/cloud/QueryIndex.h"
+
 #include "platform/engine/HookGuard.h"
 #include "platform/engine/MainThread.h"
 
@@ -51,7 +53,11 @@ DataSnapshot QueryListeners::Select(const NodePtr& root, const QueryParams& quer
 
 DataSnapshot QueryListeners::SelectIn(const NodePtr& node, const QueryParams& query) {
   if (query.IsDefault() || !node) return DataSnapshot(query.path, node);
-  auto selected = query.Select(node);
+  return SnapshotOf(node, query, query.Select(node));
+}
+
+DataSnapshot QueryListeners::SnapshotOf(const NodePtr& node, const QueryParams& query,
+                                        const std::vector<QueryParams::Entry>& selected) {
   if (selected.empty()) return DataSnapshot(query.path, nullptr);
   auto view = std::make_shared<Node>();
   view->type = Node::Type::Map;
@@ -242,7 +248,7 @@ void QueryListeners::Refresh(Listener& l, const NodePtr& root, const Path* chang
   if (l.initialized && q.limit != QueryParams::Limit::None && changed && changed->size() > q.path.size() &&
       l.window.size() == q.limitCount && SlideWindow(l, found, changed->segments()[q.path.size()]))
     return;
-  auto selected = q.Select(found ? *found : nullptr);
+  auto selected = indexes_ ? indexes_->Entries(root, q) : q.Select(found ? *found : nullptr);
   std::map<std::string, Entry, KeyLess> window;
   for (auto& e : selected) window.emplace(*e.key, Entry{(*e.node)->version, *e.node});
 
@@ -259,7 +265,7 @@ void QueryListeners::Refresh(Listener& l, const NodePtr& root, const Path* chang
     l.window = std::move(window);
     if (same) return;
     l.initialized = true;
-    Post(l, {ListenKind::Value, Select(root, q), {}});
+    Post(l, {ListenKind::Value, SnapshotOf(found ? *found : nullptr, q, selected), {}});
     return;
   }
   // Child listeners: leavers first, then arrivals in query order, then changes.

@@ -11,11 +11,16 @@
 
 namespace cloud {
 
+class QueryIndexes;
+
 class QueryListeners {
  public:
   using ListenerId = DatabaseBackend::ListenerId;
   using EventSink = DatabaseBackend::EventSink;
 
+  QueryListeners() = default;
+  /// Listeners whose selections go through the tree's `indexes` (kept up to date by its owner).
+  explicit QueryListeners(QueryIndexes* indexes) : indexes_(indexes) {}
   ~QueryListeners();
 
   /// Adds a listener; its first events come with the next Refresh or RefreshAll.
@@ -38,6 +43,9 @@ class QueryListeners {
   static DataSnapshot Select(const NodePtr& root, const QueryParams& query);
   /// The same of `node`, the value at the query's location.
   static DataSnapshot SelectIn(const NodePtr& node, const QueryParams& query);
+  /// The snapshot of `selected` (children of `node`, the value at the query's location, in query order).
+  static DataSnapshot SnapshotOf(const NodePtr& node, const QueryParams& query,
+                                 const std::vector<QueryParams::Entry>& selected);
 
  private:
   struct Entry {
@@ -67,6 +75,7 @@ class QueryListeners {
   bool SlideWindow(Listener& l, const NodePtr* found, const std::string& key);
   DataSnapshot WindowSnapshot(const Listener& l) const;
 
+  QueryIndexes* indexes_ = nullptr;
   std::map<ListenerId, Listener> listeners_;
   std::vector<Pending> pending_;
 };

@@ -1,6 +1,8 @@
 #include "platform/engine/OnDemandLibrary.h"
 
 #include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
 
 #include "platform/engine/Log.h"
 
@@ -23,6 +25,16 @@ bool OnDemandLibrary::Load(const std::function<void(OnDemandLibrary&)>& start, s
   });
   if (!ok_ && error) *error = error_;
   return ok_;
+}
+
+std::string OnDemandLibrary::BesideProgram(const char* fileName) {
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return {};
+  std::string program(buffer, std::size_t(n));
+  auto slash = program.rfind('/');
+  if (slash == std::string::npos) return {};
+  return program.substr(0, slash + 1) + fileName;
 }
 
 void* OnDemandLibrary::Find(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }

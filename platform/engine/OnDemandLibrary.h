@@ -18,7 +18,8 @@ namespace engine {
 
 class OnDemandLibrary {
  public:
-  /// `soname` is looked up as the system looks up libraries (never in the current folder). The
+  /// `soname` is looked up as the system looks up libraries (never in the current folder), or, as an
+  /// absolute path (see BesideProgram), is that file. The
   /// reason of a failure starts with `what` (what the game cannot do without it), and is logged as
   /// an error once when `logFailure`.
   explicit OnDemandLibrary(const char* soname, std::string what = {}, bool logFailure = false)
@@ -40,6 +41,10 @@ class OnDemandLibrary {
   void* Find(const char* name) const;
   /// Marks the start as failed with `why`, unless an earlier failure is already recorded.
   void Fail(std::string why);
+
+  /// The absolute path of `fileName` in the folder of the running program (from /proc/self/exe),
+  /// where our own modules live; empty when the program's own path cannot be read.
+  static std::string BesideProgram(const char* fileName);
 
   /// True once Load() has succeeded.
   bool Loaded() const { return ok_; }

@@ -1,10 +1,10 @@
 #include "platform/engine/WindowModule.h"
 
 #include <dlfcn.h>
-#include <limits.h>
-#include <unistd.h>
 
 #include <mutex>
+
+#include "platform/engine/OnDemandLibrary.h"
 
 namespace engine {
 namespace {
@@ -20,15 +20,7 @@ ModuleState& State() {
 }
 }  // namespace
 
-std::string WindowModule::Path() {
-  char buffer[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return {};
-  std::string program(buffer, std::size_t(n));
-  auto slash = program.rfind('/');
-  if (slash == std::string::npos) return {};
-  return program.substr(0, slash + 1) + kFileName;
-}
+std::string WindowModule::Path() { return OnDemandLibrary::BesideProgram(kFileName); }
 
 bool WindowModule::loaded() {
   std::lock_guard lock(State().mutex);

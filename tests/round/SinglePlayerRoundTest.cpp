@@ -358,6 +358,15 @@ TEST_F(SinglePlayerRoundTest, ACancelledAimUsesNoBullet) {
   ASSERT_TRUE(Shown(GamingPlane::Instance->_cancellShoot));
   harness->Advance(0.3);
   EXPECT_EQ(scene->cullingMask(), 0) << "the surround covers the scene camera's picture";
+  // The rifle is drawn only in the box of the surround's clear hole, 600 of its 1600 units across.
+  engine::Camera* gun = gm->selfPlayer->GetComponent<GunFireControl>()->_gunCamera.get();
+  const engine::Rect box = gun->scissorRect();
+  EXPECT_LT(box.width * box.height, 0.6f);
+  engine::Transform* surround = gm->selfPlayer->GetComponent<GunFireControl>()->_sniperMask->transform()->GetChild(0);
+  for (auto [x, y] : {std::pair{300.f, 0.f}, {-300.f, 0.f}, {0.f, 300.f}, {0.f, -300.f}}) {
+    const engine::Vector3 p = scene->WorldToViewportPoint(surround->TransformPoint({x, y, 0}));
+    EXPECT_TRUE(box.Contains({p.x, p.y})) << "the hole's edge at " << x << "," << y;
+  }
   auto strip = engine::ui::TestPointer::ScreenPoint("CancelShooting");
   engine::ui::TestPointer::Move(*strip);
   EXPECT_TRUE(Shown(GamingPlane::Instance->_cancellTips));
@@ -366,6 +375,7 @@ TEST_F(SinglePlayerRoundTest, ACancelledAimUsesNoBullet) {
   EXPECT_EQ(gm->BulletNum(), 5);
   EXPECT_FALSE(Shown(GamingPlane::Instance->_cancellTips));
   EXPECT_EQ(scene->cullingMask(), sceneLayers);
+  EXPECT_EQ(gun->scissorRect(), engine::Rect(0, 0, 1, 1));
   ASSERT_TRUE(player->ShootRing(10));
   EXPECT_EQ(gm->BulletNum(), 4);
   EXPECT_EQ(scene->cullingMask(), sceneLayers) << "the range is drawn after the shot";

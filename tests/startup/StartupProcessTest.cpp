@@ -1,6 +1,6 @@
 // What a run of the program loads: a headless run never maps the window module nor the libraries
-// only it or a web request needs; a desktop run loads the module from beside the program, and a
-// missing or broken module leaves the program running headless with a clear message.
+// only it, a web request or a body in motion needs; a desktop run loads the module from beside the
+// program, and a missing or broken module leaves the program running headless with a clear message.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 struct ProgramRun {
   int code = -1;
   std::string err;
-  /// The names on the first frame's report of mapped libraries; empty when there was none.
-  std::vector<std::string> mapped;
+  /// The names on the first frame's report of mapped libraries, and on the report at the end;
+  /// empty when there was none.
+  std::vector<std::string> mapped, mappedAtEnd;
   bool reported = false;
 };
 
@@ -57,26 +58,35 @@ ProgramRun RunProgram(const std::string& program, std::vector<std::string> args,
   run.err = all.str();
   std::remove(errFile.c_str());
   std::istringstream lines(run.err);
-  const std::string marker = "shared libraries mapped at the first frame:";
+  const std::string first = "shared libraries mapped at the first frame:", end = "shared libraries mapped at the end:";
   for (std::string line; std::getline(lines, line);) {
-    auto at = line.find(marker);
-    if (at == std::string::npos) continue;
-    run.reported = true;
-    std::istringstream names(line.substr(at + marker.size()));
-    for (std::string name; names >> name;) run.mapped.push_back(name);
+    auto at = line.find(first);
+    std::vector<std::string>* into = &run.mapped;
+    if (at != std::string::npos) {
+      run.reported = true;
+      at += first.size();
+    } else if ((at = line.find(end)) != std::string::npos) {
+      into = &run.mappedAtEnd;
+      at += end.size();
+    } else {
+      continue;
+    }
+    std::istringstream names(line.substr(at));
+    for (std::string name; names >> name;) into->push_back(name);
   }
   return run;
 }
 
-bool Maps(const ProgramRun& run, const std::string& prefix) {
-  for (const auto& name : run.mapped)
+bool Maps(const std::vector<std::string>& mapped, const std::string& prefix) {
+  for (const auto& name : mapped)
     if (name.rfind(prefix, 0) == 0) return true;
   return false;
 }
+bool Maps(const ProgramRun& run, const std::string& prefix) { return Maps(run.mapped, prefix); }
 
-// Loaded only by a window, by a web request or by the first text shaped.
+// Loaded only by a window, by a web request, by the first text shaped or by the first body.
 const char* const kOnDemand[] = {"longshot-sdl_gl.so", "libSDL2-2.0", "libSDL2_mixer", "libepoxy", "libGL",
-                                 "libX11", "libcurl", "libharfbuzz"};
+                                 "libX11", "libcurl", "libharfbuzz", "longshot-bullet.so", "libBullet"};
 
 std::string DataDir(const std::string& name) { return LONGSHOT_BINARY_DIR "/test-data/startup-" + name; }
 
@@ -84,11 +94,14 @@ TEST(StartupProcess, AHeadlessRunMapsNeitherTheWindowModuleNorWhatLoadsOnDemand)
   struct Case {
     const char* what;
     std::vector<std::string> args;
+    const char* reached = nullptr;  // a log line the run must get to
   };
   const Case cases[] = {
       {"the game from its first scene", {"--headless", "--frames", "2"}},
       {"the render test scene", {"--headless", "--frames", "2", "--scene", "RenderTest"}},
       {"no display, so headless without asking", {"--frames", "2"}},
+      // Long enough for the splash to reach the lobby, which has no bodies.
+      {"through the splash to the lobby", {"--headless", "--frames", "300"}, "LoadingStep Num 5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -98,7 +111,12 @@ TEST(StartupProcess, AHeadlessRunMapsNeitherTheWindowModuleNorWhatLoadsOnDemand)
     ASSERT_EQ(run.code, 0) << run.err;
     ASSERT_TRUE(run.reported) << run.err;
     EXPECT_TRUE(Maps(run, "libc.so")) << "the report lists what is mapped";
-    for (const char* lib : kOnDemand) EXPECT_FALSE(Maps(run, lib)) << lib << " is mapped:\n" << run.err;
+    if (c.reached) {
+      EXPECT_NE(run.err.find(c.reached), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(Maps(run.mappedAtEnd, "libc.so")) << "the run ends with a report too";
+    for (const char* lib : kOnDemand)
+      EXPECT_FALSE(Maps(run.mappedAtEnd, lib)) << lib << " is mapped by the end:\n" << run.err;
   }
 }
 

@@ -7,10 +7,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "platform/cloud/QueryListeners.h"
 #include "platform/cloud/RestProtocol.h"
 #include "platform/cloud/Tree.h"
-#include "platform/cloud/server/QueryIndex.h"
+#include "platform/cloud/QueryIndex.h"
 #include "platform/cloud/server/Rules.h"
 #include "platform/cloud/server/Storage.h"
 #include "platform/engine/Files.h"
@@ -404,7 +403,7 @@ Service::Outcome Service::ApplyLocked(const Caller& caller, Writes writes, bool 
     return o;
   }
   version_ = version;
-  for (auto& [name, index] : indexes_) index->Update(root_, applied.changed);
+  indexes_.Update(root_, applied.changed);
   NotifyLocked(root_, paths, version, applied.events);
   o.version = version;
   return o;
@@ -417,7 +416,7 @@ bool Service::StoreLocked(std::vector<Applied>& applied, uint64_t before, std::s
     for (auto a = applied.rbegin(); a != applied.rend(); ++a)
       for (auto it = a->old.rbegin(); it != a->old.rend(); ++it) WriteAt(root_, it->first, it->second, version_);
     version_ = before;
-    for (auto& [name, index] : indexes_) index->Update(root_, changed);
+    indexes_.Update(root_, changed);
     return false;
   }
   for (auto& a : applied)
@@ -479,19 +478,7 @@ void Service::CommitBatch(const std::vector<Job*>& batch) {
     }
 }
 
-DataSnapshot Service::SelectLocked(const NodePtr& root, const QueryParams& q) {
-  if (q.order == QueryParams::Order::Key) return QueryListeners::Select(root, q);
-  auto& index = indexes_[QueryIndex::Name(q)];
-  if (!index) {
-    if (indexes_.size() > 200) {
-      // Indexes are made on demand; a server asked for too many starts them again.
-      indexes_.clear();
-      return SelectLocked(root, q);
-    }
-    index = std::make_unique<QueryIndex>(q);
-  }
-  return index->Select(root, q);
-}
+DataSnapshot Service::SelectLocked(const NodePtr& root, const QueryParams& q) { return indexes_.Select(root, q); }
 
 std::pair<const char*, std::string> Service::StreamEventLocked(const Listen& l, const NodePtr& root,
                                                               const std::vector<Path>& paths) {

@@ -30,6 +30,7 @@
 #include "platform/cloud/DataSnapshot.h"
 #include "platform/cloud/Node.h"
 #include "platform/cloud/PushIdGenerator.h"
+#include "platform/cloud/QueryIndex.h"
 #include "platform/cloud/QueryParams.h"
 #include "platform/cloud/server/Caller.h"
 #include "platform/cloud/server/EventStream.h"
@@ -37,7 +38,6 @@
 
 namespace cloud::server {
 
-class QueryIndex;
 class Rules;
 class Storage;
 
@@ -190,7 +190,7 @@ class Service {
   std::map<EventStream*, Listen> listens_;
   std::map<std::string, Session> sessions_;
   std::map<std::string, std::size_t> streamsPerUser_;
-  std::map<std::string, std::unique_ptr<QueryIndex>> indexes_;  // by location and order
+  QueryIndexes indexes_;
   PushIdGenerator pushIds_;
   std::mt19937_64 random_{std::random_device{}()};
   std::atomic<bool> clockSet_{false};

@@ -1,7 +1,5 @@
 #include "platform/engine/physics/BoxCollider.h"
 
-#include <btBulletCollisionCommon.h>
-
 #include <cmath>
 #include <limits>
 
@@ -47,9 +45,11 @@ bool BoxCollider::Intersect(const Ray& ray, float& distance, Vector3& normal, in
   return true;
 }
 
-std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const Vector3& scale) const {
-  Vector3 h = glm::abs(size_ * scale) * 0.5f;
-  return std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
+ColliderShape BoxCollider::Shape(const Vector3& scale) const {
+  ColliderShape s;
+  s.kind = ColliderShape::Kind::Box;
+  s.halfExtents = glm::abs(size_ * scale) * 0.5f;
+  return s;
 }
 
 ENGINE_REGISTER_COMPONENT(BoxCollider, [](auto& t) {

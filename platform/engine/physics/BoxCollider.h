@@ -12,7 +12,7 @@ class BoxCollider : public Collider {
     ShapeChanged();
   }
   bool Intersect(const Ray& ray, float& distance, Vector3& normal, int& triangle) const override;
-  std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale) const override;
+  ColliderShape Shape(const Vector3& scale) const override;
 
   Vector3 size_{1, 1, 1};
 

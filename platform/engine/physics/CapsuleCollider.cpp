@@ -1,7 +1,5 @@
 #include "platform/engine/physics/CapsuleCollider.h"
 
-#include <btBulletCollisionCommon.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -41,17 +39,18 @@ bool CapsuleCollider::Intersect(const Ray& ray, float& distance, Vector3& normal
   return shapes::RayCapsule(ray, a, b, r, distance, normal);
 }
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const Vector3& scale) const {
+ColliderShape CapsuleCollider::Shape(const Vector3& scale) const {
   Vector3 s = glm::abs(scale);
   int ax = Axis(direction_);
   float across = 0;
   for (int i = 0; i < 3; ++i)
     if (i != ax) across = std::max(across, s[i]);
-  float r = radius_ * across;
-  float cyl = std::max(height_ * s[ax] - 2 * r, 0.f);
-  if (ax == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
-  if (ax == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
-  return std::make_unique<btCapsuleShape>(r, cyl);
+  ColliderShape shape;
+  shape.kind = ColliderShape::Kind::Capsule;
+  shape.axis = ax;
+  shape.radius = radius_ * across;
+  shape.cylinder = std::max(height_ * s[ax] - 2 * shape.radius, 0.f);
+  return shape;
 }
 
 ENGINE_REGISTER_COMPONENT(CapsuleCollider, [](auto& t) {

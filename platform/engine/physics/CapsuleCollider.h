@@ -22,7 +22,7 @@ class CapsuleCollider : public Collider {
     ShapeChanged();
   }
   bool Intersect(const Ray& ray, float& distance, Vector3& normal, int& triangle) const override;
-  std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale) const override;
+  ColliderShape Shape(const Vector3& scale) const override;
 
   float radius_ = 0.5f, height_ = 2;
   int direction_ = 1;

@@ -1,7 +1,5 @@
 #include "platform/engine/physics/Collider.h"
 
-#include <btBulletCollisionCommon.h>
-
 #include <cstring>
 
 #include "platform/engine/Reflection.h"

@@ -2,18 +2,28 @@
 // Base of the shapes that take part in physics and ray casts. A collider counts while it is
 // enabled on an active object; with a Rigidbody on its object (or a parent) it moves with that body,
 // otherwise it is static scenery.
-#include <memory>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/render/Bounds.h"
 #include "platform/engine/render/Ray.h"
 
-class btCollisionShape;
-
 namespace engine {
 
 class Rigidbody;
 struct RaycastHit;
+
+/// What the simulation builds a collider's shape from: already scaled, centred on the origin.
+struct ColliderShape {
+  enum class Kind { Empty, Box, Sphere, Capsule, ConvexHull, TriangleMesh };
+  Kind kind = Kind::Empty;
+  Vector3 halfExtents{0};  ///< Box.
+  float radius = 0;        ///< Sphere, Capsule.
+  float cylinder = 0;      ///< Capsule: the length between the centres of its two caps.
+  int axis = 1;            ///< Capsule: along x (0), y (1) or z (2).
+  /// ConvexHull: the points it wraps; TriangleMesh: three corners for each triangle.
+  std::vector<Vector3> points;
+};
 
 class Collider : public Component {
  public:
@@ -50,8 +60,8 @@ class Collider : public Component {
   const WorldCache& world() const;
   /// Exact test in world space; `distance` along the unit ray direction.
   virtual bool Intersect(const Ray& ray, float& distance, Vector3& normal, int& triangle) const = 0;
-  /// The Bullet shape for the current scale, its centre at the origin of the shape.
-  virtual std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale) const = 0;
+  /// The shape for the current scale, its centre at the origin of the shape.
+  virtual ColliderShape Shape(const Vector3& scale) const = 0;
   /// Grows whenever the shape's settings change.
   uint64_t shapeVersion() const { return shapeVersion_; }
 
@@ -61,7 +71,7 @@ class Collider : public Component {
  protected:
   /// Local box of the shape, before the object's transform.
   virtual Bounds LocalBounds() const = 0;
-  /// Settings changed: caches and the Bullet shape are rebuilt.
+  /// Settings changed: caches and the simulated shape are rebuilt.
   void ShapeChanged();
 
  private:

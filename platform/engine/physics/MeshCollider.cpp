@@ -1,7 +1,5 @@
 #include "platform/engine/physics/MeshCollider.h"
 
-#include <btBulletCollisionCommon.h>
-
 #include <limits>
 
 #include "platform/engine/Reflection.h"
@@ -10,17 +8,6 @@
 #include "platform/engine/render/MeshFilter.h"
 
 namespace engine {
-namespace {
-// Owns the triangle copy a Bullet mesh shape points into.
-class OwnedMeshShape : public btBvhTriangleMeshShape {
- public:
-  OwnedMeshShape(std::unique_ptr<btTriangleMesh> mesh) : btBvhTriangleMeshShape(mesh.get(), true), mesh_(std::move(mesh)) {}
-
- private:
-  std::unique_ptr<btTriangleMesh> mesh_;
-};
-}  // namespace
-
 void MeshCollider::Awake() {
   // Without a mesh of its own, a mesh collider takes the one its object draws.
   if (!mesh_)
@@ -62,21 +49,24 @@ bool MeshCollider::Intersect(const Ray& ray, float& distance, Vector3& normal, i
   return true;
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const Vector3& scale) const {
-  if (!mesh_ || mesh_->vertexCount() == 0) return std::make_unique<btEmptyShape>();
+ColliderShape MeshCollider::Shape(const Vector3& scale) const {
+  ColliderShape s;
+  if (!mesh_ || mesh_->vertexCount() == 0) return s;
   const auto& vs = mesh_->vertices();
   if (convex_ || attachedRigidbody()) {
-    auto hull = std::make_unique<btConvexHullShape>();
-    for (const Vector3& v : vs) hull->addPoint(btVector3(v.x * scale.x, v.y * scale.y, v.z * scale.z), false);
-    hull->recalcLocalAabb();
-    return hull;
+    // A moving body needs a convex shape: the hull of the vertices.
+    s.kind = ColliderShape::Kind::ConvexHull;
+    s.points.reserve(vs.size());
+    for (const Vector3& v : vs) s.points.push_back(v * scale);
+    return s;
   }
-  auto tm = std::make_unique<btTriangleMesh>();
   std::vector<int> tri = mesh_->triangles();
-  if (tri.empty()) return std::make_unique<btEmptyShape>();
-  auto at = [&](int i) { return btVector3(vs[i].x * scale.x, vs[i].y * scale.y, vs[i].z * scale.z); };
-  for (std::size_t i = 0; i + 2 < tri.size(); i += 3) tm->addTriangle(at(tri[i]), at(tri[i + 1]), at(tri[i + 2]));
-  return std::make_unique<OwnedMeshShape>(std::move(tm));
+  std::size_t corners = tri.size() / 3 * 3;
+  if (corners == 0) return s;
+  s.kind = ColliderShape::Kind::TriangleMesh;
+  s.points.reserve(corners);
+  for (std::size_t i = 0; i < corners; ++i) s.points.push_back(vs[std::size_t(tri[i])] * scale);
+  return s;
 }
 
 ENGINE_REGISTER_COMPONENT(MeshCollider, [](auto& t) {

@@ -17,7 +17,7 @@ class MeshCollider : public Collider {
     ShapeChanged();
   }
   bool Intersect(const Ray& ray, float& distance, Vector3& normal, int& triangle) const override;
-  std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale) const override;
+  ColliderShape Shape(const Vector3& scale) const override;
 
   void Awake() override;
 

@@ -1,12 +1,13 @@
 #pragma once
-// The simulation behind colliders and bodies (on Bullet), and the list the queries walk.
-// Internal to the physics library; game code uses Physics, Collider and Rigidbody.
+// The list of live colliders the queries walk, and the simulation behind bodies, opened from the
+// physics module when the first body goes live. Internal to the physics library; game code uses
+// Physics, Collider and Rigidbody.
 #include <memory>
 #include <vector>
 
 #include "platform/engine/Math.h"
-
-class btRigidBody;
+#include "platform/engine/Object.h"
+#include "platform/engine/physics/Simulation.h"
 
 namespace engine {
 
@@ -24,8 +25,9 @@ class PhysicsWorld {
   void AddBody(Rigidbody* rb);
   void RemoveBody(Rigidbody* rb);
   void MarkChanged(Rigidbody* rb);
-  /// The simulated body of a live Rigidbody (made now if needed), or nullptr.
-  btRigidBody* BodyOf(Rigidbody* rb);
+  /// The simulation once a body has gone live; nullptr before, and when the module cannot load
+  /// (bodies then stay where they are; ray casts still work).
+  Simulation* simulation() const { return simulation_.get(); }
 
   /// Live colliders in the order they went live.
   const std::vector<Collider*>& colliders() const { return colliders_; }
@@ -44,9 +46,18 @@ class PhysicsWorld {
  private:
   PhysicsWorld();
   ~PhysicsWorld();
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  /// Opens the simulation the first time a body needs it (once: a failure is reported once).
+  Simulation* Open();
+
+  struct Contact {
+    Ref<Collider> a, b;
+    Vector3 point, normalOnB, velocityA, velocityB;
+  };
+  std::unique_ptr<Simulation> simulation_;
+  bool opened_ = false;
   std::vector<Collider*> colliders_;
+  std::vector<Contact> pending_;
+  std::vector<SimulationContact> began_;
   Vector3 gravity_{0, -9.81f, 0};
 };
 

@@ -1,15 +1,12 @@
 #include "platform/engine/physics/Rigidbody.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {
-btVector3 Bt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 Glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Simulation* Sim() { return PhysicsWorld::Get().simulation(); }
 }  // namespace
 
 Rigidbody::Rigidbody() = default;
@@ -29,10 +26,10 @@ void Rigidbody::SetUseGravity(bool on) {
 void Rigidbody::SetIsKinematic(bool on) {
   if (isKinematic_ == on) return;
   isKinematic_ = on;
-  if (btRigidBody* b = PhysicsWorld::Get().BodyOf(this)) {
+  if (Simulation* s = Sim()) {
     // A held body lets go from rest.
-    b->setLinearVelocity(btVector3(0, 0, 0));
-    b->setAngularVelocity(btVector3(0, 0, 0));
+    s->SetVelocity(this, Vector3(0));
+    s->SetAngularVelocity(this, Vector3(0));
   }
   PhysicsWorld::Get().MarkChanged(this);
 }
@@ -46,36 +43,29 @@ void Rigidbody::SetAngularDrag(float d) {
 }
 
 Vector3 Rigidbody::velocity() const {
-  btRigidBody* b = PhysicsWorld::Get().BodyOf(const_cast<Rigidbody*>(this));
-  return b && !isKinematic_ ? Glm(b->getLinearVelocity()) : Vector3(0);
+  Simulation* s = Sim();
+  return s && !isKinematic_ ? s->Velocity(const_cast<Rigidbody*>(this)) : Vector3(0);
 }
 void Rigidbody::SetVelocity(const Vector3& v) {
-  if (btRigidBody* b = PhysicsWorld::Get().BodyOf(this); b && !isKinematic_) {
-    b->setLinearVelocity(Bt(v));
-    b->activate(true);
-  }
+  if (Simulation* s = Sim(); s && !isKinematic_) s->SetVelocity(this, v);
 }
 Vector3 Rigidbody::angularVelocity() const {
-  btRigidBody* b = PhysicsWorld::Get().BodyOf(const_cast<Rigidbody*>(this));
-  return b && !isKinematic_ ? Glm(b->getAngularVelocity()) : Vector3(0);
+  Simulation* s = Sim();
+  return s && !isKinematic_ ? s->AngularVelocity(const_cast<Rigidbody*>(this)) : Vector3(0);
 }
 void Rigidbody::SetAngularVelocity(const Vector3& v) {
-  if (btRigidBody* b = PhysicsWorld::Get().BodyOf(this); b && !isKinematic_) {
-    b->setAngularVelocity(Bt(v));
-    b->activate(true);
-  }
+  if (Simulation* s = Sim(); s && !isKinematic_) s->SetAngularVelocity(this, v);
 }
 Vector3 Rigidbody::position() const { return transform()->position(); }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-  btRigidBody* b = PhysicsWorld::Get().BodyOf(this);
-  if (!b || isKinematic_) return;
-  b->activate(true);
+  Simulation* s = Sim();
+  if (!s || isKinematic_) return;
   switch (mode) {
-    case ForceMode::Force: b->applyCentralForce(Bt(force)); break;
-    case ForceMode::Acceleration: b->applyCentralForce(Bt(force * mass_)); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(Bt(force)); break;
-    case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + Bt(force)); break;
+    case ForceMode::Force: s->ApplyForce(this, force); break;
+    case ForceMode::Acceleration: s->ApplyForce(this, force * mass_); break;
+    case ForceMode::Impulse: s->ApplyImpulse(this, force); break;
+    case ForceMode::VelocityChange: s->SetVelocity(this, s->Velocity(this) + force); break;
   }
 }
 
@@ -93,11 +83,11 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& position, float ra
 void Rigidbody::MovePosition(const Vector3& p) { transform()->SetPosition(p); }
 
 bool Rigidbody::IsSleeping() const {
-  btRigidBody* b = PhysicsWorld::Get().BodyOf(const_cast<Rigidbody*>(this));
-  return b && !b->isActive();
+  Simulation* s = Sim();
+  return s && s->IsSleeping(const_cast<Rigidbody*>(this));
 }
 void Rigidbody::WakeUp() {
-  if (btRigidBody* b = PhysicsWorld::Get().BodyOf(this)) b->activate(true);
+  if (Simulation* s = Sim()) s->WakeUp(this);
 }
 
 ENGINE_REGISTER_COMPONENT(Rigidbody, [](auto& t) {

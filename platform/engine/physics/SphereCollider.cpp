@@ -1,7 +1,6 @@
 #include "platform/engine/physics/SphereCollider.h"
 
-#include <btBulletCollisionCommon.h>
-
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Reflection.h"
@@ -19,9 +18,12 @@ bool SphereCollider::Intersect(const Ray& ray, float& distance, Vector3& normal,
   return true;
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(const Vector3& scale) const {
+ColliderShape SphereCollider::Shape(const Vector3& scale) const {
   Vector3 s = glm::abs(scale);
-  return std::make_unique<btSphereShape>(radius_ * std::max({s.x, s.y, s.z}));
+  ColliderShape shape;
+  shape.kind = ColliderShape::Kind::Sphere;
+  shape.radius = radius_ * std::max({s.x, s.y, s.z});
+  return shape;
 }
 
 ENGINE_REGISTER_COMPONENT(SphereCollider, [](auto& t) {

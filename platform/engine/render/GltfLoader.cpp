@@ -1,5 +1,12 @@
 #include "platform/engine/render/GltfLoader.h"
 
+// The loader is compiled here from its header rather than linked as a shared library: one object
+// fewer to map and bind at every start. Images go through our own decoders and nothing is written.
+// JSON comes first: the loader would otherwise include it with its symbols hidden.
+#include <nlohmann/json.hpp>
+#define TINYGLTF_IMPLEMENTATION
+#define TINYGLTF_NO_STB_IMAGE
+#define TINYGLTF_NO_STB_IMAGE_WRITE
 #include <tiny_gltf.h>
 
 #include <algorithm>

@@ -90,7 +90,7 @@ TEST_F(RangeScreenshotTest, TheMenuTheRangeAndTheAimThroughTheRedDot) {
   harness->Step();
   Capture("range");
   // The glass sits in the middle of the view with the red dot on it, framed by the sight's hood,
-  // and shows the range behind it (the lens texture, not the glass's own colour).
+  // and shows the range behind it (the view's picture tinted, not the glass's own colour).
   ShootingRedDot* sight = player->rig()->m_redDot.get();
   ASSERT_TRUE(sight && sight->lens);
   engine::Camera* gunCamera = player->rig()->gunCamera();
@@ -108,7 +108,7 @@ TEST_F(RangeScreenshotTest, TheMenuTheRangeAndTheAimThroughTheRedDot) {
   EXPECT_LT(hood.r + hood.g + hood.b, 150) << hood;
   EXPECT_GT(glass.r + glass.g, 380) << "the gold of the bull behind the glass " << glass;
   EXPECT_LT(glass.b, 120) << glass;
-  EXPECT_EQ(sight->lens->material()->mainTexture(), sight->rt.get());
+  EXPECT_FALSE(sight->redDotCamera->isActiveAndEnabled()) << "the range is drawn once, behind the glass";
   engine::ui::TestPointer::Up(RangePlayer::ViewPoint());
 }
 

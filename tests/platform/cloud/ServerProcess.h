@@ -5,7 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -20,9 +20,31 @@
 #include "platform/cloud/RestTransport.h"
 #include "platform/engine/Files.h"
 
-extern char** environ;
-
 namespace cloudtest {
+
+/// Starts `args[0]` with `args` as its command line, tied to this test process: the kernel kills it
+/// when the test goes, even one that crashes or is killed at its time-out, so no server or device is
+/// left running to keep ctest waiting on its output. `in`/`out` become its standard input/output
+/// when not -1; `quietErrors` sends its standard error to /dev/null. Returns its pid, or -1.
+inline pid_t SpawnTied(std::vector<std::string> args, int in = -1, int out = -1, bool quietErrors = false) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t parent = ::getpid();
+  pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  // The child: only calls that are safe after forking a threaded process.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(127);  // the test ended before the tie was made
+  if (in >= 0) ::dup2(in, 0);
+  if (out >= 0) ::dup2(out, 1);
+  if (quietErrors) {
+    int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, 2);
+  }
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
+}
 
 /// A longshot-cloud process on `folder`, for tests (its clock settable).
 class ServerProcess {
@@ -39,12 +61,9 @@ class ServerProcess {
     std::vector<std::string> args = {LONGSHOT_BINARY_DIR "/longshot-cloud", "--dir", folder};
     if (testHooks) args.insert(args.end(), {"--test", "--keep-alive", "1"});
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     // Its standard error stays the test's: a sanitizer's report of the server shows there.
-    int rc = posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ);
-    if (rc != 0) return false;
+    pid_ = SpawnTied(std::move(args));
+    if (pid_ < 0) return false;
     for (int i = 0; i < 10000; ++i) {
       if (auto text = engine::files::ReadFile(folder + "/port")) {
         port_ = std::atoi(text->c_str());
@@ -169,17 +188,9 @@ class Peer {
     }
     std::vector<std::string> all = {program};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    if (std::getenv("LONGSHOT_QUIET")) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    started_ = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    pid_ = SpawnTied(std::move(all), in[0], out[1], std::getenv("LONGSHOT_QUIET") != nullptr);
+    started_ = pid_ > 0;
     if (!started_) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(in[0]);
     out_ = out[0];

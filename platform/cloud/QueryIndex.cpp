@@ -1,8 +1,10 @@
-#include "platform/cloud/server/QueryIndex.h"
+#include "platform/cloud/QueryIndex.h"
 
 #include <algorithm>
 
-namespace cloud::server {
+#include "platform/cloud/QueryListeners.h"
+
+namespace cloud {
 namespace {
 bool Related(const Path& a, const Path& b) { return a.Contains(b) || b.Contains(a); }
 
@@ -54,7 +56,16 @@ void QueryIndex::Rebuild(const NodePtr& root) {
   stale_ = false;
   const NodePtr* node = At(root, order_.path);
   if (!node || (*node)->type != Node::Type::Map) return;
-  for (auto& [key, child] : (*node)->children) byKey_[key] = items_.insert(ItemOf(key, child)).first;
+  // Sorted first, then filled in order: each insertion lands at the end, with no search.
+  std::vector<Item> sorted;
+  sorted.reserve((*node)->children.size());
+  for (auto& [key, child] : (*node)->children) sorted.push_back(ItemOf(key, child));
+  std::sort(sorted.begin(), sorted.end(), Less());
+  byKey_.reserve(sorted.size());
+  for (Item& item : sorted) {
+    auto it = items_.emplace_hint(items_.end(), std::move(item));
+    byKey_.emplace(it->key, it);
+  }
 }
 
 void QueryIndex::Place(const NodePtr& root, const std::string& key) {
@@ -82,42 +93,69 @@ void QueryIndex::Update(const NodePtr& root, const std::vector<Path>& paths) {
   }
 }
 
-DataSnapshot QueryIndex::Select(const NodePtr& root, const QueryParams& q) {
-  if (stale_) Rebuild(root);
+std::vector<QueryParams::Entry> QueryIndex::Entries(const NodePtr& root, const QueryParams& q) {
+  std::vector<QueryParams::Entry> out;
   const NodePtr* found = At(root, q.path);
-  if (!found || (*found)->type != Node::Type::Map) return DataSnapshot(q.path, found ? *found : nullptr);
+  if (!found || (*found)->type != Node::Type::Map) return out;
+  if (stale_) Rebuild(root);
   const ChildMap& children = (*found)->children;
   // The bounds: every child whose ordered value lies between them, ties included.
   auto probe = [](const NodePtr& value, bool high) {
     auto k = QueryParams::SortKey::Of(value.get());
     return Probe{k.rank, k.number, k.text ? *k.text : std::string(), high};
   };
-  if (q.hasStart && q.hasEnd && Node::CompareValues(q.startValue.get(), q.endValue.get()) > 0)
-    return DataSnapshot(q.path, nullptr);
+  if (q.hasStart && q.hasEnd && Node::CompareValues(q.startValue.get(), q.endValue.get()) > 0) return out;
   auto first = q.hasStart ? items_.lower_bound(probe(q.startValue, false)) : items_.begin();
   auto last = q.hasEnd ? items_.lower_bound(probe(q.endValue, true)) : items_.end();
-  std::vector<const Item*> picked;
+  auto add = [&](const Item& i) {
+    auto it = children.find(i.key);
+    if (it == children.end()) return;
+    out.push_back({&it->first, &it->second, QueryParams::SortKey::Of(q.SortValueOf(it->second))});
+  };
   if (q.limit == QueryParams::Limit::Last) {
-    for (auto it = last; it != first && picked.size() < q.limitCount;) picked.push_back(&*--it);
-    std::reverse(picked.begin(), picked.end());
+    for (auto it = last; it != first && out.size() < q.limitCount;) add(*--it);
+    std::reverse(out.begin(), out.end());
   } else {
     for (auto it = first; it != last; ++it) {
-      if (q.limit == QueryParams::Limit::First && picked.size() >= q.limitCount) break;
-      picked.push_back(&*it);
+      if (q.limit == QueryParams::Limit::First && out.size() >= q.limitCount) break;
+      add(*it);
     }
   }
-  if (picked.empty()) return DataSnapshot(q.path, nullptr);
-  auto view = std::make_shared<Node>();
-  view->type = Node::Type::Map;
-  view->version = (*found)->version;
-  auto order = std::make_shared<std::vector<std::string>>();
-  for (const Item* i : picked) {
-    auto it = children.find(i->key);
-    if (it == children.end()) continue;
-    view->children.emplace(i->key, it->second);
-    order->push_back(i->key);
-  }
-  return DataSnapshot(q.path, std::move(view), std::move(order));
+  return out;
 }
 
-}  // namespace cloud::server
+DataSnapshot QueryIndex::Select(const NodePtr& root, const QueryParams& q) {
+  const NodePtr* found = At(root, q.path);
+  return QueryListeners::SnapshotOf(found ? *found : nullptr, q, Entries(root, q));
+}
+
+QueryIndex* QueryIndexes::IndexFor(const QueryParams& q) {
+  if (q.order == QueryParams::Order::Key) return nullptr;
+  auto& index = indexes_[QueryIndex::Name(q)];
+  if (!index) {
+    if (indexes_.size() > kMaxIndexes) {
+      indexes_.clear();
+      return IndexFor(q);
+    }
+    index = std::make_unique<QueryIndex>(q);
+  }
+  return index.get();
+}
+
+void QueryIndexes::Update(const NodePtr& root, const std::vector<Path>& paths) {
+  for (auto& [name, index] : indexes_) index->Update(root, paths);
+}
+
+std::vector<QueryParams::Entry> QueryIndexes::Entries(const NodePtr& root, const QueryParams& q) {
+  if (QueryIndex* index = IndexFor(q)) return index->Entries(root, q);
+  const NodePtr* found = At(root, q.path);
+  return q.Select(found ? *found : nullptr);
+}
+
+DataSnapshot QueryIndexes::Select(const NodePtr& root, const QueryParams& q) {
+  const NodePtr* found = At(root, q.path);
+  if (q.IsDefault()) return DataSnapshot(q.path, found ? *found : nullptr);
+  return QueryListeners::SnapshotOf(found ? *found : nullptr, q, Entries(root, q));
+}
+
+}  // namespace cloud
