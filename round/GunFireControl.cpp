@@ -370,10 +370,18 @@ void GunFireControl::CoverScene(bool covered) {
     _sceneClearFlags = int(_sceneCamera->clearFlags());
     _sceneCamera->SetCullingMask(0);
     _sceneCamera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    // That clear leaves the depth clear too: the gun camera need not clear it again inside the hole.
+    if (_gunCamera && _gunCamera->clearFlags() == engine::CameraClearFlags::Depth &&
+        _gunCamera->depth() > _sceneCamera->depth()) {
+      _gunCamera->SetClearFlags(engine::CameraClearFlags::Nothing);
+      _gunDepthCleared = true;
+    }
   } else {
     _sceneCamera->SetCullingMask(_sceneCullingMask);
     _sceneCamera->SetClearFlags(engine::CameraClearFlags(_sceneClearFlags));
     if (_gunCamera) _gunCamera->SetScissorRect({0, 0, 1, 1});
+    if (_gunCamera && _gunDepthCleared) _gunCamera->SetClearFlags(engine::CameraClearFlags::Depth);
+    _gunDepthCleared = false;
   }
   _sceneCovered = covered;
 }

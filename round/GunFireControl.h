@@ -100,6 +100,7 @@ class GunFireControl : public engine::Behaviour {
   void MeasureSurround();
   bool _sceneCovered = false;
   bool _surroundMeasured = false;
+  bool _gunDepthCleared = false;  // the gun camera's depth clear is left to the scene camera's
   /// How far out from the surround's centre its hole reaches and its solid black holds, as
   /// fractions of half its size; no solid black (0) leaves the gun camera whole.
   float _holeReach = 0, _solidReach = 0;

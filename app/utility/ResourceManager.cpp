@@ -10,7 +10,6 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Sprite.h"
-#include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/render/Texture.h"
 #include "platform/engine/ui/RawImage.h"
 
@@ -49,9 +48,10 @@ engine::Sprite* ResourceManager::LoadSprite(const std::string& path) {
 const std::vector<engine::Sprite*>& ResourceManager::FillOnce(std::vector<engine::Sprite*>& list,
                                                                 const std::string& folder) {
   if (!list.empty()) return list;
-  for (engine::GameObject* go : LoadSorted(folder))
-    if (auto* r = go->GetComponent<engine::SpriteRenderer>())
-      if (r->sprite()) list.push_back(r->sprite());
+  // The folder's sprites as sprite resources (sorted by name), so that an entry is the very
+  // sprite a getter of the same path gives.
+  ++loadCount_;
+  list = engine::Resources::LoadAll<engine::Sprite>(folder);
   return list;
 }
 

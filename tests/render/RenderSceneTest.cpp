@@ -30,6 +30,7 @@
 #include "platform/engine/render/Shader.h"
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/render/SpriteRenderer.h"
+#include "platform/engine/render/Texture2D.h"
 #include "platform/engine/render/TrailRenderer.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -564,3 +565,73 @@ TEST_F(RenderSceneTest, ParticlesShowOnlyInCamerasThatDrawTheirLayer) {
   Capture();
   EXPECT_GT(brightest(), 40);
 }
+
+// A picture that changes along one axis only (a gradient backdrop) is drawn without its texture, as
+// colour strips; it must come out as the same picture drawn from its texture, edges and wrap
+// included. The reference is the same gradient with one texel changed in a corner, which makes
+// it an ordinary texture; the band away from that corner is compared.
+struct GradientCase {
+  const char* name;
+  bool vertical;  // the colour changes from bottom to top
+  engine::TextureWrapMode wrap;
+};
+class GradientStripTest : public RenderSceneTest, public ::testing::WithParamInterface<GradientCase> {};
+
+TEST_P(GradientStripTest, AOneAxisPictureDrawsAsItsTextureWould) {
+  const GradientCase& c = GetParam();
+  constexpr int kLong = 16, kShort = 8;
+  auto make = [&](bool plain) {
+    const int w = c.vertical ? kShort : kLong, h = c.vertical ? kLong : kShort;
+    auto tex = std::make_unique<engine::Texture2D>(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const float t = float(c.vertical ? y : x) / float(kLong - 1);
+        tex->SetPixel(x, y, Color(0.1f + 0.8f * t, 0.9f - 0.7f * t, 0.3f + 0.4f * t * t, 1));
+      }
+    if (!plain) tex->SetPixel(0, 0, Color(1, 0, 1, 1));
+    tex->SetWrapMode(c.wrap);
+    tex->Apply();
+    return engine::Sprite::CreateOwning(std::move(tex));
+  };
+  auto stripped = make(true), textured = make(false);
+  GameObject* canvas = GameObject::Create("GradientCanvas", "RectTransform");
+  auto* cv = canvas->AddComponent<engine::ui::Canvas>();
+  cv->SetOverrideSorting(true);
+  cv->SetSortingOrder(100);
+  const float x0[2] = {20, 240};
+  engine::Sprite* sprites[2] = {stripped.get(), textured.get()};
+  for (int i = 0; i < 2; ++i) {
+    GameObject* go = GameObject::Create(i == 0 ? "Stripped" : "Textured", "RectTransform");
+    go->transform()->SetParent(canvas->transform(), false);
+    auto* rect = static_cast<engine::ui::RectTransform*>(go->transform());
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({0, 0});
+    rect->SetPivot({0, 0});
+    rect->SetSizeDelta({190, 600});
+    rect->SetAnchoredPosition({x0[i], 100});
+    go->AddComponent<engine::ui::Image>()->SetSprite(sprites[i]);
+  }
+  harness_->Step(1);
+  Capture();
+  auto a = ScreenRect("Stripped"), b = ScreenRect("Textured");
+  const int w = int(a[2] - a[0]), h = int(a[3] - a[1]);
+  int worst = 0;
+  // Across the constant axis only the middle half, away from the changed corner texel.
+  for (int y = 2; y < h - 2; ++y)
+    for (int x = 2; x < w - 2; ++x) {
+      const float across = c.vertical ? float(x) / float(w) : float(y) / float(h);
+      if (across < 0.3f || across > 0.7f) continue;
+      worst = std::max(worst, Distance(At(int(a[0]) + x, int(a[1]) + y), At(int(b[0]) + x, int(b[1]) + y)));
+    }
+  EXPECT_LE(worst, 2) << c.name;
+  const Rgb start = c.vertical ? At(int(a[0]) + w / 2, int(a[1]) + 8) : At(int(a[0]) + 8, int(a[1]) + h / 2);
+  const Rgb end = c.vertical ? At(int(a[0]) + w / 2, int(a[3]) - 8) : At(int(a[2]) - 8, int(a[1]) + h / 2);
+  EXPECT_GT(Distance(start, end), 60) << c.name << ": no gradient drawn " << start << " " << end;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, GradientStripTest,
+    ::testing::Values(GradientCase{"vertical_repeat", true, engine::TextureWrapMode::Repeat},
+                      GradientCase{"vertical_clamp", true, engine::TextureWrapMode::Clamp},
+                      GradientCase{"horizontal_repeat", false, engine::TextureWrapMode::Repeat}),
+    [](const auto& info) { return std::string(info.param.name); });

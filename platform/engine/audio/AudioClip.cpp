@@ -128,7 +128,29 @@ std::unique_ptr<AudioClip> AudioClip::Create(std::string name, int frames, int c
   return c;
 }
 
+std::unique_ptr<AudioClip> AudioClip::Deferred(std::function<std::unique_ptr<AudioClip>()> open) {
+  std::unique_ptr<AudioClip> c(new AudioClip());
+  c->deferred_ = true;
+  c->open_ = std::move(open);
+  return c;
+}
+
+void AudioClip::OpenNow() const {
+  std::unique_ptr<AudioClip> opened = open_ ? open_() : nullptr;
+  open_ = nullptr;
+  if (!opened) {
+    frames_ = 0;
+    return;
+  }
+  channels_ = opened->channels_;
+  frequency_ = opened->frequency_;
+  frames_ = opened->frames_;
+  data_ = std::move(opened->data_);
+  decode_ = std::move(opened->decode_);
+}
+
 const std::vector<int16_t>& AudioClip::data() const {
+  Open();
   std::call_once(decoded_, [this] {
     if (!decode_) return;
     data_ = decode_();

@@ -27,13 +27,30 @@ class AudioClip : public Object {
   /// Reads an Ogg Vorbis file and its length now, and decodes it on first use.
   static std::unique_ptr<AudioClip> FromOggFile(const std::string& path, std::string& error);
 
+  /// A clip that `open` reads the first time its length, format or samples are asked for (a
+  /// sound loaded as a resource: a run that never plays it never opens its file). When `open`
+  /// gives none, the clip is silent and has no length.
+  static std::unique_ptr<AudioClip> Deferred(std::function<std::unique_ptr<AudioClip>()> open);
+
   /// Seconds.
-  float length() const { return frequency_ > 0 ? float(double(frames_) / frequency_) : 0.f; }
+  float length() const {
+    Open();
+    return frequency_ > 0 ? float(double(frames_) / frequency_) : 0.f;
+  }
   /// Frames (one sample per channel each).
   int samples() const { return frames(); }
-  int frames() const { return int(frames_); }
-  int channels() const { return channels_; }
-  int frequency() const { return frequency_; }
+  int frames() const {
+    Open();
+    return int(frames_);
+  }
+  int channels() const {
+    Open();
+    return channels_;
+  }
+  int frequency() const {
+    Open();
+    return frequency_;
+  }
   /// The samples, decoded on the first call.
   const std::vector<int16_t>& data() const;
   /// The samples to edit (tools, tests); the clip's length follows their count.
@@ -41,9 +58,17 @@ class AudioClip : public Object {
 
  private:
   AudioClip() = default;
-  int channels_ = 1;
-  int frequency_ = 44100;
-  std::size_t frames_ = 0;
+  void Open() const {
+    if (deferred_) std::call_once(opened_, [this] { OpenNow(); });
+  }
+  void OpenNow() const;
+  // Set once at creation: a deferred clip may be first asked from the mixer's thread.
+  bool deferred_ = false;
+  mutable std::once_flag opened_;
+  mutable std::function<std::unique_ptr<AudioClip>()> open_;
+  mutable int channels_ = 1;
+  mutable int frequency_ = 44100;
+  mutable std::size_t frames_ = 0;
   mutable std::once_flag decoded_;
   mutable std::function<std::vector<int16_t>()> decode_;
   mutable std::vector<int16_t> data_;

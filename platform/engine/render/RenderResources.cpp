@@ -131,14 +131,26 @@ std::unique_ptr<Mesh> ReadMesh(const json& j, LoadContext& ctx) {
 }
 
 Resources::Loaded LoadTexture2D(const std::string& file, std::string& error) {
-  if (EndsWith(file, ".tex.json"))
-    return LoadJson<Texture2D>(file, error, [&](const json& j, LoadContext& ctx) {
-      std::string e;
-      auto t = TextureRecipe::Paint(j, e);
-      if (!t) ctx.Fail(e);
-      return t;
-    });
   Resources::Loaded out;
+  if (EndsWith(file, ".tex.json")) {
+    // Read when first drawn or measured (a headless run mostly never does); a bad recipe then
+    // says so once and the texture is empty.
+    auto t = Texture2D::Deferred([file]() -> std::unique_ptr<Texture2D> {
+      std::string why;
+      Resources::Loaded read = LoadJson<Texture2D>(file, why, [&](const json& j, LoadContext& ctx) {
+        std::string e;
+        auto painted = TextureRecipe::Paint(j, e);
+        if (!painted) ctx.Fail(e);
+        return painted;
+      });
+      if (!read.object) Log::Error("texture not drawn: " + why);
+      return std::unique_ptr<Texture2D>(static_cast<Texture2D*>(read.owned.release()));
+    });
+    t->SetWrapMode(TextureWrapMode::Clamp);  // as every recipe texture
+    out.object = t.get();
+    out.owned = std::move(t);
+    return out;
+  }
   auto t = Texture2D::FromFile(file, error);
   out.object = t.get();
   out.owned = std::move(t);
@@ -204,13 +216,17 @@ const bool g_loaders [[maybe_unused]] = [] {
       out.owned = std::move(s);
       return out;
     }
-    auto* go = Resources::Load<GameObject>(path);
-    auto* r = go ? go->GetComponent<SpriteRenderer>() : nullptr;
-    if (!r || !r->sprite()) {
-      error = "template '" + path + "' has no sprite renderer with a sprite";
-      return out;
-    }
-    out.object = r->sprite();
+    // The file is found now (a missing sprite fails the template that names it) and read when
+    // the sprite is first drawn or measured; a bad file then says so once and draws nothing.
+    auto s = Sprite::Deferred([path]() -> const Sprite* {
+      auto* go = Resources::Load<GameObject>(path);  // a file that cannot be read says so here
+      auto* r = go ? go->GetComponent<SpriteRenderer>() : nullptr;
+      if (go && (!r || !r->sprite()))
+        Log::Error("sprite '" + path + "' not drawn: its template has no sprite renderer with a sprite");
+      return r ? r->sprite() : nullptr;
+    });
+    out.object = s.get();
+    out.owned = std::move(s);
     return out;
   });
   return true;

@@ -23,9 +23,32 @@ std::unique_ptr<Sprite> Sprite::CreateOwning(std::unique_ptr<Texture2D> texture,
   return s;
 }
 
-Texture2D* Sprite::texture() const { return texture_.get(); }
+std::unique_ptr<Sprite> Sprite::Deferred(std::function<const Sprite*()> resolve) {
+  std::unique_ptr<Sprite> s(new Sprite());
+  s->rect_ = {};
+  s->resolve_ = std::move(resolve);
+  return s;
+}
+
+void Sprite::Resolve() const {
+  // Taken out first: what it loads may read this sprite again, which then reads it empty.
+  auto resolve = std::move(resolve_);
+  resolve_ = nullptr;
+  if (const Sprite* from = resolve()) {
+    texture_ = from->texture();
+    rect_ = from->rect();
+    pivot_ = from->normalizedPivot();
+    pixelsPerUnit_ = from->pixelsPerUnit();
+  }
+}
+
+Texture2D* Sprite::texture() const {
+  Realise();
+  return texture_.get();
+}
 
 Bounds Sprite::bounds() const {
+  Realise();
   Vector2 size{rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_};
   Vector2 centre{(0.5f - pivot_.x) * size.x, (0.5f - pivot_.y) * size.y};
   return Bounds({centre.x, centre.y, 0}, {size.x, size.y, 0});

@@ -39,6 +39,23 @@ std::unique_ptr<Texture2D> Texture2D::Painted(int width, int height, std::functi
   return tex;
 }
 
+std::unique_ptr<Texture2D> Texture2D::Deferred(std::function<std::unique_ptr<Texture2D>()> load) {
+  auto tex = std::make_unique<Texture2D>(0, 0);
+  const Texture2D* self = tex.get();
+  tex->settle_ = [self, load = std::move(load)] {
+    std::unique_ptr<Texture2D> made = load();
+    if (!made) return;
+    made->Settle();
+    self->width_ = made->width_;
+    self->height_ = made->height_;
+    self->format_ = made->format_;
+    self->mipChain_ = made->mipChain_;
+    self->pixels_ = std::move(made->pixels_);
+    self->painter_ = std::move(made->painter_);
+  };
+  return tex;
+}
+
 void Texture2D::Paint() const {
   auto paint = std::move(painter_);
   painter_ = nullptr;
@@ -50,6 +67,7 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
   // The bytes may be another player's avatar: only the hardened decoders see them.
   auto image = DecodeImage(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (!image) return false;
+  settle_ = nullptr;
   painter_ = nullptr;
   width_ = image->width;
   height_ = image->height;
@@ -89,6 +107,7 @@ std::unique_ptr<Texture2D> Texture2D::FromFile(const std::string& file, std::str
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+  Settle();
   if (width_ == 0 || height_ == 0) return Color::clear();
   Realise();
   x = std::clamp(x, 0, width_ - 1);
@@ -98,6 +117,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
+  Settle();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   Realise();
   uint8_t* p = &pixels_[(std::size_t(y) * width_ + x) * 4];
@@ -108,6 +128,7 @@ void Texture2D::SetPixel(int x, int y, const Color& c) {
 }
 
 void Texture2D::Fill(const Color& c) {
+  Settle();
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
 }

@@ -19,13 +19,23 @@ class Texture2D : public Texture {
   /// A texture whose pixels `paint` fills the first time they are read or written: a headless
   /// run, which never draws, never pays for painting them.
   static std::unique_ptr<Texture2D> Painted(int width, int height, std::function<void(Texture2D&)> paint);
+  /// A texture that takes the size and pixels of the one `load` makes the first time any of
+  /// them is read: a texture file loaded as a resource is read when first drawn or measured.
+  /// When `load` gives none, the texture is empty (0 x 0). Sampling state is this texture's own.
+  static std::unique_ptr<Texture2D> Deferred(std::function<std::unique_ptr<Texture2D>()> load);
   /// Decodes a PNG or JPEG file; nullptr (and `error`) when it cannot.
   static std::unique_ptr<Texture2D> FromFile(const std::string& file, std::string& error);
   /// Replaces size and pixels with a decoded PNG/JPEG; false when the bytes are not an image.
   bool LoadImage(const std::vector<uint8_t>& bytes);
 
-  TextureFormat format() const { return format_; }
-  bool mipChain() const { return mipChain_; }
+  TextureFormat format() const {
+    Settle();
+    return format_;
+  }
+  bool mipChain() const {
+    Settle();
+    return mipChain_;
+  }
   /// Pixel (x, y) from the lower-left corner; clamped at the edges.
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, const Color& c);
@@ -45,11 +55,12 @@ class Texture2D : public Texture {
  private:
   /// Runs a pending painter.
   void Realise() const {
+    Settle();
     if (painter_) Paint();
   }
   void Paint() const;
-  TextureFormat format_;
-  bool mipChain_;
+  mutable TextureFormat format_;
+  mutable bool mipChain_;
   mutable std::vector<uint8_t> pixels_;
   mutable std::function<void(Texture2D&)> painter_;
 };

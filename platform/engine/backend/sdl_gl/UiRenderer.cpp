@@ -49,7 +49,8 @@ void main() {
 }
 )";
 
-// MODE 0: an RGBA texture tinted by the vertex colour; 1: glyph coverage in red; 2: as 0, in grey.
+// MODE 0: an RGBA texture tinted by the vertex colour; 1: glyph coverage in red; 2: as 0, in grey;
+// 3: the vertex colour alone (plain graphics, whose texture is white: no texture fetch).
 // ALPHA_CLIP drops clear pixels (masks writing the stencil). One program per combination, as
 // software GL pays for every branch of a shader on every pixel.
 const char* kUiFS = R"(#version 330 core
@@ -60,6 +61,8 @@ out vec4 fragColor;
 void main() {
 #if MODE == 1
   vec4 c = vec4(vColor.rgb, vColor.a * texture(uTex, vUV).r);
+#elif MODE == 3
+  vec4 c = vColor;
 #else
   vec4 c = texture(uTex, vUV) * vColor;
 #endif
@@ -125,22 +128,30 @@ UiRenderer::~UiRenderer() = default;
 bool UiRenderer::Init(GlResources& resources, std::string& error) {
   res_ = &resources;
   atlas_ = std::make_unique<ui::GlyphAtlas>(1024, 1024);
-  for (int mode = 0; mode < 3; ++mode)
+  for (int mode = 0; mode < kModes; ++mode)
     for (int clip = 0; clip < 2; ++clip)
       if (!programs_[std::size_t(mode * 2 + clip)].Build(kUiVS, kUiFS, error, Defines(mode, clip == 1))) return false;
   return true;
 }
 
-void UiRenderer::Use(unsigned texture, Mode mode) {
-  if (texture == texture_ && mode == mode_) return;
+void UiRenderer::Use(unsigned texture, Mode mode, bool opaque) {
+  if (mode == Mode::Rgba && texture == res_->White()) mode = Mode::Solid;
+  if (texture == texture_ && mode == mode_ && opaque == opaque_) return;
   Flush();
   texture_ = texture;
   mode_ = mode;
+  opaque_ = opaque;
 }
 
 void UiRenderer::Flush() {
   if (indices_.empty()) return;
   GlProgram& program = programs_[std::size_t(int(mode_) * 2 + (writingStencil_ ? 1 : 0))];
+  // Opaque pixels replace what is there: blending would only make software GL read the target.
+  const bool blend = !opaque_ || writingStencil_;
+  if (blend != blending_) {
+    blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    blending_ = blend;
+  }
   program.Use();
   program.Set("uViewProj", viewProj_);
   program.Set("uTex", 0);
@@ -164,6 +175,13 @@ void UiRenderer::Quad(const Vector3 (&p)[4], const Vector2& uv0, const Vector2& 
 }
 
 void UiRenderer::Stencil(int depth) {
+  // Outside every mask the stencil is 0 everywhere, so the test would pass all pixels: off, as
+  // software GL takes its fast paths only without it.
+  if (depth == 0) {
+    glDisable(GL_STENCIL_TEST);
+    return;
+  }
+  glEnable(GL_STENCIL_TEST);
   glStencilFunc(GL_EQUAL, depth, 0xFF);
   glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
@@ -178,11 +196,12 @@ void UiRenderer::Render(int width, int height) {
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
+  blending_ = true;
+  opaque_ = false;
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   // The stencil is clear here: the frame or its first camera cleared it, and every mask lowers
   // it again after its subtree.
   glStencilMask(0xFF);
-  glEnable(GL_STENCIL_TEST);
   Stencil(0);
 
   // Canvases before the cover's are hidden by it, and so is what its own canvas draws before it.
@@ -352,6 +371,7 @@ void UiRenderer::DrawSubtree(Transform* t, const ui::Canvas& sorting, int depth,
     // Raise the stencil where the mask's graphic covers, inside the masks already open.
     Flush();
     writingStencil_ = true;
+    glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, depth, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     if (!mask->showMaskGraphic()) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -386,6 +406,7 @@ void UiRenderer::DrawSubtree(Transform* t, const ui::Canvas& sorting, int depth,
     // Lower it again so that siblings see the stencil as it was.
     Flush();
     writingStencil_ = true;
+    glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, depth + 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -395,6 +416,144 @@ void UiRenderer::DrawSubtree(Transform* t, const ui::Canvas& sorting, int depth,
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     Stencil(depth);
   }
+}
+
+// Every pixel the graphic's mesh fills comes out at alpha 1: an opaque texture (or none) and
+// colours at alpha 1 all over.
+bool UiRenderer::OpaqueDraw(const ui::Graphic& g, const Color& tint) {
+  if (tint.a < 1) return false;
+  if (auto* image = dynamic_cast<const ui::Image*>(&g)) {
+    Sprite* s = image->sprite();
+    if (s && s->texture() && !Opaque(s->texture())) return false;
+  } else if (auto* raw = dynamic_cast<const ui::RawImage*>(&g)) {
+    if (!Opaque(raw->texture())) return false;
+  }
+  return std::all_of(mesh_.vertices().begin(), mesh_.vertices().end(),
+                     [](const ui::UIVertex& v) { return v.color.a >= 1; });
+}
+
+const UiRenderer::Profile& UiRenderer::ProfileOf(Texture2D& tex) {
+  Profile& p = profiles_[tex.GetInstanceID()];
+  if (p.version == tex.version()) return p;
+  p = Profile{};
+  p.version = tex.version();
+  const int w = tex.width(), h = tex.height();
+  const std::vector<uint8_t>& px = tex.data();
+  if (tex.format() != TextureFormat::RGBA32 || w <= 0 || h <= 0 || px.size() < std::size_t(w) * std::size_t(h) * 4)
+    return p;
+  auto at = [&](int x, int y) { return &px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4]; };
+  auto same = [](const uint8_t* a, const uint8_t* b) { return std::equal(a, a + 4, b); };
+  bool rowsFlat = true, columnsFlat = true;  // each row one colour; each column one colour
+  for (int y = 0; y < h && (rowsFlat || columnsFlat); ++y)
+    for (int x = 0; x < w && (rowsFlat || columnsFlat); ++x) {
+      rowsFlat = rowsFlat && same(at(x, y), at(0, y));
+      columnsFlat = columnsFlat && same(at(x, y), at(x, 0));
+    }
+  if (!rowsFlat && !columnsFlat) return p;
+  p.axis = rowsFlat ? 1 : 0;
+  const int n = rowsFlat ? h : w;
+  if (n > 4096) {
+    p.axis = -1;
+    return p;
+  }
+  p.opaque = true;
+  for (int i = 0; i < n; ++i) {
+    const uint8_t* c = rowsFlat ? at(0, i) : at(i, 0);
+    p.texels.push_back(Color(c[0] / 255.f, c[1] / 255.f, c[2] / 255.f, c[3] / 255.f));
+    p.opaque = p.opaque && c[3] == 255;
+  }
+  return p;
+}
+
+// A picture that changes along one axis only (a gradient backdrop) is drawn as strips whose vertex
+// colours blend as its texels would under bilinear filtering: software GL then skips the texture
+// fetch, the dearest part of a pixel. Only for a plain enlarged quad of it, where that is exact.
+bool UiRenderer::DrawAsStrips(const ui::Graphic& g, const Color& tint) {
+  auto* image = dynamic_cast<const ui::Image*>(&g);
+  if (!image || image->type() != ui::Image::Type::Simple || !image->sprite()) return false;
+  auto* tex = dynamic_cast<Texture2D*>(image->sprite()->texture());
+  if (!tex || tex->filterMode() == FilterMode::Point) return false;
+  const auto& vs = mesh_.vertices();
+  const auto& is = mesh_.indices();
+  if (vs.size() != 4 || is.size() != 6) return false;
+  for (const ui::UIVertex& v : vs)
+    if (v.color != vs[0].color) return false;
+  const Profile& p = ProfileOf(*tex);
+  if (p.axis < 0) return false;
+
+  // The quad as position = origin + du * u + dv * v (a parallelogram in both).
+  const Vector2 e1 = vs[1].uv - vs[0].uv, e2 = vs[3].uv - vs[0].uv;
+  const float det = e1.x * e2.y - e1.y * e2.x;
+  if (std::fabs(det) < 1e-12f) return false;
+  const Vector3 f1 = vs[1].position - vs[0].position, f2 = vs[3].position - vs[0].position;
+  const Vector3 du = (f1 * e2.y - f2 * e1.y) / det, dv = (f2 * e1.x - f1 * e2.x) / det;
+  const Vector3 origin = vs[0].position - du * vs[0].uv.x - dv * vs[0].uv.y;
+  auto place = [&](float u, float v) { return origin + du * u + dv * v; };
+  for (const ui::UIVertex& v : vs)
+    if (glm::length(place(v.uv.x, v.uv.y) - v.position) > 1e-3f * (1 + glm::length(v.position))) return false;
+
+  const int along = p.axis, across = 1 - p.axis;
+  float lo = vs[0].uv[along], hi = lo, lo2 = vs[0].uv[across], hi2 = lo2;
+  for (const ui::UIVertex& v : vs) {
+    lo = std::min(lo, v.uv[along]), hi = std::max(hi, v.uv[along]);
+    lo2 = std::min(lo2, v.uv[across]), hi2 = std::max(hi2, v.uv[across]);
+  }
+  const int n = int(p.texels.size());
+  const int size[2] = {tex->width(), tex->height()};
+  if (tex->mipChain()) {
+    // Mipmaps would come in where the picture is shown smaller than it is.
+    auto pixels = [&](const Vector3& d) {
+      Vector4 c = viewProj_ * matrix_ * Vector4(d, 0);
+      return glm::length(Vector2(c.x * float(width_), c.y * float(height_)) * 0.5f);
+    };
+    const Vector3 dirs[2] = {du, dv};
+    for (int a = 0; a < 2; ++a)
+      if (pixels(dirs[a]) < float(size[a])) return false;
+  }
+  // The filtered colour at texture coordinate t along the axis, with the texture's wrap.
+  const TextureWrapMode wrap = tex->wrapMode();
+  auto texel = [&](int i) {
+    if (wrap == TextureWrapMode::Clamp) i = std::clamp(i, 0, n - 1);
+    else if (wrap == TextureWrapMode::Mirror) {
+      i = ((i % (2 * n)) + 2 * n) % (2 * n);
+      if (i >= n) i = 2 * n - 1 - i;
+    } else {
+      i = ((i % n) + n) % n;
+    }
+    return p.texels[std::size_t(i)];
+  };
+  auto sample = [&](float t) {
+    const float x = t * float(n) - 0.5f;
+    const float i0 = std::floor(x);
+    const Color a = texel(int(i0)), b = texel(int(i0) + 1);
+    const float f = x - i0;
+    return a + (b - a) * f;
+  };
+  // Cuts at the ends and at every texel centre between them.
+  std::vector<float> cuts{lo};
+  const float first = std::floor(lo * float(n) - 0.5f) + 1;
+  for (float k = first; (k + 0.5f) / float(n) < hi; ++k)
+    if ((k + 0.5f) / float(n) > lo) cuts.push_back((k + 0.5f) / float(n));
+  cuts.push_back(hi);
+  if (cuts.size() > 8194) return false;
+
+  const Color colour = vs[0].color * tint;
+  Use(res_->White(), Mode::Rgba, p.opaque && colour.a >= 1);
+  const uint32_t base = uint32_t(vertices_.size());
+  const std::size_t firstIndex = indices_.size();
+  for (float t : cuts) {
+    const Color c = sample(t) * colour;
+    Vector2 a, b;
+    a[along] = b[along] = t;
+    a[across] = lo2;
+    b[across] = hi2;
+    vertices_.push_back(MakeVertex(Vector3(matrix_ * Vector4(place(a.x, a.y), 1)), a, c));
+    vertices_.push_back(MakeVertex(Vector3(matrix_ * Vector4(place(b.x, b.y), 1)), b, c));
+  }
+  for (uint32_t k = 0; k + 1 < uint32_t(cuts.size()); ++k)
+    for (uint32_t i : {0u, 1u, 3u, 0u, 3u, 2u}) indices_.push_back(base + 2 * k + i);
+  if (tracing_) Trace(g, firstIndex);
+  return true;
 }
 
 unsigned UiRenderer::TextureFor(const ui::Graphic& g) {
@@ -431,7 +590,8 @@ void UiRenderer::DrawGraphic(ui::Graphic& g) {
   // A graphic clear all over (a window's invisible touch catcher) changes no pixel, and as a mask
   // it raises no stencil (clear pixels are dropped there): software GL would still fill it.
   if (std::all_of(vs.begin(), vs.end(), [&](const ui::UIVertex& v) { return v.color.a * tint.a <= 0; })) return;
-  Use(TextureFor(g), mode);
+  if (mode == Mode::Rgba && !writingStencil_ && DrawAsStrips(g, tint)) return;
+  Use(TextureFor(g), mode, !writingStencil_ && OpaqueDraw(g, tint));
   uint32_t base = uint32_t(vertices_.size());
   for (const ui::UIVertex& v : vs)
     vertices_.push_back(MakeVertex(Vector3(matrix_ * Vector4(v.position, 1)), v.uv, v.color * tint));
@@ -468,8 +628,9 @@ void UiRenderer::Trace(const ui::Graphic& g, std::size_t firstIndex) {
     area += full * double(inHi.x - inLo.x) * double(inHi.y - inLo.y) / box;
   }
   tracedPixels_ += area;
-  std::fprintf(stderr, "ui trace:   %9.0f px  %-12s %s%s%s\n", area, KindOf(g), PathOf(g.transform()).c_str(),
-               writingStencil_ ? "  (mask)" : "", scissor ? "  (scissor)" : "");
+  std::fprintf(stderr, "ui trace:   %9.0f px  %-12s %s%s%s%s%s\n", area, KindOf(g), PathOf(g.transform()).c_str(),
+               writingStencil_ ? "  (mask)" : "", scissor ? "  (scissor)" : "", opaque_ ? "  (opaque)" : "",
+               mode_ == Mode::Solid ? "  (untextured)" : "");
 }
 
 void UiRenderer::DrawText(ui::Text& text) {
@@ -523,7 +684,7 @@ void UiRenderer::DrawText(ui::Text& text) {
       if (!ag) continue;
     }
     if (ag->width <= 0 || ag->height <= 0) continue;
-    Use(0, Mode::Coverage);
+    Use(0, Mode::Coverage, false);
     firstIndex = std::min(firstIndex, indices_.size());
     Vector2 pen{rect.x + q.origin.x + shift.x, rect.y + q.origin.y + shift.y};
     Vector3 p[4];
@@ -547,9 +708,9 @@ void UiRenderer::DrawText(ui::Text& text) {
   }
   if (tracing_ && firstIndex != SIZE_MAX) Trace(text, firstIndex);
   for (const ui::UnderlineSegment& u : layout->underlines()) {
-    Use(res_->White(), Mode::Rgba);
     Color c = u.color * tint;
     c.a *= groupAlpha;
+    Use(res_->White(), Mode::Rgba, c.a >= 1);
     float x0 = rect.x + u.box.xMin, x1 = rect.x + u.box.xMax;
     float y0 = rect.y + u.box.yMin, y1 = rect.y + u.box.yMax;
     Vector3 p[4] = {Vector3(m * Vector4(x0, y0, 0, 1)), Vector3(m * Vector4(x0, y1, 0, 1)),

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Texture;
+class Texture2D;
 class Transform;
 }
 namespace engine::ui {
@@ -45,7 +46,8 @@ class UiRenderer {
   ui::GlyphAtlas& atlas() { return *atlas_; }
 
  private:
-  enum class Mode { Rgba = 0, Coverage = 1, Grey = 2 };
+  enum class Mode { Rgba = 0, Coverage = 1, Grey = 2, Solid = 3 };
+  static constexpr int kModes = 4;
   std::vector<ui::Canvas*> SortedCanvases() const;
   Matrix4x4 CanvasViewProj(ui::Canvas& canvas) const;
   void FindCoverIn(Transform* t, const ui::Canvas& sorting, const Matrix4x4& viewProj);
@@ -57,16 +59,30 @@ class UiRenderer {
   void DrawText(ui::Text& text);
   /// Prints the graphic's line of the draw list (LONGSHOT_UI_TRACE), from its first queued index.
   void Trace(const ui::Graphic& g, std::size_t firstIndex);
+  /// True when every pixel of the graphic's mesh (in mesh_) comes out opaque, tinted by `tint`.
+  bool OpaqueDraw(const ui::Graphic& g, const Color& tint);
+  /// Draws an image of a picture that changes along one axis only as colour strips; false (and
+  /// nothing queued) when the graphic is not such an image.
+  bool DrawAsStrips(const ui::Graphic& g, const Color& tint);
+  struct Profile {
+    uint64_t version = 0;
+    int axis = -1;               // the texture coordinate its colour changes along (0 u, 1 v); -1: both
+    bool opaque = false;
+    std::vector<Color> texels;   // along that axis
+  };
+  const Profile& ProfileOf(Texture2D& tex);
   /// The texture a graphic samples (white for plain ones).
   unsigned TextureFor(const ui::Graphic& g);
   /// Adds one quad (corners in canvas-world space: lower-left, upper-left, upper-right, lower-right).
   void Quad(const Vector3 (&p)[4], const Vector2& uv0, const Vector2& uv1, const Color& c);
-  void Use(unsigned texture, Mode mode);
+  /// Starts a batch of that texture and mode unless it is the open one; `opaque` batches draw
+  /// without blending.
+  void Use(unsigned texture, Mode mode, bool opaque);
   void Flush();
   void Stencil(int depth);
 
   GlResources* res_ = nullptr;
-  GlProgram programs_[6];  // by mode, then alpha clip
+  GlProgram programs_[kModes * 2];  // by mode, then alpha clip
   std::unique_ptr<ui::GlyphAtlas> atlas_;
   std::unique_ptr<ui::VertexHelper> meshHolder_;
   ui::VertexHelper& mesh_;
@@ -74,6 +90,8 @@ class UiRenderer {
   std::vector<uint32_t> indices_;
   unsigned texture_ = 0;
   Mode mode_ = Mode::Rgba;
+  bool opaque_ = false;    // the open batch draws without blending
+  bool blending_ = true;   // GL_BLEND as last set
   Matrix4x4 matrix_{1.f};   // the current element's world matrix
   Matrix4x4 viewProj_{1.f};  // canvas space to clip space
   int width_ = 0, height_ = 0;
@@ -89,6 +107,7 @@ class UiRenderer {
     bool opaque = false;
   };
   std::unordered_map<int64_t, Opacity> opacity_;  // by texture id
+  std::unordered_map<int64_t, Profile> profiles_;  // by texture id
 };
 
 }  // namespace engine::gl

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Harness.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/audio/AudioClip.h"
@@ -266,6 +268,41 @@ TEST_F(Sources, PlayOnAwakeFromAFileAndStopOnDeactivation) {
   EXPECT_TRUE(loop->isPlaying());
   go->SetActive(false);
   EXPECT_FALSE(loop->isPlaying());
+}
+
+// A clip loaded as a resource opens its file when first measured or played: a broken file
+// still loads (the game loads every clip at start), then says once what is wrong and plays
+// nothing, and a file removed after loading is missed the same way.
+TEST_F(Sources, AResourceClipIsOpenedWhenFirstMeasuredOrPlayed) {
+  files::WriteFileAtomic(dir_ + "/Music/Sound_Broken.wav", "RIFF but nothing else");
+  auto bytes = Wav(1, 16, 1, 8000, 4000);
+  files::WriteFileAtomic(dir_ + "/Music/Sound_Gone.wav", std::string(bytes.begin(), bytes.end()));
+  Log::SetEnabled(true);
+  Log::ClearCaptured();
+  Log::StartCapture();
+  AudioClip* broken = Resources::Load<AudioClip>("Music/Sound_Broken");
+  AudioClip* gone = Resources::Load<AudioClip>("Music/Sound_Gone");
+  ASSERT_NE(broken, nullptr);
+  ASSERT_NE(gone, nullptr);
+  EXPECT_TRUE(Log::Captured().empty()) << "nothing is read at load";
+  std::filesystem::remove(dir_ + "/Music/Sound_Gone.wav");
+  for (AudioClip* clip : {broken, gone}) {
+    source->SetClip(clip);
+    source->Play();
+    h.Advance(0.1);
+    EXPECT_FALSE(source->isPlaying()) << clip->name();
+    EXPECT_EQ(clip->length(), 0.f) << clip->name();
+    EXPECT_TRUE(clip->data().empty()) << clip->name();
+  }
+  auto said = Log::Captured();
+  Log::StopCapture();
+  Log::SetEnabled(false);
+  for (const char* name : {"Sound_Broken.wav", "Sound_Gone.wav"})
+    EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                            [&](auto& l) { return l.level == LogLevel::Error && l.text.find(name) != std::string::npos; }),
+              1)
+        << name;
+  EXPECT_NEAR(music->length(), 1.f, 1e-6f) << "a good clip has its length";
 }
 
 }  // namespace

@@ -148,4 +148,72 @@ TEST_F(Templates, PngHeadersAreCheckedAtLoadAndDamagedPixelsAtFirstUse) {
   EXPECT_EQ(ok->GetPixel(0, 63), Color(0, 0, 0, 1));
 }
 
+// A sprite template or a texture recipe that a template names is found at load and read when
+// first drawn or measured: a missing one fails the template, a broken one loads, says once what
+// is wrong with it when first used and draws nothing.
+TEST_F(Templates, SpriteAndRecipeFilesAreFoundAtLoadAndReadAtFirstUse) {
+  std::string dir = h.dataDir() + "/deferred";
+  std::filesystem::create_directories(dir + "/Art");
+  auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir + "/Art/" + name) << text; };
+  write("Disc.json", R"({"name": "Disc", "components": [{"type": "SpriteRenderer",
+                         "sprite": {"recipe": {"shape": "circle", "size": [24, 12], "color": "#ff0000"}}}]})");
+  write("Plate.tex.json", R"({"shape": "rect", "size": [6, 10], "color": "#00ff00"})");
+  write("NoRenderer.json", R"({"name": "NoRenderer"})");
+  write("Garbled.json", "{ this is not json");
+  write("BadRecipe.tex.json", R"({"shape": "no such shape"})");
+  auto holder = [&](const std::string& name, const std::string& sprite) {
+    write(name + ".json", R"({"name": ")" + name + R"(", "components": [{"type": "SpriteRenderer", "sprite": ")" +
+                              sprite + R"("}]})");
+  };
+  holder("UsesMissing", "Art/Missing");
+  Resources::SetRoots({dir});
+  Log::SetEnabled(true);
+  Log::StartCapture();
+  EXPECT_EQ(Resources::Load<GameObject>("Art/UsesMissing"), nullptr) << "a sprite that is not there fails at load";
+  Log::StopCapture();
+
+  Sprite* disc = Resources::Load<Sprite>("Art/Disc");
+  ASSERT_NE(disc, nullptr);
+  EXPECT_EQ(disc->name(), "Disc");
+  EXPECT_EQ(disc->rect(), Rect(0, 0, 24, 12));
+  ASSERT_NE(disc->texture(), nullptr);
+  EXPECT_EQ(disc->texture()->GetPixel(12, 6), Color::red());
+  Texture2D* plate = Resources::Load<Texture2D>("Art/Plate");
+  ASSERT_NE(plate, nullptr);
+  EXPECT_EQ(plate->wrapMode(), TextureWrapMode::Clamp);
+  EXPECT_EQ(plate->width(), 6);
+  EXPECT_EQ(plate->height(), 10);
+  EXPECT_EQ(plate->GetPixel(3, 5), Color::green());
+
+  struct Broken {
+    const char* path;
+    bool texture;
+  } broken[] = {{"Art/NoRenderer", false}, {"Art/Garbled", false}, {"Art/BadRecipe", true}};
+  for (const Broken& b : broken) {
+    Log::ClearCaptured();
+    Log::StartCapture();
+    Object* loaded = b.texture ? static_cast<Object*>(Resources::Load<Texture2D>(b.path))
+                               : static_cast<Object*>(Resources::Load<Sprite>(b.path));
+    ASSERT_NE(loaded, nullptr) << b.path << ": found, not read yet";
+    EXPECT_TRUE(Log::Captured().empty()) << b.path;
+    for (int i = 0; i < 2; ++i) {
+      if (b.texture) {
+        EXPECT_EQ(static_cast<Texture2D*>(loaded)->width(), 0) << b.path;
+        EXPECT_EQ(static_cast<Texture2D*>(loaded)->GetPixel(0, 0), Color::clear()) << b.path;
+      } else {
+        EXPECT_EQ(static_cast<Sprite*>(loaded)->texture(), nullptr) << b.path;
+        EXPECT_EQ(static_cast<Sprite*>(loaded)->rect(), Rect()) << b.path;
+      }
+    }
+    auto said = Log::Captured();
+    Log::StopCapture();
+    std::string file = std::string(b.path).substr(4);
+    EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                            [&](auto& l) { return l.level == LogLevel::Error && l.text.find(file) != std::string::npos; }),
+              1)
+        << b.path << ": said once, naming the file";
+  }
+  Log::SetEnabled(false);
+}
+
 }  // namespace
