@@ -456,11 +456,9 @@ const UiRenderer::Profile& UiRenderer::ProfileOf(Texture2D& tex) {
     p.axis = -1;
     return p;
   }
-  p.opaque = true;
   for (int i = 0; i < n; ++i) {
     const uint8_t* c = rowsFlat ? at(0, i) : at(i, 0);
     p.texels.push_back(Color(c[0] / 255.f, c[1] / 255.f, c[2] / 255.f, c[3] / 255.f));
-    p.opaque = p.opaque && c[3] == 255;
   }
   return p;
 }
@@ -538,7 +536,7 @@ bool UiRenderer::DrawAsStrips(const ui::Graphic& g, const Color& tint) {
   if (cuts.size() > 8194) return false;
 
   const Color colour = vs[0].color * tint;
-  Use(res_->White(), Mode::Rgba, p.opaque && colour.a >= 1);
+  Use(res_->White(), Mode::Rgba, Opaque(tex) && colour.a >= 1);
   const uint32_t base = uint32_t(vertices_.size());
   const std::size_t firstIndex = indices_.size();
   for (float t : cuts) {

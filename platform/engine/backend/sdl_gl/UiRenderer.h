@@ -67,7 +67,6 @@ class UiRenderer {
   struct Profile {
     uint64_t version = 0;
     int axis = -1;               // the texture coordinate its colour changes along (0 u, 1 v); -1: both
-    bool opaque = false;
     std::vector<Color> texels;   // along that axis
   };
   const Profile& ProfileOf(Texture2D& tex);
