@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 DbConnection::DbConnection(const std::string& path) : path_(path) {
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+  // Only the loading step on the main thread reads it: without the connection's own mutex SQLite
+  // does not lock and unlock it thousands of times on the way to the lobby.
+  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   std::string error;
   if (rc != SQLITE_OK) {
     error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);

@@ -1,5 +1,5 @@
 #pragma once
-// An open SQLite connection to the configuration database (read-only).
+// An open SQLite connection to the configuration database (read-only), used by one thread at a time.
 #include <string>
 
 struct sqlite3;
