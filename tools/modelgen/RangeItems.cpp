@@ -1,8 +1,6 @@
 #include "tools/modelgen/RangeItems.h"
 
-#include <cmath>
 #include <string>
-#include <utility>
 
 namespace modelgen {
 namespace {
@@ -138,43 +136,6 @@ Model RangeStand() {
   for (float side : {-1.f, 1.f}) m.Append(Cylinder(0.012f, 0.14f, 8, mIron), Place({side * 0.6f, 2.4f, 0.02f}));
   model.AddMesh(model.AddNode("Body", root), std::move(m), "RangeStand");
   model.AddNode("Face", root, {0, 1.3f, 0.02f});
-  return model;
-}
-
-Model RangeHill() {
-  Model model;
-  const int root = model.AddNode("RangeHill");
-  model.AddMaterial({"Plain", {0.5f, 0.5f, 0.5f, 1}, 0, 1.f});
-  // The cap of the engine's sphere primitive (16 rows from pole to pole, 24 around; the same points
-  // and normals), kept down to the fifth row: the range's hills sink their centres 0.35 of their
-  // height into the ground, so the rows below never show, and the hill looks the same for a third
-  // of the triangles.
-  constexpr int kRows = 16, kAround = 24, kKept = 5;
-  constexpr float kTwoPi = 6.28318530718f;
-  Mesh m;
-  for (int r = 0; r <= kKept; ++r) {
-    const float theta = 3.14159265358979f * float(r) / float(kRows);
-    const float y = std::cos(theta) * 0.5f, radius = std::sin(theta) * 0.5f;
-    for (int s = 0; s <= kAround; ++s) {
-      const float a = kTwoPi * float(s) / float(kAround);
-      const vec3 n(std::sin(theta) * std::sin(a), std::cos(theta), std::sin(theta) * std::cos(a));
-      m.AddVertex({std::sin(a) * radius, y, std::cos(a) * radius}, n, {float(s) / float(kAround), 1.f - float(r) / float(kRows)});
-    }
-  }
-  // Each quad split along the primitive's diagonal, so the shading is interpolated the same way;
-  // the pole's row keeps only its real triangles.
-  auto tri = [&](uint32_t a, uint32_t b, uint32_t c) {
-    const vec3 face = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
-    if (glm::dot(face, m.normals[a] + m.normals[b] + m.normals[c]) < 0) std::swap(b, c);
-    m.AddTriangle(0, a, b, c);
-  };
-  for (int r = 1; r <= kKept; ++r)
-    for (int s = 0; s < kAround; ++s) {
-      const uint32_t lower = uint32_t(r * (kAround + 1) + s), upper = uint32_t((r - 1) * (kAround + 1) + s);
-      tri(lower, lower + 1, upper + 1);
-      if (r > 1) tri(lower, upper + 1, upper);
-    }
-  model.AddMesh(model.AddNode("Hill", root), std::move(m), "Hill");
   return model;
 }
 

@@ -2,8 +2,7 @@
 // The range's models (the older shooting stack): three carbines with a rail for a red-dot sight,
 // three red-dot sights and the wooden stand its ring targets hang on. Named nodes: a carbine's
 // "FirePosition" (the muzzle) and "RedDotMount" (the top of its rail); a sight's "Window" (the
-// middle of its glass, facing the eye along -Z); the stand's "Face" (where the target hangs); the
-// meadow's hills ("Hill": the part of a sphere that stands above the ground).
+// middle of its glass, facing the eye along -Z); the stand's "Face" (where the target hangs).
 #include "tools/modelgen/Gltf.h"
 
 namespace modelgen {
@@ -14,6 +13,5 @@ constexpr int kRangeSightCount = 3;
 Model RangeGun(int id);
 Model RangeSight(int id);
 Model RangeStand();
-Model RangeHill();
 
 }  // namespace modelgen
