@@ -121,6 +121,10 @@ GlResources::~GlResources() {
     glDeleteBuffers(1, &e.mesh.ebo);
     glDeleteVertexArrays(1, &e.mesh.vao);
   }
+  for (auto& [id, e] : poses_) {
+    glDeleteBuffers(1, &e.pose.vbo);
+    glDeleteVertexArrays(1, &e.pose.vao);
+  }
   glDeleteTextures(1, &white_);
   glDeleteTextures(1, &disc_);
   if (glyphs_) glDeleteTextures(1, &glyphs_);
@@ -261,6 +265,42 @@ const GpuMesh* GlResources::Mesh(engine::Mesh* mesh) {
   return &e.mesh;
 }
 
+GpuPose* GlResources::Pose(const Object& owner, engine::Mesh* mesh) {
+  const GpuMesh* g = Mesh(mesh);
+  if (!g) return nullptr;
+  PoseEntry& e = poses_[owner.GetInstanceID()];
+  GpuPose& p = e.pose;
+  if (!p.vao) {
+    e.slot = owner.slot();
+    glGenVertexArrays(1, &p.vao);
+    glGenBuffers(1, &p.vbo);
+    glBindVertexArray(p.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, p.vbo);
+    VertexLayout();
+    glBindVertexArray(0);
+  }
+  if (p.mesh != g || p.ebo != g->ebo) {
+    // Another mesh (or a new copy of it): its indices, and a pose to make before drawing.
+    p.mesh = g;
+    p.ebo = g->ebo;
+    p.frame = -1;
+    glBindVertexArray(p.vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ebo);
+    glBindVertexArray(0);
+  }
+  return &p;
+}
+
+void GlResources::UploadPose(GpuPose& pose, const std::vector<Vertex>& vertices, int64_t frame) {
+  pose.frame = frame;
+  const std::size_t bytes = vertices.size() * sizeof(Vertex);
+  glBindBuffer(GL_ARRAY_BUFFER, pose.vbo);
+  // Fresh storage each frame, so the driver need not wait for the last frame's draws.
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 unsigned GlResources::Glyphs(const ui::GlyphAtlas& atlas) {
   if (!glyphs_ || glyphsAtlas_ != &atlas || glyphsW_ != atlas.width() || glyphsH_ != atlas.height()) {
     if (!glyphs_) glGenTextures(1, &glyphs_);
@@ -311,7 +351,19 @@ void GlResources::Collect() {
       glDeleteBuffers(1, &m.vbo);
       glDeleteBuffers(1, &m.ebo);
       glDeleteVertexArrays(1, &m.vao);
+      // A pose over this mesh sets itself up again from the mesh it draws next.
+      for (auto& [id, p] : poses_)
+        if (p.pose.mesh == &m) p.pose.mesh = nullptr;
       it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = poses_.begin(); it != poses_.end();) {
+    if (it->second.slot && !it->second.slot->alive) {
+      glDeleteBuffers(1, &it->second.pose.vbo);
+      glDeleteVertexArrays(1, &it->second.pose.vao);
+      it = poses_.erase(it);
     } else {
       ++it;
     }

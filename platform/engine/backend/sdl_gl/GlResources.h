@@ -38,6 +38,15 @@ struct GpuMesh {
   std::vector<Range> submeshes;
 };
 
+/// A skinned renderer's pose on the GPU: its own vertex buffer, written once a frame, over the index
+/// buffer of its mesh (whose sub-mesh ranges it draws).
+struct GpuPose {
+  unsigned vao = 0, vbo = 0;
+  unsigned ebo = 0;  // the mesh's index buffer the array was last set up with
+  const GpuMesh* mesh = nullptr;
+  int64_t frame = -1;  // the frame whose pose the buffer holds
+};
+
 /// A framebuffer drawing into a render texture's colour texture.
 struct GpuTarget {
   unsigned fbo = 0, color = 0, depth = 0;
@@ -81,6 +90,12 @@ class GlResources {
   /// nullptr for a missing or empty mesh.
   const GpuMesh* Mesh(engine::Mesh* mesh);
 
+  /// The pose buffer of skinned renderer `owner` over `mesh` (made on first use; nullptr for a missing
+  /// or empty mesh). Its `frame` says whether it holds this frame's pose yet.
+  GpuPose* Pose(const Object& owner, engine::Mesh* mesh);
+  /// Writes a pose's vertices (one per mesh vertex) and marks it as `frame`'s.
+  static void UploadPose(GpuPose& pose, const std::vector<Vertex>& vertices, int64_t frame);
+
   /// Frees what belongs to destroyed objects.
   void Collect();
   Stream& stream() { return stream_; }
@@ -101,10 +116,15 @@ class GlResources {
     GpuMesh mesh;
     uint64_t version = 0;
   };
+  struct PoseEntry {
+    std::shared_ptr<ObjectSlot> slot;
+    GpuPose pose;
+  };
   void ApplySampling(TextureEntry& e, const engine::Texture& t, bool mips);
   std::unordered_map<int64_t, TextureEntry> textures_;
   std::unordered_map<int64_t, TargetEntry> targets_;
   std::unordered_map<int64_t, MeshEntry> meshes_;
+  std::unordered_map<int64_t, PoseEntry> poses_;
   unsigned white_ = 0, disc_ = 0;
   unsigned glyphs_ = 0;
   uint64_t glyphsVersion_ = 0;

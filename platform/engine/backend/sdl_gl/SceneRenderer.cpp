@@ -507,33 +507,32 @@ void SceneRenderer::DrawItem(const Item& item, const View& view) {
     case Kind::Skinned: {
       auto* sk = static_cast<SkinnedMeshRenderer*>(r);
       Mesh* m = sk->sharedMesh();
-      const auto& vs = m->vertices();
-      if (posedFrame_ != Time::frameCount()) {
-        posed_.clear();
-        posedFrame_ = Time::frameCount();
-      }
+      GpuPose* pose = res_->Pose(*sk, m);
+      if (!pose || item.submesh >= int(pose->mesh->submeshes.size())) return;
+      const GpuMesh::Range& range = pose->mesh->submeshes[std::size_t(item.submesh)];
+      if (range.count == 0) return;
       // Skinned once a frame: the pose is in world space, the same for every camera and sub-mesh.
-      Posed& posed = posed_[sk->GetInstanceID()];
-      if (posed.mesh != m || posed.vertices.size() != vs.size()) {
+      if (pose->frame != Time::frameCount()) {
         const auto& uv = m->uv();
         const auto& cs = m->colors();
         sk->Skin(skinned_, skinnedNormals_);
-        posed.mesh = m;
-        posed.vertices.clear();
-        posed.vertices.reserve(vs.size());
-        for (std::size_t i = 0; i < vs.size(); ++i)
-          posed.vertices.push_back(MakeVertex(skinned_[i], i < uv.size() ? uv[i] : Vector2(0),
-                                              i < cs.size() ? cs[i] : Color::white(), skinnedNormals_[i]));
+        const std::size_t n = skinned_.size();
+        posed_.resize(n);
+        const bool hasUv = uv.size() >= n, hasColors = cs.size() >= n;
+        for (std::size_t i = 0; i < n; ++i)
+          posed_[i] = MakeVertex(skinned_[i], hasUv ? uv[i] : Vector2(0), hasColors ? cs[i] : Color::white(),
+                                 skinnedNormals_[i]);
+        GlResources::UploadPose(*pose, posed_, Time::frameCount());
       }
-      indices_.clear();
-      for (int idx : m->GetTriangles(item.submesh))
-        if (idx >= 0 && std::size_t(idx) < vs.size()) indices_.push_back(uint32_t(idx));
       GlProgram* p = BindMaterial(item.material, view, 0, true, item.layer);
       if (!p) return;
       p->Set("uModel", Matrix4x4(1.f));
       p->Set("uNormalMatrix", Matrix4x4(1.f));
       p->Set("uViewProj", view.viewProj);
-      res_->stream().Draw(posed.vertices, indices_);
+      glBindVertexArray(pose->vao);
+      glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(std::size_t(range.first) * sizeof(uint32_t)));
+      glBindVertexArray(0);
       return;
     }
     case Kind::Sprite: {
