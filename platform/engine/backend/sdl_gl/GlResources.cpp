@@ -13,8 +13,6 @@
 
 namespace engine::gl {
 namespace {
-// Rounded by hand: this runs for every streamed vertex, and the library call shows in profiles.
-uint8_t Byte(float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
 void VertexLayout() {
   glEnableVertexAttribArray(0);
@@ -50,9 +48,6 @@ GLint Wrap(TextureWrapMode m) {
 }
 }  // namespace
 
-Vertex MakeVertex(const Vector3& p, const Vector2& uv, const Color& c, const Vector3& n) {
-  return {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
-}
 
 // ---- Stream ----
 
@@ -104,7 +99,7 @@ GlResources::GlResources() {
       float a = std::clamp(1.f - d, 0.f, 1.f);
       uint8_t* p = &disc[std::size_t(y * n + x) * 4];
       p[0] = p[1] = p[2] = 255;
-      p[3] = Byte(a * a * (3 - 2 * a));
+      p[3] = ColorByte(a * a * (3 - 2 * a));
     }
   disc_ = MakeTexture(n, n, disc.data(), true);
 }

@@ -27,7 +27,11 @@ struct Vertex {
   float u, v;
   uint8_t r, g, b, a;
 };
-Vertex MakeVertex(const Vector3& p, const Vector2& uv, const Color& c, const Vector3& n = {0, 0, 0});
+// Inline, and rounded by hand: this runs for every streamed and posed vertex, and calls show in profiles.
+inline uint8_t ColorByte(float v) { return uint8_t((v > 0.f ? (v < 1.f ? v : 1.f) : 0.f) * 255.f + 0.5f); }
+inline Vertex MakeVertex(const Vector3& p, const Vector2& uv, const Color& c, const Vector3& n = {0, 0, 0}) {
+  return {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
+}
 
 /// A mesh on the GPU: one vertex buffer, one index buffer holding every sub-mesh.
 struct GpuMesh {

@@ -190,7 +190,23 @@ out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
-enum class Kind { Mesh, Skinned, Sprite, Line, Trail };
+enum class Kind { Mesh, Skinned, Sprite, Line, Trail, None };
+
+// What draws a renderer. The exact types are told apart by their type identity (every draw of every
+// camera asks); anything derived from them goes the slower way.
+Kind KindOf(Renderer& r) {
+  const std::type_info& t = typeid(r);
+  if (t == typeid(MeshRenderer)) return Kind::Mesh;
+  if (t == typeid(SkinnedMeshRenderer)) return Kind::Skinned;
+  if (t == typeid(SpriteRenderer)) return Kind::Sprite;
+  if (t == typeid(Renderer)) return Kind::None;
+  if (dynamic_cast<MeshRenderer*>(&r)) return Kind::Mesh;
+  if (dynamic_cast<SkinnedMeshRenderer*>(&r)) return Kind::Skinned;
+  if (dynamic_cast<SpriteRenderer*>(&r)) return Kind::Sprite;
+  if (dynamic_cast<LineRenderer*>(&r)) return Kind::Line;
+  if (dynamic_cast<TrailRenderer*>(&r)) return Kind::Trail;
+  return Kind::None;
+}
 
 Matrix4x4 NormalMatrix(const Matrix4x4& m) { return glm::transpose(glm::inverse(Matrix4x4(glm::mat3(m)))); }
 
@@ -409,25 +425,19 @@ void SceneRenderer::GatherItems(const Camera& camera, const View& view, std::vec
     if (!go || !go->activeInHierarchy()) continue;
     int layer = go->layer();
     if (!InLayer(camera.cullingMask(), layer)) continue;
-    Kind kind;
     int slots = 1;
-    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-      Mesh* m = mr->mesh();
+    const Kind kind = KindOf(*r);
+    if (kind == Kind::Mesh) {
+      Mesh* m = static_cast<MeshRenderer*>(r)->mesh();
       if (!m || m->vertexCount() == 0) continue;
-      kind = Kind::Mesh;
       slots = m->subMeshCount();
-    } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-      if (!sk->sharedMesh() || sk->sharedMesh()->vertexCount() == 0) continue;
-      kind = Kind::Skinned;
-      slots = sk->sharedMesh()->subMeshCount();
-    } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
-      if (!sr->sprite()) continue;
-      kind = Kind::Sprite;
-    } else if (dynamic_cast<LineRenderer*>(r)) {
-      kind = Kind::Line;
-    } else if (dynamic_cast<TrailRenderer*>(r)) {
-      kind = Kind::Trail;
-    } else {
+    } else if (kind == Kind::Skinned) {
+      Mesh* m = static_cast<SkinnedMeshRenderer*>(r)->sharedMesh();
+      if (!m || m->vertexCount() == 0) continue;
+      slots = m->subMeshCount();
+    } else if (kind == Kind::Sprite) {
+      if (!static_cast<SpriteRenderer*>(r)->sprite()) continue;
+    } else if (kind == Kind::None) {
       continue;  // a plain renderer only holds a particle system's material
     }
     // Meshes wholly outside the view are skipped (strips and sprites are cheap and move a lot).
@@ -573,6 +583,7 @@ void SceneRenderer::DrawItem(const Item& item, const View& view) {
       DrawStreamed(vertices_, indices_, item.material, view, 0, item.layer);
       return;
     }
+    case Kind::None: return;
     case Kind::Trail: {
       auto* tr = static_cast<TrailRenderer*>(r);
       std::vector<Vector3> pts;
