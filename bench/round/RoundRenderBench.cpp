@@ -37,6 +37,7 @@
 #include "round/GameManager.h"
 #include "round/GunFireControl.h"
 #include "round/LocalPlayer.h"
+#include "tests/render/DrawCount.h"
 #include "tests/render/SceneRig.h"
 #include "tests/render/TestWindow.h"
 #include "tests/render/XvfbDisplay.h"
@@ -60,6 +61,7 @@ const char* Verdict(bool ok) { return ok ? "within" : "OVER"; }
 void Split(engine::testing::Harness& h, const char* view) {
   if (auto* w = dynamic_cast<engine::SdlGlBackend*>(engine::Engine::Get().backend()))
     rendertest::PrintPassCosts(*w, (std::string("round: ") + view).c_str());
+  rendertest::PrintDrawCounts((std::string("round: ") + view).c_str());
   if (!std::getenv("LONGSHOT_BENCH_SPLIT")) return;
   rendertest::FrameCost all = rendertest::MedianFrame(h, 60);
   std::printf("round: %s whole frame %.2f ms, %.2f ms of processor time\n", view, all.wallMs, all.cpuMs);
