@@ -48,8 +48,9 @@ Model Balloon() {
 Model Barrel() {
   // A red oil drum with rolling hoops and a bung on its lid; 0.88 tall.
   Mesh m = Lathe({{0.28f, 0.0f}, {0.29f, 0.012f}, {0.29f, 0.868f}, {0.28f, 0.88f}}, 32, 0, true, {1, 2});
-  for (float y : {0.29f, 0.59f}) m.Append(Torus(0.292f, 0.008f, 32, 8, 1), Place({0, y, 0}));
-  m.Append(Torus(0.282f, 0.01f, 32, 8, 1), Place({0, 0.876f, 0}));
+  // The hoops are a few pixels thick even scoped: four sides round their tube are plenty.
+  for (float y : {0.29f, 0.59f}) m.Append(Torus(0.292f, 0.008f, 32, 4, 1), Place({0, y, 0}));
+  m.Append(Torus(0.282f, 0.01f, 32, 4, 1), Place({0, 0.876f, 0}));
   m.Append(Cylinder(0.025f, 0.012f, 12, 1), Place({0.15f, 0.886f, 0.05f}));
   m.Append(Box({0.26f, 0.001f, 0.14f}, 2), Place({0, 0.44f, -0.2905f}, {0, 0, 0}, {1, 1, 1}));
   return Single("Barrel", {{"Paint", {0.72f, 0.13f, 0.09f, 1}, 0.4f, 0.45f}, {"Steel", {0.45f, 0.45f, 0.47f, 1}, 0.8f, 0.4f},
