@@ -135,4 +135,15 @@ Model SceneryShapes() {
   return model;
 }
 
+Model SphereCaps() {
+  Model model;
+  const int root = model.AddNode("Caps");
+  model.AddMaterial({"Plain", {0.5f, 0.5f, 0.5f, 1}, 0, 0.9f});
+  // The engine's sphere (24 around, 16 bands) cut where its lower part can never show: a hill's
+  // below the ground from its sixth band down, a dome's inside its drum from the equator.
+  model.AddMesh(model.AddNode("HillTop", root), SphereTop(24, 16, 6, 0), "HillTop");
+  model.AddMesh(model.AddNode("Hemisphere", root), SphereTop(24, 16, 8, 0), "Hemisphere");
+  return model;
+}
+
 }  // namespace modelgen

@@ -17,5 +17,7 @@ Model Figure();
 /// rock needs at range distances: the primitives are cut for close-ups and cost every camera their
 /// triangles many times over in a forest.
 Model SceneryShapes();
+/// The upper parts of the engine's sphere, for hills half sunk in the ground and a dome on its drum.
+Model SphereCaps();
 
 }  // namespace modelgen

@@ -401,6 +401,30 @@ Mesh Sphere(float radius, int segments, int material) {
   return Lathe(p, segments, material, false);
 }
 
+Mesh SphereTop(int segments, int rows, int keep, int material) {
+  Mesh m;
+  std::vector<uint32_t> prev, cur;
+  for (int r = 0; r <= std::min(keep, rows); ++r) {
+    const float theta = kPi * float(r) / float(rows);
+    const float y = std::cos(theta) * 0.5f, rad = std::sin(theta) * 0.5f;
+    cur.clear();
+    for (int s = 0; s <= segments; ++s) {
+      const float a = 2 * kPi * float(s) / float(segments);
+      const vec3 n(std::sin(theta) * std::sin(a), std::cos(theta), std::sin(theta) * std::cos(a));
+      cur.push_back(m.AddVertex(vec3(std::sin(a) * rad, y, std::cos(a) * rad), n,
+                                vec2(float(s) / float(segments), float(r) / float(rows))));
+    }
+    // Each band's quads split on the same diagonal as the engine's, so the shading matches.
+    for (std::size_t s = 0; r > 0 && s + 1 < cur.size(); ++s) {
+      const vec3 out = m.normals[cur[s]] + m.normals[prev[s + 1]];
+      AddFacing(m, material, cur[s], cur[s + 1], prev[s + 1], out);
+      AddFacing(m, material, cur[s], prev[s + 1], prev[s], out);
+    }
+    prev = cur;
+  }
+  return m;
+}
+
 Mesh Disc(float radius, int segments, int material) {
   Mesh m;
   const vec3 n(0, 0, -1);

@@ -61,6 +61,10 @@ Mesh Cylinder(float radius, float length, int segments, int material);
 /// Along +Y, centred, `length` from end to end.
 Mesh Capsule(float radius, float length, int segments, int material);
 Mesh Sphere(float radius, int segments, int material);
+/// The top `keep` of `rows` bands of the engine's sphere primitive (1 across, centred, `segments`
+/// around, its vertices, normals and diagonals as the engine lays them), open below: for spheres
+/// whose lower part lies under the ground or inside another solid, drawn exactly as before.
+Mesh SphereTop(int segments, int rows, int keep, int material);
 /// In the X-Y plane facing -Z.
 Mesh Disc(float radius, int segments, int material);
 /// A ring about +Y: `radius` to the tube's centre, `tube` its radius.
