@@ -59,8 +59,11 @@ uint32_t Mesh::AddVertex(const vec3& p, const vec3& n, const vec2& uv) {
   positions.push_back(p);
   normals.push_back(n);
   uvs.push_back(uv);
+  if (!colors.empty()) colors.push_back(vec4(1));
   return uint32_t(positions.size() - 1);
 }
+
+void Mesh::Paint(const vec4& color) { colors.assign(positions.size(), color); }
 
 void Mesh::AddTriangle(int material, uint32_t a, uint32_t b, uint32_t c) {
   auto& p = Part(material);
@@ -85,6 +88,10 @@ void Mesh::Append(const Mesh& o, const mat4& m) {
       joints.push_back(i < o.joints.size() ? o.joints[i] : glm::u16vec4(0));
       weights.push_back(i < o.weights.size() ? o.weights[i] : vec4(1, 0, 0, 0));
     }
+  }
+  if (!o.colors.empty() || !colors.empty()) {
+    colors.resize(base, vec4(1));
+    for (std::size_t i = 0; i < o.positions.size(); ++i) colors.push_back(i < o.colors.size() ? o.colors[i] : vec4(1));
   }
   for (std::size_t p = 0; p < o.parts.size(); ++p) {
     auto& dst = Part(o.materials[p]);
@@ -399,30 +406,6 @@ Mesh Sphere(float radius, int segments, int material) {
     p.push_back({i == 0 || i == rows ? 0.f : radius * std::cos(a), radius * std::sin(a)});
   }
   return Lathe(p, segments, material, false);
-}
-
-Mesh SphereTop(int segments, int rows, int keep, int material) {
-  Mesh m;
-  std::vector<uint32_t> prev, cur;
-  for (int r = 0; r <= std::min(keep, rows); ++r) {
-    const float theta = kPi * float(r) / float(rows);
-    const float y = std::cos(theta) * 0.5f, rad = std::sin(theta) * 0.5f;
-    cur.clear();
-    for (int s = 0; s <= segments; ++s) {
-      const float a = 2 * kPi * float(s) / float(segments);
-      const vec3 n(std::sin(theta) * std::sin(a), std::cos(theta), std::sin(theta) * std::cos(a));
-      cur.push_back(m.AddVertex(vec3(std::sin(a) * rad, y, std::cos(a) * rad), n,
-                                vec2(float(s) / float(segments), float(r) / float(rows))));
-    }
-    // Each band's quads split on the same diagonal as the engine's, so the shading matches.
-    for (std::size_t s = 0; r > 0 && s + 1 < cur.size(); ++s) {
-      const vec3 out = m.normals[cur[s]] + m.normals[prev[s + 1]];
-      AddFacing(m, material, cur[s], cur[s + 1], prev[s + 1], out);
-      AddFacing(m, material, cur[s], prev[s + 1], prev[s], out);
-    }
-    prev = cur;
-  }
-  return m;
 }
 
 Mesh Disc(float radius, int segments, int material) {

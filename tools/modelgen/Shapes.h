@@ -23,6 +23,8 @@ struct Mesh {
   /// Skin influences per vertex (empty for a rigid mesh).
   std::vector<glm::u16vec4> joints;
   std::vector<vec4> weights;
+  /// Vertex colours as the eye sees them (sRGB), multiplying the material's; empty for none.
+  std::vector<vec4> colors;
   /// Triangles per material slot; `materials[i]` is the material of `parts[i]`.
   std::vector<std::vector<uint32_t>> parts;
   std::vector<int> materials;
@@ -33,6 +35,8 @@ struct Mesh {
   void AddTriangle(int material, uint32_t a, uint32_t b, uint32_t c);
   /// Appends `other` moved by `m` (its parts join the parts of the same material).
   void Append(const Mesh& other, const mat4& m = mat4(1.f));
+  /// Gives every vertex `color` (so pieces of one material keep their own colours when merged).
+  void Paint(const vec4& color);
   /// Binds every vertex wholly to `joint`.
   void BindAll(int joint);
   std::size_t vertexCount() const { return positions.size(); }
@@ -61,10 +65,6 @@ Mesh Cylinder(float radius, float length, int segments, int material);
 /// Along +Y, centred, `length` from end to end.
 Mesh Capsule(float radius, float length, int segments, int material);
 Mesh Sphere(float radius, int segments, int material);
-/// The top `keep` of `rows` bands of the engine's sphere primitive (1 across, centred, `segments`
-/// around, its vertices, normals and diagonals as the engine lays them), open below: for spheres
-/// whose lower part lies under the ground or inside another solid, drawn exactly as before.
-Mesh SphereTop(int segments, int rows, int keep, int material);
 /// In the X-Y plane facing -Z.
 Mesh Disc(float radius, int segments, int material);
 /// A ring about +Y: `radius` to the tube's centre, `tube` its radius.
