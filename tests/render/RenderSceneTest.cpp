@@ -35,6 +35,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "tests/render/SceneRig.h"
 #include "tests/render/TestWindow.h"
@@ -635,3 +636,50 @@ INSTANTIATE_TEST_SUITE_P(
                       GradientCase{"vertical_clamp", true, engine::TextureWrapMode::Clamp},
                       GradientCase{"horizontal_repeat", false, engine::TextureWrapMode::Repeat}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderSceneTest, ARawImageShowsOnlyThePartItsCameraDraws) {
+  // A camera fills its texture green once, then only the left half magenta: the raw image showing
+  // it draws that half, and beside it the screen keeps what lies under the image, not the stale
+  // green (the item preview keeps its camera to its model's box this way).
+  auto texture = std::make_unique<engine::RenderTexture>(64, 64, 24);
+  texture->Create();
+  GameObject* picture = GameObject::Create("Picture");
+  auto* cam = picture->AddComponent<engine::Camera>();
+  cam->SetTargetTexture(texture.get());
+  cam->SetCullingMask(0);
+  cam->SetClearFlags(engine::CameraClearFlags::SolidColor);
+  cam->SetBackgroundColor({0, 1, 0, 1});
+  GameObject* canvas = GameObject::Create("PictureCanvas", "RectTransform");
+  auto* cv = canvas->AddComponent<engine::ui::Canvas>();
+  cv->SetOverrideSorting(true);
+  cv->SetSortingOrder(100);
+  GameObject* shown = GameObject::Create("Shown", "RectTransform");
+  shown->transform()->SetParent(canvas->transform(), false);
+  auto* rect = static_cast<engine::ui::RectTransform*>(shown->transform());
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({0, 0});
+  rect->SetPivot({0, 0});
+  rect->SetSizeDelta({320, 320});
+  rect->SetAnchoredPosition({60, 200});
+  shown->AddComponent<engine::ui::RawImage>()->SetTexture(texture.get());
+  shown->SetActive(false);
+  harness_->Step(1);
+  Capture();
+  auto r = ScreenRect("Shown");
+  const int y = int((r[1] + r[3]) / 2), left = int(r[0] + (r[2] - r[0]) * 0.2f),
+            right = int(r[0] + (r[2] - r[0]) * 0.8f);
+  const Rgb underLeft = At(left, y), under = At(right, y);
+  shown->SetActive(true);
+  cam->SetBackgroundColor({1, 0, 1, 1});
+  cam->SetScissorRect({0, 0, 0.5f, 1});
+  harness_->Step(1);
+  Capture();
+  EXPECT_LE(Distance(At(left, y), Rgb{255, 0, 255}), 1);
+  EXPECT_LE(Distance(At(int(r[0] + (r[2] - r[0]) * 0.45f), y), Rgb{255, 0, 255}), 1);
+  EXPECT_LE(Distance(At(right, y), under), 1) << At(right, y) << " over " << under;
+  // No part: nothing of the picture.
+  cam->SetScissorRect({0, 0, 0, 0});
+  harness_->Step(1);
+  Capture();
+  EXPECT_LE(Distance(At(left, y), underLeft), 1) << At(left, y) << " over " << underLeft;
+}

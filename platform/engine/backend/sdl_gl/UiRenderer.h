@@ -20,6 +20,7 @@ class Transform;
 namespace engine::ui {
 class Canvas;
 class Graphic;
+class RawImage;
 class Text;
 class GlyphAtlas;
 class VertexHelper;
@@ -70,6 +71,9 @@ class UiRenderer {
     std::vector<Color> texels;   // along that axis
   };
   const Profile& ProfileOf(Texture2D& tex);
+  /// Cuts the raw image's quad (in mesh_) to the part of its render texture that its camera draws;
+  /// false when nothing of it is left.
+  bool ClipToDrawnPart(const ui::RawImage& raw);
   /// The texture a graphic samples (white for plain ones).
   unsigned TextureFor(const ui::Graphic& g);
   /// Adds one quad (corners in canvas-world space: lower-left, upper-left, upper-right, lower-right).
