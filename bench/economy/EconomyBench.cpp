@@ -270,6 +270,7 @@ void BM_RenderedInventoryFrame(benchmark::State& state) {
     state.SetIterationTime(median.wallMs / 1000);
     state.counters["median_ms"] = median.wallMs;
     state.counters["cpu_ms"] = median.cpuMs;
+    state.counters["main_ms"] = median.mainMs;
     state.counters["lobby_ms"] = lobbyFrame.wallMs;
     state.counters["sign_in_ms"] = signIn.wallMs;
     state.counters["shop_ms"] = shop.wallMs;
@@ -283,6 +284,9 @@ void BM_RenderedInventoryFrame(benchmark::State& state) {
     std::printf("economy: processor time per frame: sign-in %.2f, lobby %.2f, inventory %.2f, shop %.2f, lucky draw "
                 "%.2f ms\n",
                 signIn.cpuMs, lobbyFrame.cpuMs, median.cpuMs, shop.cpuMs, luckDraw.cpuMs);
+    std::printf("economy: main thread per frame: sign-in %.2f, lobby %.2f, inventory %.2f, shop %.2f, lucky draw "
+                "%.2f ms\n",
+                signIn.mainMs, lobbyFrame.mainMs, median.mainMs, shop.mainMs, luckDraw.mainMs);
   }
 }
 BENCHMARK(BM_RenderedInventoryFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

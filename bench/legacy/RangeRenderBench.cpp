@@ -34,13 +34,15 @@ const char* Verdict(bool ok) { return ok ? "within" : "OVER"; }
 void Split(engine::testing::Harness& h) {
   if (!std::getenv("LONGSHOT_BENCH_SPLIT")) return;
   rendertest::FrameCost all = rendertest::MedianFrame(h, 60);
-  std::printf("range: aim whole frame %.2f ms, %.2f ms of processor time\n", all.wallMs, all.cpuMs);
+  std::printf("range: aim whole frame %.2f ms, %.2f ms of processor time, %.2f ms main thread\n", all.wallMs,
+              all.cpuMs, all.mainMs);
   for (const char* name : {"Scenery", "Ground", "FiringPoint", "DistanceMarkers", "Backstop", "UIRoot", "Target", "RedDotCamera", "GunCamera"}) {
     engine::GameObject* go = engine::GameObject::Find(name);
     if (!go || !go->activeSelf()) continue;
     go->SetActive(false);
     rendertest::FrameCost without = rendertest::MedianFrame(h, 60);
-    std::printf("range: aim without %s %.2f ms, %.2f ms of processor time\n", name, without.wallMs, without.cpuMs);
+    std::printf("range: aim without %s %.2f ms, %.2f ms of processor time, %.2f ms main thread\n", name,
+                without.wallMs, without.cpuMs, without.mainMs);
     go->SetActive(true);
   }
 }
@@ -102,6 +104,8 @@ void BM_RenderedRangeFrame(benchmark::State& state) {
     state.counters["red_dot_aim_ms"] = aim.wallMs;
     state.counters["rest_cpu_ms"] = rest.cpuMs;
     state.counters["red_dot_aim_cpu_ms"] = aim.cpuMs;
+    state.counters["rest_main_ms"] = rest.mainMs;
+    state.counters["red_dot_aim_main_ms"] = aim.mainMs;
     state.counters["budget_ms"] = kBudgetMs;
     std::printf("range: render test scene %.2f ms median (for scale)\n", scale.wallMs);
     std::printf("range: rendered level at rest %.2f ms median (budget %.0f) %s, aim through the red dot %.2f ms median (budget %.0f) %s\n",
@@ -109,6 +113,8 @@ void BM_RenderedRangeFrame(benchmark::State& state) {
                 Verdict(aim.wallMs <= kBudgetMs));
     std::printf("range: processor time per frame: render test scene %.2f ms, at rest %.2f ms, aim %.2f ms\n",
                 scale.cpuMs, rest.cpuMs, aim.cpuMs);
+    std::printf("range: main thread per frame: render test scene %.2f ms, at rest %.2f ms, aim %.2f ms\n",
+                scale.mainMs, rest.mainMs, aim.mainMs);
   }
 }
 BENCHMARK(BM_RenderedRangeFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

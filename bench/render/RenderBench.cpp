@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +28,12 @@ namespace {
 
 constexpr double kFrameBudgetMs = 8.0;
 constexpr double kMemoryBudgetMb = 150.0;
+
+double MainThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
 
 double PeakMb() {
   rusage u{};
@@ -55,11 +62,13 @@ void BM_RenderTestFrame(benchmark::State& state) {
       return;
     }
     harness.Step(30);  // warm caches: uploads, glyphs, particles under way
-    std::vector<double> frames;
+    std::vector<double> frames, mainThread;
     for (auto _ : state) {
       auto t0 = std::chrono::steady_clock::now();
+      const double m0 = MainThreadMs();
       harness.Step(1);
       auto t1 = std::chrono::steady_clock::now();
+      mainThread.push_back(MainThreadMs() - m0);
       double s = std::chrono::duration<double>(t1 - t0).count();
       frames.push_back(s * 1000.0);
       state.SetIterationTime(s);
@@ -96,13 +105,17 @@ void BM_RenderTestFrame(benchmark::State& state) {
     }
     std::sort(frames.begin(), frames.end());
     double median = frames.empty() ? 0 : frames[frames.size() / 2];
+    std::sort(mainThread.begin(), mainThread.end());
+    const double mainMedian = mainThread.empty() ? 0 : mainThread[mainThread.size() / 2];
     state.counters["median_ms"] = median;
+    state.counters["main_ms"] = mainMedian;
     state.counters["budget_ms"] = kFrameBudgetMs;
     state.counters["ui_draws"] = w->renderer().ui().drawCalls();
     state.counters["width"] = w->pixelWidth();
     state.counters["height"] = w->pixelHeight();
-    std::printf("render: median frame %.2f ms at %d x %d (budget %.0f ms) %s\n", median, w->pixelWidth(),
-                w->pixelHeight(), kFrameBudgetMs, median <= kFrameBudgetMs ? "within" : "OVER");
+    std::printf("render: median frame %.2f ms at %d x %d (budget %.0f ms) %s, %.2f ms main thread\n", median,
+                w->pixelWidth(), w->pixelHeight(), kFrameBudgetMs, median <= kFrameBudgetMs ? "within" : "OVER",
+                mainMedian);
     window.Close();
   }
   double peak = PeakMb();

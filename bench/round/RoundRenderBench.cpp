@@ -38,6 +38,7 @@
 #include "round/GunFireControl.h"
 #include "round/LocalPlayer.h"
 #include "tests/render/SceneRig.h"
+#include "tests/render/DrawList.h"
 #include "tests/render/TestWindow.h"
 #include "tests/render/XvfbDisplay.h"
 #include "tests/round/driver/ScriptedPlayer.h"
@@ -60,17 +61,19 @@ const char* Verdict(bool ok) { return ok ? "within" : "OVER"; }
 void Split(engine::testing::Harness& h, const char* view) {
   if (auto* w = dynamic_cast<engine::SdlGlBackend*>(engine::Engine::Get().backend()))
     rendertest::PrintPassCosts(*w, (std::string("round: ") + view).c_str());
+  rendertest::PrintDrawList((std::string("round: ") + view).c_str(), 750, 1334);
   if (!std::getenv("LONGSHOT_BENCH_SPLIT")) return;
   rendertest::FrameCost all = rendertest::MedianFrame(h, 60);
-  std::printf("round: %s whole frame %.2f ms, %.2f ms of processor time\n", view, all.wallMs, all.cpuMs);
+  std::printf("round: %s whole frame %.2f ms, %.2f ms of processor time, %.2f ms main thread\n", view, all.wallMs,
+              all.cpuMs, all.mainMs);
   for (const char* name : {"Scenery", "LandMarks", "Ground", "Backstop", "FiringPoint", "stand01_circle(Clone)",
                            "CurrentWeaponParent", "UIGameController", "SniperMask"}) {
     engine::GameObject* go = engine::GameObject::Find(name);
     if (!go || !go->activeSelf()) continue;
     go->SetActive(false);
     rendertest::FrameCost without = rendertest::MedianFrame(h, 60);
-    std::printf("round: %s without %s %.2f ms, %.2f ms of processor time\n", view, name, without.wallMs,
-                without.cpuMs);
+    std::printf("round: %s without %s %.2f ms, %.2f ms of processor time, %.2f ms main thread\n", view, name,
+                without.wallMs, without.cpuMs, without.mainMs);
     go->SetActive(true);
   }
 }
@@ -143,6 +146,8 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
     state.counters["scoped_ms"] = scoped.wallMs;
     state.counters["range_cpu_ms"] = range.cpuMs;
     state.counters["scoped_cpu_ms"] = scoped.cpuMs;
+    state.counters["range_main_ms"] = range.mainMs;
+    state.counters["scoped_main_ms"] = scoped.mainMs;
     state.counters["budget_range_ms"] = kRangeBudgetMs;
     state.counters["budget_scoped_ms"] = kScopedBudgetMs;
     state.counters["ratio"] = range.wallMs / kRangeBudgetMs;
@@ -155,6 +160,8 @@ void BM_RenderedRoundFrame(benchmark::State& state) {
                 Verdict(scoped.wallMs <= kScopedBudgetMs));
     std::printf("round: processor time per frame: render test scene %.2f ms, range %.2f ms, scoped aim %.2f ms\n",
                 scale.cpuMs, range.cpuMs, scoped.cpuMs);
+    std::printf("round: main thread per frame: render test scene %.2f ms, range %.2f ms, scoped aim %.2f ms\n",
+                scale.mainMs, range.mainMs, scoped.mainMs);
   }
   state.counters["peak_MB"] = peak;
   state.counters["budget_peak_MB"] = kPeakBudgetMb;
@@ -199,16 +206,18 @@ void BM_RenderedDuelFrame(benchmark::State& state) {
     }
     rendertest::FrameCost duel = rendertest::MedianFrame(h, 150);
     rendertest::PrintPassCosts(*window, "round: duel");
+    rendertest::PrintDrawList("round: duel", 750, 1334);
     window.Close();
     state.SetIterationTime(duel.wallMs / 1000.0);
     state.counters["duel_ms"] = duel.wallMs;
     state.counters["duel_cpu_ms"] = duel.cpuMs;
+    state.counters["duel_main_ms"] = duel.mainMs;
     state.counters["budget_duel_ms"] = kDuelBudgetMs;
     state.counters["ratio"] = duel.wallMs / kDuelBudgetMs;
     roundbench::Report("rendered frame of the computer's scoped duel turn, median", duel.wallMs, kDuelBudgetMs, "ms");
     std::printf("round: rendered duel frame (the opponent's scoped turn) %.2f ms median (budget %.0f) %s, %.2f ms of "
-                "processor time\n",
-                duel.wallMs, kDuelBudgetMs, Verdict(duel.wallMs <= kDuelBudgetMs), duel.cpuMs);
+                "processor time, %.2f ms main thread\n",
+                duel.wallMs, kDuelBudgetMs, Verdict(duel.wallMs <= kDuelBudgetMs), duel.cpuMs, duel.mainMs);
   }
 }
 BENCHMARK(BM_RenderedDuelFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -248,15 +257,21 @@ void BM_RenderedLevelScenes(benchmark::State& state) {
       const rendertest::FrameCost frame = rendertest::MedianFrame(h, 120);
       const double ms = frame.wallMs, cpu = frame.cpuMs;
       Split(h, s.scene);
-      std::printf("round: rendered %s (level %d) %.2f ms median, %.2f ms of processor time\n", s.scene, s.level, ms, cpu);
+      std::printf("round: rendered %s (level %d) %.2f ms median, %.2f ms of processor time, %.2f ms main thread\n",
+                  s.scene, s.level, ms, cpu, frame.mainMs);
+      state.counters[std::string(s.scene) + "_main_ms"] = frame.mainMs;
       state.counters[std::string(s.scene) + "_ms"] = ms;
       if (ms > busiest) busiest = ms, busiestScene = s.scene;
       engine::SceneManager::LoadScene("Lobby");
       h.Step(3);
     }
     window.Close();
-    const double scale = RenderTestScene(error).wallMs;
-    if (scale > 0) std::printf("round: render test scene %.2f ms median (for scale: the busiest scene is %.2f times it)\n", scale, busiest / scale);
+    const rendertest::FrameCost scaleFrame = RenderTestScene(error);
+    const double scale = scaleFrame.wallMs;
+    if (scale > 0)
+      std::printf("round: render test scene %.2f ms median, %.2f ms main thread (for scale: the busiest scene is %.2f "
+                  "times it)\n",
+                  scale, scaleFrame.mainMs, busiest / scale);
     state.SetIterationTime(busiest / 1000.0);
     state.counters["busiest_ms"] = busiest;
     state.counters["budget_ms"] = kSceneBudgetMs;

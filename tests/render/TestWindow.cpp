@@ -66,27 +66,33 @@ bool TestWindow::Screenshot(const std::string& file) const {
 }
 
 namespace {
-double CpuMs() {
+double ClockMs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+double CpuMs() { return ClockMs(CLOCK_PROCESS_CPUTIME_ID); }
+double MainMs() { return ClockMs(CLOCK_THREAD_CPUTIME_ID); }
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 }  // namespace
 
 FrameCost MedianFrame(engine::testing::Harness& h, int frames, int warm) {
   h.Step(warm);
-  std::vector<double> wall, cpu;
+  std::vector<double> wall, cpu, main;
   for (int i = 0; i < frames; ++i) {
     auto t0 = std::chrono::steady_clock::now();
-    double c0 = CpuMs();
+    double c0 = CpuMs(), m0 = MainMs();
     h.Step(1);
+    main.push_back(MainMs() - m0);
     cpu.push_back(CpuMs() - c0);
     wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
-  if (wall.empty()) return {};
-  std::sort(wall.begin(), wall.end());
-  std::sort(cpu.begin(), cpu.end());
-  return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+  return {Median(wall), Median(cpu), Median(main)};
 }
 
 void PrintPassCosts(engine::SdlGlBackend& window, const char* label, int frames) {
@@ -94,20 +100,21 @@ void PrintPassCosts(engine::SdlGlBackend& window, const char* label, int frames)
   engine::gl::GlRenderer& r = window.renderer();
   const int w = window.pixelWidth(), h = window.pixelHeight();
   std::vector<std::string> names;
-  std::map<std::string, std::vector<double>> wall, cpu, pixels, triangles;
+  std::map<std::string, std::vector<double>> wall, cpu, main, pixels, triangles;
   unsigned queries[2];
   glGenQueries(2, queries);
   auto timed = [&](const std::string& name, auto&& draw) {
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     glFinish();
     auto t0 = std::chrono::steady_clock::now();
-    double c0 = CpuMs();
+    double c0 = CpuMs(), m0 = MainMs();
     glBeginQuery(GL_SAMPLES_PASSED, queries[0]);
     glBeginQuery(GL_PRIMITIVES_GENERATED, queries[1]);
     draw();
     glEndQuery(GL_PRIMITIVES_GENERATED);
     glEndQuery(GL_SAMPLES_PASSED);
-    glFinish();
+    glFinish();  // the main thread sleeps while it waits: its time stays its own work
+    main[name].push_back(MainMs() - m0);
     cpu[name].push_back(CpuMs() - c0);
     GLuint64 n = 0;
     glGetQueryObjectui64v(queries[0], GL_QUERY_RESULT, &n);
@@ -126,13 +133,11 @@ void PrintPassCosts(engine::SdlGlBackend& window, const char* label, int frames)
     }
     timed("canvases", [&] { r.ui().Render(w, h); });
   }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-  };
   for (const std::string& n : names)
-    std::printf("%s pass %-28s %6.2f ms, %6.2f ms of processor time, %5.2f M pixels, %6.1f k primitives\n", label,
-                n.c_str(), median(wall[n]), median(cpu[n]), median(pixels[n]), median(triangles[n]));
+    std::printf("%s pass %-28s %6.2f ms, %6.2f ms of processor time, %6.2f ms main thread, %5.2f M pixels, %6.1f k "
+                "primitives\n",
+                label, n.c_str(), Median(wall[n]), Median(cpu[n]), Median(main[n]), Median(pixels[n]),
+                Median(triangles[n]));
   glDeleteQueries(2, queries);
 }
 

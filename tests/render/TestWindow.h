@@ -41,17 +41,18 @@ class TestWindow {
   engine::SdlGlBackend* window_ = nullptr;  // owned by the engine while open
 };
 
-/// The median cost of one engine step: the clock's, and the process's processor time (the software
-/// renderer's threads included), which a loaded machine disturbs less.
+/// The median cost of one engine step: the clock's, the process's processor time (the software
+/// renderer's threads included), which a loaded machine disturbs less, and the calling (main)
+/// thread's own processor time: what it spends submitting before the rasteriser threads take over.
 struct FrameCost {
-  double wallMs = 0, cpuMs = 0;
+  double wallMs = 0, cpuMs = 0, mainMs = 0;
 };
 /// Steps `warm` frames (uploads and caches warm), then measures `frames` more.
 FrameCost MedianFrame(engine::testing::Harness& h, int frames, int warm = 20);
 
 /// Where a frame's drawing goes, when LONGSHOT_BENCH_PASSES is set: each camera's pass and the
-/// canvases drawn one at a time, each waited for, as the median of `frames` frames (clock and
-/// processor time), printed with `label`.
+/// canvases drawn one at a time, each waited for, as the median of `frames` frames (clock, processor
+/// time and the main thread's processor time), printed with `label`.
 void PrintPassCosts(engine::SdlGlBackend& window, const char* label, int frames = 40);
 
 }  // namespace rendertest

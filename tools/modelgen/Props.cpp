@@ -123,4 +123,15 @@ Model Figure() {
                 std::move(m));
 }
 
+Model SceneryShapes() {
+  Model model;
+  const int root = model.AddNode("Shapes");
+  model.AddMaterial({"Plain", {0.5f, 0.5f, 0.5f, 1}, 0, 0.9f});
+  // 16 around and 8 from pole to pole: a crown 200 pixels across strays under 2 pixels from round.
+  model.AddMesh(model.AddNode("Ball", root), Sphere(0.5f, 16, 0), "Ball");
+  model.AddMesh(model.AddNode("Trunk", root), Cylinder(0.5f, 2.f, 12, 0), "Trunk");
+  model.AddMesh(model.AddNode("Cone", root), Lathe({{0.5f, -0.5f}, {0.f, 0.5f}}, 12, 0), "Cone");
+  return model;
+}
+
 }  // namespace modelgen
