@@ -328,18 +328,29 @@ bool UiRenderer::Covers(ui::Graphic& g, const Matrix4x4& viewProj) {
 
 bool UiRenderer::Opaque(Texture* t) {
   auto* tex = dynamic_cast<Texture2D*>(t);
-  if (!tex) return false;  // render textures keep whatever alpha their cameras left
-  Opacity& o = opacity_[tex->GetInstanceID()];
-  if (o.version != tex->version()) {
-    o.version = tex->version();
-    o.opaque = tex->format() == TextureFormat::RGB24;
-    if (tex->format() == TextureFormat::RGBA32) {
-      const std::vector<uint8_t>& px = tex->data();
-      o.opaque = !px.empty();
-      for (std::size_t i = 3; i < px.size() && o.opaque; i += 4) o.opaque = px[i] == 255;
+  return tex && OpacityOf(*tex).opaque;  // render textures keep whatever alpha their cameras left
+}
+
+const UiRenderer::Opacity& UiRenderer::OpacityOf(Texture2D& tex) {
+  Opacity& o = opacity_[tex.GetInstanceID()];
+  if (o.version == tex.version()) return o;
+  o = Opacity{};
+  o.version = tex.version();
+  o.opaque = tex.format() == TextureFormat::RGB24;
+  if (tex.format() != TextureFormat::RGBA32) return o;
+  const int w = tex.width(), h = tex.height();
+  const std::vector<uint8_t>& px = tex.data();
+  if (w <= 0 || h <= 0 || px.size() < std::size_t(w) * std::size_t(h) * 4) return o;
+  o.opaque = true;
+  o.x0 = w, o.y0 = h, o.x1 = -1, o.y1 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t a = px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3];
+      o.opaque = o.opaque && a == 255;
+      if (a == 0) continue;
+      o.x0 = std::min(o.x0, x), o.y0 = std::min(o.y0, y), o.x1 = std::max(o.x1, x), o.y1 = std::max(o.y1, y);
     }
-  }
-  return o.opaque;
+  return o;
 }
 
 void UiRenderer::DrawCanvas(ui::Canvas& canvas) {
@@ -586,23 +597,50 @@ bool UiRenderer::ClipToDrawnPart(const ui::RawImage& raw) {
   const Rect whole{0, 0, 1, 1};
   if (!camera || !(camera->rect() == whole) || camera->scissorRect() == whole) return true;
   const Rect& part = camera->scissorRect();
+  const float tu = 1.f / float(target->width()), tv = 1.f / float(target->height());
+  return ClipToUv({part.x + tu, part.y + tv}, {part.x + part.width - tu, part.y + part.height - tv}, false);
+}
+
+bool UiRenderer::ClipToUv(Vector2 lo, Vector2 hi, bool insideTexture) {
   std::vector<ui::UIVertex>& vs = mesh_.vertices();
   const std::optional<UvFrame> frame = UvFrame::Of(vs);
   if (!frame || mesh_.indices().size() != 6) return true;
   for (const ui::UIVertex& v : vs)
     if (v.color != vs[0].color) return true;
-  const float tu = 1.f / float(target->width()), tv = 1.f / float(target->height());
-  Vector2 lo{part.x + tu, part.y + tv}, hi{part.x + part.width - tu, part.y + part.height - tv};
   Vector2 uvLo = vs[0].uv, uvHi = vs[0].uv;
   for (const ui::UIVertex& v : vs) uvLo = glm::min(uvLo, v.uv), uvHi = glm::max(uvHi, v.uv);
+  // Past the texture's edge its wrap would bring the picture again.
+  if (insideTexture && (uvLo.x < 0 || uvLo.y < 0 || uvHi.x > 1 || uvHi.y > 1)) return true;
   lo = glm::max(lo, uvLo);
   hi = glm::min(hi, uvHi);
   if (!(lo.x < hi.x && lo.y < hi.y)) return false;
+  if (lo == uvLo && hi == uvHi) return true;
   const Color c = vs[0].color;
   auto corner = [&](float u, float v) { return ui::UIVertex{frame->At(u, v), c, {u, v}}; };
   mesh_.Clear();
   mesh_.AddQuad(corner(lo.x, lo.y), corner(lo.x, hi.y), corner(hi.x, hi.y), corner(hi.x, lo.y));
   return true;
+}
+
+// Clear texels change no pixel: a simple image draws only the box of its picture's visible
+// texels, a texel more on each side for filtering (a spotlight's soft disc, a card's rays).
+bool UiRenderer::ClipToContent(const ui::Image& image) {
+  if (image.type() != ui::Image::Type::Simple || !image.sprite()) return true;
+  auto* tex = dynamic_cast<Texture2D*>(image.sprite()->texture());
+  if (!tex || tex->mipChain()) return true;  // mipmaps blur the picture past its box
+  const Opacity& o = OpacityOf(*tex);
+  if (o.opaque || o.x0 < 0) return true;
+  if (o.x0 > o.x1) return false;  // clear all over
+  const float tu = 1.f / float(tex->width()), tv = 1.f / float(tex->height());
+  Vector2 lo{float(o.x0 - 1) * tu, float(o.y0 - 1) * tv}, hi{float(o.x1 + 2) * tu, float(o.y1 + 2) * tv};
+  // Repeating, filtering at one edge reads the texels at the other.
+  if (tex->wrapMode() == TextureWrapMode::Repeat) {
+    if (o.x0 == 0) hi.x = 1;
+    if (o.x1 == tex->width() - 1) lo.x = 0;
+    if (o.y0 == 0) hi.y = 1;
+    if (o.y1 == tex->height() - 1) lo.y = 0;
+  }
+  return ClipToUv(lo, hi, true);
 }
 
 unsigned UiRenderer::TextureFor(const ui::Graphic& g) {
@@ -637,6 +675,7 @@ void UiRenderer::DrawGraphic(ui::Graphic& g) {
     if (m->HasProperty("_Grayscale") && m->GetFloat("_Grayscale") > 0.5f) mode = Mode::Grey;
   }
   if (auto* raw = dynamic_cast<const ui::RawImage*>(&g); raw && !ClipToDrawnPart(*raw)) return;
+  if (auto* image = dynamic_cast<const ui::Image*>(&g); image && !writingStencil_ && !ClipToContent(*image)) return;
   // A graphic clear all over (a window's invisible touch catcher) changes no pixel, and as a mask
   // it raises no stencil (clear pixels are dropped there): software GL would still fill it.
   if (std::all_of(vs.begin(), vs.end(), [&](const ui::UIVertex& v) { return v.color.a * tint.a <= 0; })) return;
