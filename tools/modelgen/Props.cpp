@@ -129,9 +129,58 @@ Model SceneryShapes() {
   model.AddMaterial({"Plain", {0.5f, 0.5f, 0.5f, 1}, 0, 0.9f});
   // 16 around and 8 from pole to pole: a crown 200 pixels across strays under 2 pixels from round.
   model.AddMesh(model.AddNode("Ball", root), Sphere(0.5f, 16, 0), "Ball");
-  model.AddMesh(model.AddNode("Trunk", root), Cylinder(0.5f, 2.f, 12, 0), "Trunk");
-  model.AddMesh(model.AddNode("Cone", root), Lathe({{0.5f, -0.5f}, {0.f, 0.5f}}, 12, 0), "Cone");
+  // A far hill is a ball sunk two thirds into the ground: the dome keeps the ball's rings above
+  // 0.19 (24 around, every 11.25 degrees from the top, as the engine's sphere) and leaves out the
+  // buried rest, which every camera paid for under the ground.
+  std::vector<vec2> dome;
+  for (int ring = 6; ring >= 0; --ring) {
+    const float a = float(ring) * 11.25f * 3.14159265f / 180.f;
+    dome.push_back({ring == 0 ? 0.f : 0.5f * std::sin(a), 0.5f * std::cos(a)});
+  }
+  model.AddMesh(model.AddNode("Dome", root), Lathe(dome, 24, 0, false), "Dome");
   return model;
+}
+
+namespace {
+
+// The scenery's colours, as its materials had them when each part was drawn on its own.
+constexpr vec4 kBark{0.35f, 0.24f, 0.15f, 1}, kNeedles{0.16f, 0.36f, 0.2f, 1}, kNeedlesDark{0.1f, 0.27f, 0.16f, 1},
+    kLeaves{0.3f, 0.5f, 0.2f, 1}, kLeavesDark{0.25f, 0.42f, 0.18f, 1};
+
+/// A part of a tree: `shape` (sized as the engine's primitive of its kind) placed, scaled and painted.
+void AddPart(Mesh& tree, Mesh shape, const vec3& position, const vec3& scale, const vec4& color) {
+  shape.Paint(color);
+  tree.Append(shape, Place(position, vec3(0), scale));
+}
+
+Mesh Trunk() { return Cylinder(0.5f, 2.f, 12, 0); }
+Mesh Tier() { return Lathe({{0.5f, -0.5f}, {0.f, 0.5f}}, 12, 0); }
+
+Model Tree(const std::string& name, Mesh mesh) {
+  Model model;
+  const int root = model.AddNode(name);
+  model.AddMaterial({"Tree", {1, 1, 1, 1}, 0, 0.9f});
+  model.AddMesh(model.AddNode("Tree", root), std::move(mesh), "Tree");
+  return model;
+}
+
+}  // namespace
+
+Model Pine() {
+  Mesh m;
+  AddPart(m, Trunk(), {0, 1, 0}, {0.35f, 1, 0.35f}, kBark);
+  AddPart(m, Tier(), {0, 2.6f, 0}, {3.2f, 3, 3.2f}, kNeedles);
+  AddPart(m, Tier(), {0, 4.1f, 0}, {2.4f, 2.6f, 2.4f}, kNeedlesDark);
+  AddPart(m, Tier(), {0, 5.4f, 0}, {1.5f, 2.2f, 1.5f}, kNeedles);
+  return Tree("Pine", std::move(m));
+}
+
+Model Oak() {
+  Mesh m;
+  AddPart(m, Trunk(), {0, 1.4f, 0}, {0.5f, 1.4f, 0.5f}, kBark);
+  AddPart(m, Sphere(0.5f, 16, 0), {0, 4, 0}, {4, 3.4f, 4}, kLeaves);
+  AddPart(m, Sphere(0.5f, 16, 0), {0.9f, 3.4f, 0.5f}, {2.6f, 2.4f, 2.6f}, kLeavesDark);
+  return Tree("Oak", std::move(m));
 }
 
 }  // namespace modelgen
