@@ -22,3 +22,13 @@ DbConnection::DbConnection(const std::string& path) : path_(path) {
 }
 
 DbConnection::~DbConnection() { sqlite3_close(db_); }
+
+DbConnection::ReadTransaction::ReadTransaction(const DbConnection& connection) : db_(connection.handle()) {
+  // Without it each query still runs on its own, as it would have; nothing is lost but the saving.
+  open_ = db_ && sqlite3_exec(db_, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+DbConnection::ReadTransaction::~ReadTransaction() {
+  // Nothing was written: ending it only lets go of the lock, also when a query threw.
+  if (open_) sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr);
+}

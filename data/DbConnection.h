@@ -15,6 +15,20 @@ class DbConnection {
   sqlite3* handle() const { return db_; }
   const std::string& path() const { return path_; }
 
+ /// Holds one read transaction while alive, so that a run of queries takes the file's lock and
+  /// checks it for changes once rather than once per query.
+  class ReadTransaction {
+   public:
+    explicit ReadTransaction(const DbConnection& connection);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+   private:
+    sqlite3* db_;
+    bool open_ = false;
+  };
+
  private:
   sqlite3* db_ = nullptr;
   std::string path_;

@@ -150,6 +150,7 @@ void GamePlayData::InitConfigData() {
   dbLoadManager = manager ? manager->SqlDbManager() : nullptr;
   if (!isLoadData) {
     if (!dbLoadManager) throw std::runtime_error("InitConfigData: the configuration database is not open");
+    DbConnection::ReadTransaction read(*dbLoadManager);
     LoadLocalGameLevelInfo();
     LoadPackageInfo();
     LoadShopDataInfo();

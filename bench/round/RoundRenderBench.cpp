@@ -38,6 +38,7 @@
 #include "round/GunFireControl.h"
 #include "round/LocalPlayer.h"
 #include "tests/render/SceneRig.h"
+#include "tests/render/DrawList.h"
 #include "tests/render/TestWindow.h"
 #include "tests/render/XvfbDisplay.h"
 #include "tests/round/driver/ScriptedPlayer.h"
@@ -60,6 +61,7 @@ const char* Verdict(bool ok) { return ok ? "within" : "OVER"; }
 void Split(engine::testing::Harness& h, const char* view) {
   if (auto* w = dynamic_cast<engine::SdlGlBackend*>(engine::Engine::Get().backend()))
     rendertest::PrintPassCosts(*w, (std::string("round: ") + view).c_str());
+  rendertest::PrintDrawList((std::string("round: ") + view).c_str(), 750, 1334);
   if (!std::getenv("LONGSHOT_BENCH_SPLIT")) return;
   rendertest::FrameCost all = rendertest::MedianFrame(h, 60);
   std::printf("round: %s whole frame %.2f ms, %.2f ms of processor time, %.2f ms main thread\n", view, all.wallMs,
@@ -204,6 +206,7 @@ void BM_RenderedDuelFrame(benchmark::State& state) {
     }
     rendertest::FrameCost duel = rendertest::MedianFrame(h, 150);
     rendertest::PrintPassCosts(*window, "round: duel");
+    rendertest::PrintDrawList("round: duel", 750, 1334);
     window.Close();
     state.SetIterationTime(duel.wallMs / 1000.0);
     state.counters["duel_ms"] = duel.wallMs;

@@ -306,8 +306,17 @@ namespace {
 thread_local std::vector<std::string> g_loading;  // files being loaded, to catch template cycles
 
 std::string PathOf(GameObject* go) {
-  std::string p = go->name();
-  for (Transform* t = go->transform()->parent(); t; t = t->parent()) p = t->gameObject()->name() + "/" + p;
+  // Every object's place is its path: gathered first and joined once.
+  std::size_t length = 0, count = 0;
+  for (Transform* t = go->transform(); t; t = t->parent()) length += t->gameObject()->name().size() + 1, ++count;
+  std::string p(length ? length - 1 : 0, '/');
+  std::size_t end = p.size();
+  for (Transform* t = go->transform(); t; t = t->parent()) {
+    const std::string& n = t->gameObject()->name();
+    end -= n.size();
+    p.replace(end, n.size(), n);
+    if (end) --end;
+  }
   return p;
 }
 
@@ -340,26 +349,64 @@ void ReadTransform(GameObject* go, const json& j, LoadContext& ctx, const char* 
   ctx.place = base;
 }
 
-void ReadObjectCommon(GameObject* go, const json& j, LoadContext& ctx) {
-  if (j.contains("name")) {
-    if (!j["name"].is_string()) ctx.Fail("'name' must be a string, found " + detail::JsonTypeName(j["name"]));
-    go->SetName(j["name"].get<std::string>());
+// The keys of an object in a file, each found once (null when absent).
+struct ObjectKeys {
+  const json *name = nullptr, *active = nullptr, *tag = nullptr, *layer = nullptr, *transform = nullptr,
+             *rect = nullptr, *components = nullptr, *children = nullptr, *tmpl = nullptr, *overrides = nullptr;
+  const std::string* unknown = nullptr;  // the first key that is none of these
+
+  static const json* Find(const json& j, const char* key) {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
   }
-  if (j.contains("tag")) {
-    if (!j["tag"].is_string()) ctx.Fail("'tag' must be a string, found " + detail::JsonTypeName(j["tag"]));
-    go->SetTag(j["tag"].get<std::string>());
+  // One pass over the keys of an object.
+  static ObjectKeys Of(const json& j) {
+    ObjectKeys k;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& key = it.key();
+      const json* v = &*it;
+      if (key == "name") k.name = v;
+      else if (key == "active") k.active = v;
+      else if (key == "tag") k.tag = v;
+      else if (key == "layer") k.layer = v;
+      else if (key == "transform") k.transform = v;
+      else if (key == "rect") k.rect = v;
+      else if (key == "components") k.components = v;
+      else if (key == "children") k.children = v;
+      else if (key == "template") k.tmpl = v;
+      else if (key == "overrides") k.overrides = v;
+      else if (!k.unknown) k.unknown = &key;
+    }
+    return k;
   }
-  if (j.contains("layer")) {
+  // The keys an override may set on the object it names.
+  static ObjectKeys Common(const json& j) {
+    ObjectKeys k;
+    k.name = Find(j, "name"), k.tag = Find(j, "tag"), k.layer = Find(j, "layer"), k.active = Find(j, "active");
+    return k;
+  }
+};
+
+void ReadObjectCommon(GameObject* go, const ObjectKeys& k, LoadContext& ctx) {
+  if (k.name) {
+    if (!k.name->is_string()) ctx.Fail("'name' must be a string, found " + detail::JsonTypeName(*k.name));
+    go->SetName(k.name->get_ref<const std::string&>());
+  }
+  if (k.tag) {
+    if (!k.tag->is_string()) ctx.Fail("'tag' must be a string, found " + detail::JsonTypeName(*k.tag));
+    go->SetTag(k.tag->get_ref<const std::string&>());
+  }
+  if (k.layer) {
     std::string base = ctx.place;
     ctx.place = base + ": layer";
-    int layer = detail::ReadInt(j["layer"], ctx);
+    int layer = detail::ReadInt(*k.layer, ctx);
     if (layer < 0 || layer > 31) ctx.Fail("layer must be 0..31");
     ctx.place = base;
     go->SetLayer(layer);
   }
-  if (j.contains("active")) {
-    if (!j["active"].is_boolean()) ctx.Fail("'active' must be a boolean, found " + detail::JsonTypeName(j["active"]));
-    go->SetActive(j["active"].get<bool>());
+  if (k.active) {
+    if (!k.active->is_boolean()) ctx.Fail("'active' must be a boolean, found " + detail::JsonTypeName(*k.active));
+    go->SetActive(k.active->get<bool>());
   }
 }
 
@@ -430,45 +477,42 @@ void ApplyOverrides(GameObject* root, const json& overrides, LoadContext& ctx) {
         ctx.Fail("unknown override key '" + k + "'");
       }
     }
-    ReadObjectCommon(target, o, ctx);
+    ReadObjectCommon(target, ObjectKeys::Common(o), ctx);
   }
   ctx.place = base;
 }
 
 GameObject* BuildObject(const json& j, Transform* parent, LoadContext& ctx) {
   if (!j.is_object()) ctx.Fail("an object must be a JSON object");
-  static const std::set<std::string> keys = {"name",      "active",     "tag",       "layer",    "transform",
-                                             "rect",      "components", "children",  "template", "overrides"};
+  const ObjectKeys k = ObjectKeys::Of(j);
   std::string outer = ctx.place;
-  std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : std::string();
+  std::string name = k.name && k.name->is_string() ? k.name->get<std::string>() : std::string();
   ctx.place = (parent ? PathOf(parent->gameObject()) + "/" : std::string()) + (name.empty() ? "?" : name);
-  for (auto& [k, v] : j.items())
-    if (!keys.count(k)) ctx.Fail("unknown key '" + k + "'");
+  if (k.unknown) ctx.Fail("unknown key '" + *k.unknown + "'");
   GameObject* go = nullptr;
-  if (j.contains("name") && !j["name"].is_string()) ctx.Fail("'name' must be a string, found " + detail::JsonTypeName(j["name"]));
-  if (j.contains("template")) {
-    if (!j["template"].is_string())
-      ctx.Fail("'template' must be a resource path, found " + detail::JsonTypeName(j["template"]));
-    std::string path = j["template"].get<std::string>();
+  if (k.name && !k.name->is_string()) ctx.Fail("'name' must be a string, found " + detail::JsonTypeName(*k.name));
+  if (k.tmpl) {
+    if (!k.tmpl->is_string()) ctx.Fail("'template' must be a resource path, found " + detail::JsonTypeName(*k.tmpl));
+    const std::string& path = k.tmpl->get_ref<const std::string&>();
     auto* tmpl = Resources::Load<GameObject>(path);
     if (!tmpl) ctx.Fail("unresolved template '" + path + "'");
     go = World::Get().Clone(*tmpl, parent, kAssetScene);
   } else {
     if (name.empty()) ctx.Fail("an object needs a \"name\"");
-    std::string_view transformType = j.contains("rect") ? "RectTransform" : "";
+    std::string_view transformType = k.rect ? "RectTransform" : "";
     if (!transformType.empty() && !TypeRegistry::Get().Find(transformType))
       ctx.Fail("'rect' needs the UI library (RectTransform is not registered)");
     go = World::Get().CreateObject(name, transformType, kAssetScene, false);
     if (parent) go->transform()->SetParent(parent, false);
   }
   if (!parent) ctx.tops.push_back(go);
-  ReadObjectCommon(go, j, ctx);
+  ReadObjectCommon(go, k, ctx);
   ctx.place = PathOf(go);
-  if (j.contains("transform")) ReadTransform(go, j["transform"], ctx, "transform");
-  if (j.contains("rect")) ReadTransform(go, j["rect"], ctx, "rect");
-  if (j.contains("components")) AddComponents(go, j["components"], ctx);
-  if (j.contains("children")) AddChildren(go, j["children"], ctx);
-  if (j.contains("overrides")) ApplyOverrides(go, j["overrides"], ctx);
+  if (k.transform) ReadTransform(go, *k.transform, ctx, "transform");
+  if (k.rect) ReadTransform(go, *k.rect, ctx, "rect");
+  if (k.components) AddComponents(go, *k.components, ctx);
+  if (k.children) AddChildren(go, *k.children, ctx);
+  if (k.overrides) ApplyOverrides(go, *k.overrides, ctx);
   ctx.place = outer;
   return go;
 }

@@ -5,8 +5,12 @@
 namespace engine {
 
 const TypeInfo* TypeInfo::base() const {
+  if (const TypeInfo* found = baseCache.found.load(std::memory_order_acquire)) return found;
   if (baseType == std::type_index(typeid(void))) return nullptr;
-  return TypeRegistry::Get().Find(baseType);
+  // Not kept while the base is unregistered: types register in any order before main.
+  const TypeInfo* found = TypeRegistry::Get().Find(baseType);
+  if (found) baseCache.found.store(found, std::memory_order_release);
+  return found;
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view n, const TypeInfo** owner) const {
@@ -61,7 +65,7 @@ TypeInfo& TypeRegistry::Add(TypeInfo info) {
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-  auto it = byName_.find(std::string(name));
+  auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second;
 }
 

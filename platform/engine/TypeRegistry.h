@@ -1,6 +1,7 @@
 #pragma once
 // The registry of component types: name, execution order, serialised fields and bindable methods.
 // Registration lives in the component's .cpp (see Reflection.h for the builder).
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +52,15 @@ struct TypeInfo {
 
   /// The registered base type, if any.
   const TypeInfo* base() const;
+
+  // Found once: every field lookup walks the bases, and hashing a type_index hashes its name.
+  // (Atomic since templates may load off the main thread; copies start unresolved.)
+  struct BaseCache {
+    mutable std::atomic<const TypeInfo*> found{nullptr};
+    BaseCache() = default;
+    BaseCache(const BaseCache&) {}
+    BaseCache& operator=(const BaseCache&) { return *this; }
+  } baseCache;
   /// A field of this type or its bases.
   const FieldInfo* FindField(std::string_view name, const TypeInfo** owner = nullptr) const;
   const MethodInfo* FindMethod(std::string_view name, const TypeInfo** owner = nullptr) const;
@@ -82,7 +92,12 @@ class TypeRegistry {
  private:
   TypeRegistry();
   std::vector<std::unique_ptr<TypeInfo>> types_;
-  std::unordered_map<std::string, TypeInfo*> byName_;
+  // Looked up by string_view without building a string (content names a type per component).
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
   std::unordered_map<std::type_index, std::unique_ptr<RecordInfo>> records_;
   std::unordered_map<std::type_index, std::vector<std::pair<std::string, int>>> enums_;

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +150,37 @@ TEST_F(GeneratedModelsTest, ItemsCarryTheirNamedPoints) {
   auto* skin = person.root->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
   ASSERT_TRUE(skin);
   EXPECT_EQ(skin->bones().size(), 18u);
+}
+
+// A tree is one mesh: each part's colour must ride on that part's own vertices through the file
+// (the trunk brown below the needles, the tiers green), or the forest comes out painted wrong.
+TEST_F(GeneratedModelsTest, TreesCarryTheirPartsColoursOnTheirOwnVertices) {
+  const struct {
+    const char* path;
+    float trunkTop;  // the trunk stays below this; the leaves reach above it
+  } trees[] = {{"Models/Scenery/Pine.glb", 2.0f}, {"Models/Scenery/Oak.glb", 2.8f}};
+  for (const auto& tree : trees) {
+    SCOPED_TRACE(tree.path);
+    engine::GltfModel model;
+    std::string error;
+    ASSERT_TRUE(engine::ReadGltfFile((root / tree.path).string(), model, error)) << error;
+    ASSERT_EQ(model.meshes.size(), 1u);
+    const engine::Mesh& m = *model.meshes[0].object;
+    ASSERT_EQ(m.colors().size(), m.vertices().size());
+    int bark = 0, leaves = 0;
+    for (std::size_t i = 0; i < m.vertices().size(); ++i) {
+      const engine::Color c = m.colors()[i];
+      if (std::abs(c.r - 0.35f) < 0.01f && std::abs(c.g - 0.24f) < 0.01f && std::abs(c.b - 0.15f) < 0.01f) {
+        ++bark;
+        EXPECT_LE(m.vertices()[i].y, tree.trunkTop + 1e-4f);
+      } else {
+        ++leaves;
+        EXPECT_GT(c.g, c.r + 0.1f) << "a green part at vertex " << i;
+      }
+    }
+    EXPECT_GT(bark, 0);
+    EXPECT_GT(leaves, bark);
+  }
 }
 
 }  // namespace

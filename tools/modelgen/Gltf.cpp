@@ -169,6 +169,11 @@ std::vector<uint8_t> Model::Glb() const {
     attrs["POSITION"] = w.Floats(pos, 3, "VEC3", kArrayBuffer, true);
     attrs["NORMAL"] = w.Floats(nrm, 3, "VEC3", kArrayBuffer, false);
     attrs["TEXCOORD_0"] = w.Floats(uv, 2, "VEC2", kArrayBuffer, false);
+    if (!mesh.colors.empty()) {
+      std::vector<float> col;
+      for (const vec4& c : mesh.colors) col.insert(col.end(), {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b), c.a});
+      attrs["COLOR_0"] = w.Floats(col, 4, "VEC4", kArrayBuffer, false);
+    }
     if (!mesh.joints.empty()) {
       attrs["JOINTS_0"] = w.Joints(mesh.joints);
       for (auto& v : mesh.weights) wts.insert(wts.end(), {v.x, v.y, v.z, v.w});

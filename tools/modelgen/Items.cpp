@@ -294,7 +294,7 @@ Model Scope(int id) {
       if (k < 5) knob.push_back({radius * 1.08f, base + height * (0.5f + 0.1f * float(k))});
     }
     knob.push_back({radius * 0.9f, base + height});
-    Mesh m = Lathe(knob, 18, mBody);
+    Mesh m = Lathe(knob, 12, mBody);  // a knob is a few dozen pixels across even at the eye
     quat q = glm::rotation(vec3(0, 1, 0), dir);
     body.Append(m, glm::translate(mat4(1.f), vec3(0, axis, saddle)) * glm::mat4_cast(q));
     body.Append(Lathe({{radius * 0.5f, base + height}, {radius * 0.5f, base + height + 0.002f}}, 12, accent ? mAccent : mMetal),
@@ -306,7 +306,7 @@ Model Scope(int id) {
   if (s.illuminated) body.Append(Sphere(0.003f, 8, mDot), Place({-t * 1.45f - 0.02f, axis, saddle}));
   // Rings on their bases, resting on the rail at the origin.
   for (float z : {-half * 0.42f, half * 0.36f}) {
-    body.Append(Torus(t * 1.02f + 0.003f, 0.0035f, 24, 8, mMetal), Place({0, axis, z}, {90, 0, 0}, {1, 2.2f, 1}));
+    body.Append(Torus(t * 1.02f + 0.003f, 0.0035f, 24, 6, mMetal), Place({0, axis, z}, {90, 0, 0}, {1, 2.2f, 1}));
     body.Append(Box({0.024f, axis - t - 0.002f, 0.016f}, mMetal), Place({0, (axis - t) / 2, z}));
     for (float side : {-1.f, 1.f}) body.Append(Cylinder(0.0025f, 0.008f, 8, mAccent), Place({side * 0.014f, 0.006f, z}, {0, 0, 90}));
   }

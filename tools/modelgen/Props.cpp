@@ -48,8 +48,9 @@ Model Balloon() {
 Model Barrel() {
   // A red oil drum with rolling hoops and a bung on its lid; 0.88 tall.
   Mesh m = Lathe({{0.28f, 0.0f}, {0.29f, 0.012f}, {0.29f, 0.868f}, {0.28f, 0.88f}}, 32, 0, true, {1, 2});
-  for (float y : {0.29f, 0.59f}) m.Append(Torus(0.292f, 0.008f, 32, 8, 1), Place({0, y, 0}));
-  m.Append(Torus(0.282f, 0.01f, 32, 8, 1), Place({0, 0.876f, 0}));
+  // The hoops are a few pixels thick even scoped: four sides round their tube are plenty.
+  for (float y : {0.29f, 0.59f}) m.Append(Torus(0.292f, 0.008f, 32, 4, 1), Place({0, y, 0}));
+  m.Append(Torus(0.282f, 0.01f, 32, 4, 1), Place({0, 0.876f, 0}));
   m.Append(Cylinder(0.025f, 0.012f, 12, 1), Place({0.15f, 0.886f, 0.05f}));
   m.Append(Box({0.26f, 0.001f, 0.14f}, 2), Place({0, 0.44f, -0.2905f}, {0, 0, 0}, {1, 1, 1}));
   return Single("Barrel", {{"Paint", {0.72f, 0.13f, 0.09f, 1}, 0.4f, 0.45f}, {"Steel", {0.45f, 0.45f, 0.47f, 1}, 0.8f, 0.4f},
@@ -121,6 +122,78 @@ Model Figure() {
     }
   return Single("Figure", {{"Face", {0.93f, 0.92f, 0.88f, 1}, 0, 0.9f}, {"Board", {0.3f, 0.3f, 0.32f, 1}, 0, 0.9f}},
                 std::move(m));
+}
+
+Model SceneryShapes() {
+  Model model;
+  const int root = model.AddNode("Shapes");
+  model.AddMaterial({"Plain", {0.5f, 0.5f, 0.5f, 1}, 0, 0.9f});
+  // 16 around and 8 from pole to pole: a crown 200 pixels across strays under 2 pixels from round.
+  model.AddMesh(model.AddNode("Ball", root), Sphere(0.5f, 16, 0), "Ball");
+  // A far hill is a ball sunk two thirds into the ground: the dome keeps the ball's rings above
+  // 0.19 (24 around, every 11.25 degrees from the top, as the engine's sphere) and leaves out the
+  // buried rest, which every camera paid for under the ground.
+  std::vector<vec2> dome;
+  for (int ring = 6; ring >= 0; --ring) {
+    const float a = float(ring) * 11.25f * 3.14159265f / 180.f;
+    dome.push_back({ring == 0 ? 0.f : 0.5f * std::sin(a), 0.5f * std::cos(a)});
+  }
+  model.AddMesh(model.AddNode("Dome", root), Lathe(dome, 24, 0, false), "Dome");
+  return model;
+}
+
+namespace {
+
+// The scenery's colours, as its materials had them when each part was drawn on its own.
+constexpr vec4 kBark{0.35f, 0.24f, 0.15f, 1}, kNeedles{0.16f, 0.36f, 0.2f, 1}, kNeedlesDark{0.1f, 0.27f, 0.16f, 1},
+    kLeaves{0.3f, 0.5f, 0.2f, 1}, kLeavesDark{0.25f, 0.42f, 0.18f, 1};
+
+/// A part of a tree: `shape` (sized as the engine's primitive of its kind) placed, scaled and painted.
+void AddPart(Mesh& tree, Mesh shape, const vec3& position, const vec3& scale, const vec4& color) {
+  shape.Paint(color);
+  tree.Append(shape, Place(position, vec3(0), scale));
+}
+
+Mesh Trunk() { return Cylinder(0.5f, 2.f, 12, 0); }
+Mesh Tier() { return Lathe({{0.5f, -0.5f}, {0.f, 0.5f}}, 12, 0); }
+
+Model Tree(const std::string& name, Mesh mesh) {
+  Model model;
+  const int root = model.AddNode(name);
+  model.AddMaterial({"Tree", {1, 1, 1, 1}, 0, 0.9f});
+  model.AddMesh(model.AddNode("Tree", root), std::move(mesh), "Tree");
+  return model;
+}
+
+}  // namespace
+
+Model Pine() {
+  Mesh m;
+  AddPart(m, Trunk(), {0, 1, 0}, {0.35f, 1, 0.35f}, kBark);
+  AddPart(m, Tier(), {0, 2.6f, 0}, {3.2f, 3, 3.2f}, kNeedles);
+  AddPart(m, Tier(), {0, 4.1f, 0}, {2.4f, 2.6f, 2.4f}, kNeedlesDark);
+  AddPart(m, Tier(), {0, 5.4f, 0}, {1.5f, 2.2f, 1.5f}, kNeedles);
+  return Tree("Pine", std::move(m));
+}
+
+Model SnowPine() {
+  // The snow field's pine: a dark tier under a snowy one, a dark tier and a white top.
+  constexpr vec4 kSnowOnNeedles{0.72f, 0.8f, 0.78f, 1}, kSnow{0.93f, 0.95f, 0.98f, 1};
+  Mesh m;
+  AddPart(m, Trunk(), {0, 1, 0}, {0.35f, 1, 0.35f}, kBark);
+  AddPart(m, Tier(), {0, 2.6f, 0}, {3.2f, 3, 3.2f}, kNeedlesDark);
+  AddPart(m, Tier(), {0, 3.1f, 0}, {2.6f, 2, 2.6f}, kSnowOnNeedles);
+  AddPart(m, Tier(), {0, 4.1f, 0}, {2.4f, 2.6f, 2.4f}, kNeedlesDark);
+  AddPart(m, Tier(), {0, 5.4f, 0}, {1.5f, 2.2f, 1.5f}, kSnow);
+  return Tree("SnowPine", std::move(m));
+}
+
+Model Oak() {
+  Mesh m;
+  AddPart(m, Trunk(), {0, 1.4f, 0}, {0.5f, 1.4f, 0.5f}, kBark);
+  AddPart(m, Sphere(0.5f, 16, 0), {0, 4, 0}, {4, 3.4f, 4}, kLeaves);
+  AddPart(m, Sphere(0.5f, 16, 0), {0.9f, 3.4f, 0.5f}, {2.6f, 2.4f, 2.6f}, kLeavesDark);
+  return Tree("Oak", std::move(m));
 }
 
 }  // namespace modelgen

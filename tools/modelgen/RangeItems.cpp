@@ -120,8 +120,10 @@ Model RangeSight(int id) {
 Model RangeStand() {
   Model model;
   const int root = model.AddNode("RangeStand");
-  const int mWood = model.AddMaterial({"Wood", {0.52f, 0.36f, 0.2f, 1}, 0, 0.85f});
-  const int mBoard = model.AddMaterial({"Board", {0.82f, 0.76f, 0.62f, 1}, 0, 0.9f});
+  // Rough wood and board are fully matte: their highlight (two colour levels at most) is not worth
+  // shading per pixel.
+  const int mWood = model.AddMaterial({"Wood", {0.52f, 0.36f, 0.2f, 1}, 0, 1.f});
+  const int mBoard = model.AddMaterial({"Board", {0.82f, 0.76f, 0.62f, 1}, 0, 1.f});
   const int mIron = model.AddMaterial({"Iron", {0.2f, 0.2f, 0.21f, 1}, 0.7f, 0.5f});
   Mesh m;
   // Two posts driven into the ground, a cross bar at the top, the backing board behind the face.

@@ -59,8 +59,11 @@ uint32_t Mesh::AddVertex(const vec3& p, const vec3& n, const vec2& uv) {
   positions.push_back(p);
   normals.push_back(n);
   uvs.push_back(uv);
+  if (!colors.empty()) colors.push_back(vec4(1));
   return uint32_t(positions.size() - 1);
 }
+
+void Mesh::Paint(const vec4& color) { colors.assign(positions.size(), color); }
 
 void Mesh::AddTriangle(int material, uint32_t a, uint32_t b, uint32_t c) {
   auto& p = Part(material);
@@ -85,6 +88,10 @@ void Mesh::Append(const Mesh& o, const mat4& m) {
       joints.push_back(i < o.joints.size() ? o.joints[i] : glm::u16vec4(0));
       weights.push_back(i < o.weights.size() ? o.weights[i] : vec4(1, 0, 0, 0));
     }
+  }
+  if (!o.colors.empty() || !colors.empty()) {
+    colors.resize(base, vec4(1));
+    for (std::size_t i = 0; i < o.positions.size(); ++i) colors.push_back(i < o.colors.size() ? o.colors[i] : vec4(1));
   }
   for (std::size_t p = 0; p < o.parts.size(); ++p) {
     auto& dst = Part(o.materials[p]);

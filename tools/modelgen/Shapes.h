@@ -23,6 +23,8 @@ struct Mesh {
   /// Skin influences per vertex (empty for a rigid mesh).
   std::vector<glm::u16vec4> joints;
   std::vector<vec4> weights;
+  /// Vertex colours as the eye sees them (sRGB), multiplying the material's; empty for none.
+  std::vector<vec4> colors;
   /// Triangles per material slot; `materials[i]` is the material of `parts[i]`.
   std::vector<std::vector<uint32_t>> parts;
   std::vector<int> materials;
@@ -33,6 +35,8 @@ struct Mesh {
   void AddTriangle(int material, uint32_t a, uint32_t b, uint32_t c);
   /// Appends `other` moved by `m` (its parts join the parts of the same material).
   void Append(const Mesh& other, const mat4& m = mat4(1.f));
+  /// Gives every vertex `color` (so pieces of one material keep their own colours when merged).
+  void Paint(const vec4& color);
   /// Binds every vertex wholly to `joint`.
   void BindAll(int joint);
   std::size_t vertexCount() const { return positions.size(); }
