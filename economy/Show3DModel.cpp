@@ -1,5 +1,7 @@
 #include "economy/Show3DModel.h"
 
+#include <algorithm>
+
 #include "app/toolkit/Tav_Tools.h"
 #include "app/utility/ResourceManager.h"
 #include "platform/engine/Log.h"
@@ -7,6 +9,7 @@
 #include "platform/engine/Reflection.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/RenderTexture.h"
+#include "platform/engine/render/Renderer.h"
 
 namespace {
 std::string KindName(PackageItemType kind) {
@@ -33,6 +36,40 @@ void Show3DModel::Awake() {
   texture_ = std::make_unique<engine::RenderTexture>(textureWidth, textureHeight, 24);
   texture_->Create();
   _3dCamera->SetTargetTexture(texture_.get());
+}
+
+void Show3DModel::LateUpdate() { FitCameraToModels(); }
+
+void Show3DModel::FitCameraToModels() {
+  engine::Camera* camera = _3dCamera.get();
+  if (!camera || !texture_) return;
+  const engine::Matrix4x4 viewProj = camera->viewProjectionMatrix();
+  engine::Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+  for (engine::Renderer* r : GetComponentsInChildren<engine::Renderer>()) {
+    if (!r->enabled() || !(camera->cullingMask() & (1 << r->gameObject()->layer()))) continue;
+    const engine::Bounds b = r->bounds();
+    for (int i = 0; i < 8; ++i) {
+      const engine::Vector3 corner = b.center + b.extents * engine::Vector3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+      const engine::Vector4 clip = viewProj * engine::Vector4(corner, 1);
+      if (clip.w <= 1e-4f) {  // reaches behind the eye: all of the picture
+        camera->SetScissorRect({0, 0, 1, 1});
+        return;
+      }
+      const engine::Vector2 at = engine::Vector2(clip) / clip.w * 0.5f + 0.5f;
+      lo = glm::min(lo, at);
+      hi = glm::max(hi, at);
+    }
+  }
+  if (lo.x > hi.x) {
+    camera->SetScissorRect({0, 0, 0, 0});
+    return;
+  }
+  // Three texels to spare: windows show the part a texel in from its edge, filtering reads one
+  // more, and one for the rasteriser's rounding.
+  const engine::Vector2 spare{3.f / float(texture_->width()), 3.f / float(texture_->height())};
+  lo = glm::clamp(lo - spare, engine::Vector2(0), engine::Vector2(1));
+  hi = glm::clamp(hi + spare, engine::Vector2(0), engine::Vector2(1));
+  camera->SetScissorRect({lo.x, lo.y, std::max(hi.x - lo.x, 0.f), std::max(hi.y - lo.y, 0.f)});
 }
 
 void Show3DModel::OnDestroy() {

@@ -53,7 +53,12 @@ class Show3DModel : public engine::Behaviour {
   static Show3DModel* FindOrCreate(engine::Transform* windowParent);
 
   void Awake() override;
+  void LateUpdate() override;
   void OnDestroy() override;
+
+  /// Keeps the camera to the box its shown models cover in its picture (with a few texels to
+  /// spare): software GL pays for every texel cleared, and the windows fill only that part.
+  void FitCameraToModels();
 
  private:
   std::unique_ptr<engine::RenderTexture> texture_;

@@ -261,6 +261,7 @@ void BM_RenderedInventoryFrame(benchmark::State& state) {
       lobbyFrame = rendertest::MedianFrame(*lobby.h, 150, 30);
       lobby.OpenInventory();
       median = rendertest::MedianFrame(*lobby.h, 150, 30);
+      rendertest::PrintPassCosts(*window, "economy: inventory");
       UIMainController::instance->Push(UIType::ShopPlane);
       shop = rendertest::MedianFrame(*lobby.h, 150, 30);
       UIMainController::instance->HttpPush(UIType::LuckDraw);

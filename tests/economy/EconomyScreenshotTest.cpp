@@ -14,9 +14,12 @@
 #include "economy/LuckDrawTypePlane.h"
 #include "economy/Package.h"
 #include "economy/RecieveReward.h"
+#include "economy/Show3DModel.h"
+#include "economy/SlefRotate.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -89,6 +92,31 @@ TEST_F(EconomyScreenshotTest, TheShopAndTheInventoryWithTheWeaponInItsPreview) {
   const double share = ShareUnlike(package->_modelImage.get());
   EXPECT_GT(share, 0.05) << "the weapon shows in the preview";
   EXPECT_LT(share, 0.9) << "over the stage's background";
+
+  // The preview's camera draws only the weapon's box, and the preview looks as it does drawn whole.
+  ASSERT_TRUE(package->_show3Dmodel && package->_show3Dmodel->ModelCamera() && package->_rotatePlane);
+  engine::Camera* camera = package->_show3Dmodel->ModelCamera();
+  const engine::Rect part = camera->scissorRect();
+  EXPECT_GT(part.width * part.height, 0.02f);
+  EXPECT_LT(part.width * part.height, 0.5f);
+  package->_rotatePlane->SetEnabled(false);
+  harness->Step();
+  const std::vector<unsigned char> fitted = window_->CaptureFrame();
+  package->_show3Dmodel->SetEnabled(false);
+  camera->SetScissorRect({0, 0, 1, 1});
+  harness->Step();
+  const std::vector<unsigned char> whole = window_->CaptureFrame();
+  ASSERT_EQ(fitted.size(), whole.size());
+  auto c = dynamic_cast<engine::ui::RectTransform*>(package->_modelImage->transform())->GetWorldCorners();
+  const int w = window_->pixelWidth();
+  int worst = 0;
+  for (int y = std::max(0, int(c[0].y)); y < std::min(window_->pixelHeight(), int(c[2].y)); ++y)
+    for (int x = std::max(0, int(c[0].x)); x < std::min(w, int(c[2].x)); ++x)
+      for (int k = 0; k < 3; ++k) {
+        const std::size_t i = (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + std::size_t(k);
+        worst = std::max(worst, std::abs(int(fitted[i]) - int(whole[i])));
+      }
+  EXPECT_LE(worst, 2);
 }
 
 TEST_F(EconomyScreenshotTest, TheLuckyDrawMidSpin) {

@@ -35,6 +35,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "tests/render/SceneRig.h"
 #include "tests/render/TestWindow.h"
@@ -635,3 +636,126 @@ INSTANTIATE_TEST_SUITE_P(
                       GradientCase{"vertical_clamp", true, engine::TextureWrapMode::Clamp},
                       GradientCase{"horizontal_repeat", false, engine::TextureWrapMode::Repeat}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderSceneTest, ARawImageShowsOnlyThePartItsCameraDraws) {
+  // A camera fills its texture green once, then only the left half magenta: the raw image showing
+  // it draws that half, and beside it the screen keeps what lies under the image, not the stale
+  // green (the item preview keeps its camera to its model's box this way).
+  auto texture = std::make_unique<engine::RenderTexture>(64, 64, 24);
+  texture->Create();
+  GameObject* picture = GameObject::Create("Picture");
+  auto* cam = picture->AddComponent<engine::Camera>();
+  cam->SetTargetTexture(texture.get());
+  cam->SetCullingMask(0);
+  cam->SetClearFlags(engine::CameraClearFlags::SolidColor);
+  cam->SetBackgroundColor({0, 1, 0, 1});
+  GameObject* canvas = GameObject::Create("PictureCanvas", "RectTransform");
+  auto* cv = canvas->AddComponent<engine::ui::Canvas>();
+  cv->SetOverrideSorting(true);
+  cv->SetSortingOrder(100);
+  GameObject* shown = GameObject::Create("Shown", "RectTransform");
+  shown->transform()->SetParent(canvas->transform(), false);
+  auto* rect = static_cast<engine::ui::RectTransform*>(shown->transform());
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({0, 0});
+  rect->SetPivot({0, 0});
+  rect->SetSizeDelta({320, 320});
+  rect->SetAnchoredPosition({60, 200});
+  shown->AddComponent<engine::ui::RawImage>()->SetTexture(texture.get());
+  shown->SetActive(false);
+  harness_->Step(1);
+  Capture();
+  auto r = ScreenRect("Shown");
+  const int y = int((r[1] + r[3]) / 2), left = int(r[0] + (r[2] - r[0]) * 0.2f),
+            right = int(r[0] + (r[2] - r[0]) * 0.8f);
+  const Rgb underLeft = At(left, y), under = At(right, y);
+  shown->SetActive(true);
+  cam->SetBackgroundColor({1, 0, 1, 1});
+  cam->SetScissorRect({0, 0, 0.5f, 1});
+  harness_->Step(1);
+  Capture();
+  EXPECT_LE(Distance(At(left, y), Rgb{255, 0, 255}), 1);
+  EXPECT_LE(Distance(At(int(r[0] + (r[2] - r[0]) * 0.45f), y), Rgb{255, 0, 255}), 1);
+  EXPECT_LE(Distance(At(right, y), under), 1) << At(right, y) << " over " << under;
+  // No part: nothing of the picture.
+  cam->SetScissorRect({0, 0, 0, 0});
+  harness_->Step(1);
+  Capture();
+  EXPECT_LE(Distance(At(left, y), underLeft), 1) << At(left, y) << " over " << underLeft;
+}
+
+// Clear texels change no pixel, so a simple image draws only the box of its picture's visible
+// texels (and one more for filtering); it must come out as the same picture drawn whole. The
+// reference has one corner texel barely visible (alpha 1/255), which makes the box the whole
+// picture and changes no pixel by more than a level. Repeating, a picture at one edge shows at the
+// other too.
+struct ContentCase {
+  const char* name;
+  int x0, y0, x1, y1;  // the visible texels (inclusive); none when x0 > x1
+  engine::TextureWrapMode wrap;
+};
+class ContentBoxTest : public RenderSceneTest, public ::testing::WithParamInterface<ContentCase> {};
+
+TEST_P(ContentBoxTest, APictureWithClearMarginsDrawsAsItWouldWhole) {
+  const ContentCase& c = GetParam();
+  constexpr int kSize = 16;
+  auto make = [&](bool reference) {
+    auto tex = std::make_unique<engine::Texture2D>(kSize, kSize);
+    tex->Fill(Color(1, 1, 1, 0));
+    for (int y = c.y0; y <= c.y1; ++y)
+      for (int x = c.x0; x <= c.x1; ++x)
+        tex->SetPixel(x, y, Color(0.9f, 0.3f + 0.04f * float(x), 0.2f, 0.4f + 0.03f * float(y)));
+    if (reference) tex->SetPixel(kSize - 1, 0, Color(1, 1, 1, 1.f / 255.f));
+    tex->SetWrapMode(c.wrap);
+    tex->Apply();
+    return engine::Sprite::CreateOwning(std::move(tex));
+  };
+  auto trimmed = make(false), whole = make(true);
+  GameObject* canvas = GameObject::Create("ContentCanvas", "RectTransform");
+  auto* cv = canvas->AddComponent<engine::ui::Canvas>();
+  cv->SetOverrideSorting(true);
+  cv->SetSortingOrder(100);
+  // Both over one plain backdrop, as the scene behind differs from place to place.
+  GameObject* backdrop = GameObject::Create("Backdrop", "RectTransform");
+  backdrop->transform()->SetParent(canvas->transform(), false);
+  auto* full = static_cast<engine::ui::RectTransform*>(backdrop->transform());
+  full->SetAnchorMin({0, 0});
+  full->SetAnchorMax({1, 1});
+  full->SetSizeDelta({0, 0});
+  backdrop->AddComponent<engine::ui::Image>()->SetColor(Color(0.2f, 0.25f, 0.3f, 1));
+  const float x0[2] = {20, 240};
+  engine::Sprite* sprites[2] = {trimmed.get(), whole.get()};
+  for (int i = 0; i < 2; ++i) {
+    GameObject* go = GameObject::Create(i == 0 ? "Trimmed" : "Whole", "RectTransform");
+    go->transform()->SetParent(canvas->transform(), false);
+    auto* rect = static_cast<engine::ui::RectTransform*>(go->transform());
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({0, 0});
+    rect->SetPivot({0, 0});
+    rect->SetSizeDelta({190, 190});
+    rect->SetAnchoredPosition({x0[i], 300});
+    go->AddComponent<engine::ui::Image>()->SetSprite(sprites[i]);
+  }
+  harness_->Step(1);
+  Capture();
+  auto a = ScreenRect("Trimmed"), b = ScreenRect("Whole");
+  const int w = int(a[2] - a[0]), h = int(a[3] - a[1]);
+  int worst = 0, strongest = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Rgb p = At(int(a[0]) + x, int(a[1]) + y);
+      worst = std::max(worst, Distance(p, At(int(b[0]) + x, int(b[1]) + y)));
+      strongest = std::max(strongest, Distance(p, At(int(a[0]) - 6, int(a[1]) + y)));  // beside it
+    }
+  EXPECT_LE(worst, 2) << c.name;
+  if (c.x0 <= c.x1) EXPECT_GT(strongest, 60) << c.name << ": the picture did not show";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ContentBoxTest,
+                         ::testing::Values(ContentCase{"middle", 5, 6, 10, 9, engine::TextureWrapMode::Repeat},
+                                           ContentCase{"corner_repeat", 0, 11, 3, 15, engine::TextureWrapMode::Repeat},
+                                           ContentCase{"edge_repeat", 6, 11, 9, 15, engine::TextureWrapMode::Repeat},
+                                           ContentCase{"corner_clamp", 0, 11, 3, 15, engine::TextureWrapMode::Clamp},
+                                           ContentCase{"one_texel", 8, 8, 8, 8, engine::TextureWrapMode::Clamp},
+                                           ContentCase{"clear", 1, 1, 0, 0, engine::TextureWrapMode::Clamp}),
+                         [](const auto& info) { return std::string(info.param.name); });

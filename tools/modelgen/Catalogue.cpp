@@ -26,6 +26,7 @@ std::vector<Entry> Catalogue() {
   out.push_back({"Models/Scenery/Shapes", SceneryShapes});
   out.push_back({"Models/Scenery/Pine", Pine});
   out.push_back({"Models/Scenery/Oak", Oak});
+  out.push_back({"Models/Scenery/SnowPine", SnowPine});
   const vec4 skinTones[3] = {{0.87f, 0.68f, 0.55f, 1}, {0.62f, 0.44f, 0.32f, 1}, {0.95f, 0.8f, 0.68f, 1}};
   out.push_back({"Models/People/Person1", [=] {
                    return Humanoid("Person1", {0.2f, 0.35f, 0.65f, 1}, {0.22f, 0.22f, 0.26f, 1}, skinTones[0], {0.25f, 0.16f, 0.1f, 1});

@@ -98,7 +98,8 @@ void Limb(Rig& rig, const std::string& joint, const vec3& a, const vec3& b, floa
           const vec3& squash = vec3(1)) {
   float length = 0;
   mat4 m = Between(a, b, radius, length);
-  rig.Part(joint, Capsule(radius, length, 12, material), m * glm::scale(mat4(1.f), squash));
+  // Eight sides: a limb is at most a few dozen pixels across, even through the strongest scope.
+  rig.Part(joint, Capsule(radius, length, 8, material), m * glm::scale(mat4(1.f), squash));
 }
 
 }  // namespace

@@ -48,8 +48,9 @@ Model Balloon() {
 Model Barrel() {
   // A red oil drum with rolling hoops and a bung on its lid; 0.88 tall.
   Mesh m = Lathe({{0.28f, 0.0f}, {0.29f, 0.012f}, {0.29f, 0.868f}, {0.28f, 0.88f}}, 32, 0, true, {1, 2});
-  for (float y : {0.29f, 0.59f}) m.Append(Torus(0.292f, 0.008f, 32, 8, 1), Place({0, y, 0}));
-  m.Append(Torus(0.282f, 0.01f, 32, 8, 1), Place({0, 0.876f, 0}));
+  // The hoops are a few pixels thick even scoped: four sides round their tube are plenty.
+  for (float y : {0.29f, 0.59f}) m.Append(Torus(0.292f, 0.008f, 32, 4, 1), Place({0, y, 0}));
+  m.Append(Torus(0.282f, 0.01f, 32, 4, 1), Place({0, 0.876f, 0}));
   m.Append(Cylinder(0.025f, 0.012f, 12, 1), Place({0.15f, 0.886f, 0.05f}));
   m.Append(Box({0.26f, 0.001f, 0.14f}, 2), Place({0, 0.44f, -0.2905f}, {0, 0, 0}, {1, 1, 1}));
   return Single("Barrel", {{"Paint", {0.72f, 0.13f, 0.09f, 1}, 0.4f, 0.45f}, {"Steel", {0.45f, 0.45f, 0.47f, 1}, 0.8f, 0.4f},
@@ -173,6 +174,18 @@ Model Pine() {
   AddPart(m, Tier(), {0, 4.1f, 0}, {2.4f, 2.6f, 2.4f}, kNeedlesDark);
   AddPart(m, Tier(), {0, 5.4f, 0}, {1.5f, 2.2f, 1.5f}, kNeedles);
   return Tree("Pine", std::move(m));
+}
+
+Model SnowPine() {
+  // The snow field's pine: a dark tier under a snowy one, a dark tier and a white top.
+  constexpr vec4 kSnowOnNeedles{0.72f, 0.8f, 0.78f, 1}, kSnow{0.93f, 0.95f, 0.98f, 1};
+  Mesh m;
+  AddPart(m, Trunk(), {0, 1, 0}, {0.35f, 1, 0.35f}, kBark);
+  AddPart(m, Tier(), {0, 2.6f, 0}, {3.2f, 3, 3.2f}, kNeedlesDark);
+  AddPart(m, Tier(), {0, 3.1f, 0}, {2.6f, 2, 2.6f}, kSnowOnNeedles);
+  AddPart(m, Tier(), {0, 4.1f, 0}, {2.4f, 2.6f, 2.4f}, kNeedlesDark);
+  AddPart(m, Tier(), {0, 5.4f, 0}, {1.5f, 2.2f, 1.5f}, kSnow);
+  return Tree("SnowPine", std::move(m));
 }
 
 Model Oak() {

@@ -23,5 +23,7 @@ Model SceneryShapes();
 /// their origins.
 Model Pine();
 Model Oak();
+/// "Models/Scenery/SnowPine/Tree": the snow field's pine, its tiers under snow, drawn the same way.
+Model SnowPine();
 
 }  // namespace modelgen

@@ -395,6 +395,14 @@ class Builder {
     std::vector<BoneWeight> weights;
     std::vector<std::vector<int>> submeshes;
     bool anyUv = false, anyColor = false;
+    // Primitives that name the same accessors (a model's parts by material over one vertex list)
+    // share their vertices: a skinned mesh is posed once per vertex, not once per sub-mesh.
+    struct VertexSet {
+      std::vector<int> accessors;
+      std::size_t base, count;
+    };
+    std::vector<VertexSet> sets;
+    std::vector<bool> madeNormals;  // per vertex: made from the triangles, after every primitive
     for (std::size_t pi = 0; pi < gm.primitives.size(); ++pi) {
       const auto& p = gm.primitives[pi];
       const std::string pw = what + " primitive " + std::to_string(pi);
@@ -409,56 +417,69 @@ class Builder {
       };
       int pos = attr("POSITION");
       if (pos < 0) Refuse(pw + " has no positions");
-      const std::size_t base = positions.size();
-      auto ps = r_.Floats(pos, 3, pw + " positions");
-      const std::size_t count = ps.size() / 3;
-      for (std::size_t i = 0; i < count; ++i) positions.push_back(Mirror(Vector3(ps[i * 3], ps[i * 3 + 1], ps[i * 3 + 2])));
-      auto fill = [&](int acc, int n, const std::string& name) {
-        std::vector<float> v = r_.Floats(acc, n, pw + " " + name);
-        if (v.size() != count * std::size_t(n)) Refuse(pw + " " + name + " do not match its positions");
-        return v;
-      };
-      if (int a = attr("NORMAL"); a >= 0) {
-        auto v = fill(a, 3, "normals");
-        for (std::size_t i = 0; i < count; ++i) normals.push_back(Mirror(Vector3(v[i * 3], v[i * 3 + 1], v[i * 3 + 2])));
+      std::vector<int> used;
+      for (const char* n : {"POSITION", "NORMAL", "TEXCOORD_0", "COLOR_0", "JOINTS_0", "WEIGHTS_0"})
+        used.push_back(attr(n));
+      auto shared = std::find_if(sets.begin(), sets.end(), [&](const VertexSet& v) { return v.accessors == used; });
+      const std::size_t base = shared != sets.end() ? shared->base : positions.size();
+      std::size_t count = 0;
+      if (shared != sets.end()) {
+        count = shared->count;
       } else {
-        normals.resize(positions.size(), Vector3(0));  // made from the triangles below
-      }
-      if (int a = attr("TEXCOORD_0"); a >= 0) {
-        anyUv = true;
-        uvs.resize(base, Vector2(0));
-        auto v = fill(a, 2, "UVs");
-        for (std::size_t i = 0; i < count; ++i) uvs.emplace_back(v[i * 2], 1.f - v[i * 2 + 1]);
-      }
-      if (int a = attr("COLOR_0"); a >= 0) {
-        anyColor = true;
-        colors.resize(base, Color::white());
-        int n = ComponentCount(r_.Accessor(a, pw + " colours").type);
-        if (n != 3 && n != 4) Refuse(pw + " colours are neither RGB nor RGBA");
-        auto v = fill(a, n, "colours");
+        auto ps = r_.Floats(pos, 3, pw + " positions");
+        count = ps.size() / 3;
         for (std::size_t i = 0; i < count; ++i)
-          colors.push_back(FromLinear(v[i * n], v[i * n + 1], v[i * n + 2], n == 4 ? v[i * n + 3] : 1.f));
-      }
-      if (skinIndex >= 0) {
-        int j = attr("JOINTS_0"), w = attr("WEIGHTS_0");
-        if (j < 0 || w < 0) Refuse(pw + " is skinned but has no joints or weights");
-        auto js = r_.Integers(j, 4, pw + " joints");
-        auto ws = fill(w, 4, "weights");
-        if (js.size() != count * 4) Refuse(pw + " joints do not match its positions");
-        const std::size_t joints = m_.skins[std::size_t(skinIndex)].joints.size();
-        for (std::size_t i = 0; i < count; ++i) {
-          BoneWeight bw;
-          float sum = 0;
-          for (int k = 0; k < 4; ++k) {
-            if (js[i * 4 + k] >= joints && ws[i * 4 + k] > 0) Refuse(pw + " weights a joint the skin does not have");
-            sum += std::max(ws[i * 4 + k], 0.f);
-          }
-          auto idx = [&](int k) { return js[i * 4 + k] < joints ? int(js[i * 4 + k]) : 0; };
-          auto wt = [&](int k) { return sum > 0 ? std::max(ws[i * 4 + k], 0.f) / sum : (k == 0 ? 1.f : 0.f); };
-          bw.boneIndex0 = idx(0), bw.boneIndex1 = idx(1), bw.boneIndex2 = idx(2), bw.boneIndex3 = idx(3);
-          bw.weight0 = wt(0), bw.weight1 = wt(1), bw.weight2 = wt(2), bw.weight3 = wt(3);
-          weights.push_back(bw);
+          positions.push_back(Mirror(Vector3(ps[i * 3], ps[i * 3 + 1], ps[i * 3 + 2])));
+        auto fill = [&](int acc, int n, const std::string& name) {
+          std::vector<float> v = r_.Floats(acc, n, pw + " " + name);
+          if (v.size() != count * std::size_t(n)) Refuse(pw + " " + name + " do not match its positions");
+          return v;
+        };
+        if (int a = attr("NORMAL"); a >= 0) {
+          auto v = fill(a, 3, "normals");
+          for (std::size_t i = 0; i < count; ++i)
+            normals.push_back(Mirror(Vector3(v[i * 3], v[i * 3 + 1], v[i * 3 + 2])));
+        } else {
+          normals.resize(positions.size(), Vector3(0));  // made from the faces once all are read
         }
+        if (int a = attr("TEXCOORD_0"); a >= 0) {
+          anyUv = true;
+          uvs.resize(base, Vector2(0));
+          auto v = fill(a, 2, "UVs");
+          for (std::size_t i = 0; i < count; ++i) uvs.emplace_back(v[i * 2], 1.f - v[i * 2 + 1]);
+        }
+        if (int a = attr("COLOR_0"); a >= 0) {
+          anyColor = true;
+          colors.resize(base, Color::white());
+          int n = ComponentCount(r_.Accessor(a, pw + " colours").type);
+          if (n != 3 && n != 4) Refuse(pw + " colours are neither RGB nor RGBA");
+          auto v = fill(a, n, "colours");
+          for (std::size_t i = 0; i < count; ++i)
+            colors.push_back(FromLinear(v[i * n], v[i * n + 1], v[i * n + 2], n == 4 ? v[i * n + 3] : 1.f));
+        }
+        if (skinIndex >= 0) {
+          int j = attr("JOINTS_0"), w = attr("WEIGHTS_0");
+          if (j < 0 || w < 0) Refuse(pw + " is skinned but has no joints or weights");
+          auto js = r_.Integers(j, 4, pw + " joints");
+          auto ws = fill(w, 4, "weights");
+          if (js.size() != count * 4) Refuse(pw + " joints do not match its positions");
+          const std::size_t joints = m_.skins[std::size_t(skinIndex)].joints.size();
+          for (std::size_t i = 0; i < count; ++i) {
+            BoneWeight bw;
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) {
+              if (js[i * 4 + k] >= joints && ws[i * 4 + k] > 0) Refuse(pw + " weights a joint the skin does not have");
+              sum += std::max(ws[i * 4 + k], 0.f);
+            }
+            auto idx = [&](int k) { return js[i * 4 + k] < joints ? int(js[i * 4 + k]) : 0; };
+            auto wt = [&](int k) { return sum > 0 ? std::max(ws[i * 4 + k], 0.f) / sum : (k == 0 ? 1.f : 0.f); };
+            bw.boneIndex0 = idx(0), bw.boneIndex1 = idx(1), bw.boneIndex2 = idx(2), bw.boneIndex3 = idx(3);
+            bw.weight0 = wt(0), bw.weight1 = wt(1), bw.weight2 = wt(2), bw.weight3 = wt(3);
+            weights.push_back(bw);
+          }
+        }
+        madeNormals.resize(positions.size(), attr("NORMAL") < 0);
+        sets.push_back({used, base, count});
       }
       std::vector<uint32_t> idx;
       if (p.indices >= 0) {
@@ -486,19 +507,20 @@ class Builder {
       } else {
         for (std::size_t i = 1; i + 1 < idx.size(); ++i) add(idx[0], idx[i], idx[i + 1]);
       }
-      if (attr("NORMAL") < 0) {
-        for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
-          const Vector3 &a = positions[std::size_t(tris[i])], &b = positions[std::size_t(tris[i + 1])],
-                        &c = positions[std::size_t(tris[i + 2])];
-          Vector3 f = glm::cross(b - a, c - a);
-          for (int k = 0; k < 3; ++k) normals[std::size_t(tris[i + std::size_t(k)])] += f;
-        }
-        for (std::size_t i = base; i < normals.size(); ++i) normals[i] = vec::Normalize(normals[i]);
-      }
       submeshes.push_back(std::move(tris));
       int mi = p.material;
       materials.push_back(mi >= 0 && std::size_t(mi) < materials_.size() ? materials_[std::size_t(mi)] : DefaultMaterial());
     }
+    // Normals the file leaves out come from the faces of every primitive over those vertices.
+    for (const auto& tris : submeshes)
+      for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+        const std::size_t a = std::size_t(tris[i]), b = std::size_t(tris[i + 1]), c = std::size_t(tris[i + 2]);
+        if (!madeNormals[a]) continue;
+        const Vector3 f = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
+        for (std::size_t k : {a, b, c}) normals[k] += f;
+      }
+    for (std::size_t i = 0; i < normals.size(); ++i)
+      if (madeNormals[i]) normals[i] = vec::Normalize(normals[i]);
     if (anyUv) uvs.resize(positions.size(), Vector2(0));
     if (anyColor) colors.resize(positions.size(), Color::white());
     auto mesh = std::make_unique<Mesh>();

@@ -69,10 +69,15 @@ bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, std:
 void GlProgram::Use() const { glUseProgram(program_); }
 
 int GlProgram::Location(const char* name) {
-  auto it = locations_.find(name);
-  if (it != locations_.end()) return it->second;
-  int loc = glGetUniformLocation(program_, name);
-  locations_.emplace(name, loc);
+  if (auto at = byAddress_.find(name); at != byAddress_.end()) return at->second;
+  int loc;
+  if (auto it = locations_.find(name); it != locations_.end()) {
+    loc = it->second;
+  } else {
+    loc = glGetUniformLocation(program_, name);
+    locations_.emplace(name, loc);
+  }
+  byAddress_.emplace(name, loc);
   return loc;
 }
 

@@ -21,7 +21,8 @@ class GlProgram {
   void Use() const;
   unsigned id() const { return program_; }
 
-  /// -1 when the program has no such (active) uniform.
+  /// -1 when the program has no such (active) uniform. `name` must live as long as the program (a
+  /// literal, as every caller passes): it is kept by address, so a draw's lookups hash no text.
   int Location(const char* name);
   void Set(const char* name, int v);
   void Set(const char* name, float v);
@@ -34,6 +35,7 @@ class GlProgram {
  private:
   unsigned program_ = 0;
   std::unordered_map<std::string, int> locations_;
+  std::unordered_map<const char*, int> byAddress_;
 };
 
 }  // namespace engine::gl

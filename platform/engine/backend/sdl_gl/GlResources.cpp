@@ -13,8 +13,6 @@
 
 namespace engine::gl {
 namespace {
-// Rounded by hand: this runs for every streamed vertex, and the library call shows in profiles.
-uint8_t Byte(float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
 void VertexLayout() {
   glEnableVertexAttribArray(0);
@@ -50,9 +48,6 @@ GLint Wrap(TextureWrapMode m) {
 }
 }  // namespace
 
-Vertex MakeVertex(const Vector3& p, const Vector2& uv, const Color& c, const Vector3& n) {
-  return {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
-}
 
 // ---- Stream ----
 
@@ -104,7 +99,7 @@ GlResources::GlResources() {
       float a = std::clamp(1.f - d, 0.f, 1.f);
       uint8_t* p = &disc[std::size_t(y * n + x) * 4];
       p[0] = p[1] = p[2] = 255;
-      p[3] = Byte(a * a * (3 - 2 * a));
+      p[3] = ColorByte(a * a * (3 - 2 * a));
     }
   disc_ = MakeTexture(n, n, disc.data(), true);
 }
@@ -120,6 +115,10 @@ GlResources::~GlResources() {
     glDeleteBuffers(1, &e.mesh.vbo);
     glDeleteBuffers(1, &e.mesh.ebo);
     glDeleteVertexArrays(1, &e.mesh.vao);
+  }
+  for (auto& [id, e] : poses_) {
+    glDeleteBuffers(1, &e.pose.vbo);
+    glDeleteVertexArrays(1, &e.pose.vao);
   }
   glDeleteTextures(1, &white_);
   glDeleteTextures(1, &disc_);
@@ -261,6 +260,42 @@ const GpuMesh* GlResources::Mesh(engine::Mesh* mesh) {
   return &e.mesh;
 }
 
+GpuPose* GlResources::Pose(const Object& owner, engine::Mesh* mesh) {
+  const GpuMesh* g = Mesh(mesh);
+  if (!g) return nullptr;
+  PoseEntry& e = poses_[owner.GetInstanceID()];
+  GpuPose& p = e.pose;
+  if (!p.vao) {
+    e.slot = owner.slot();
+    glGenVertexArrays(1, &p.vao);
+    glGenBuffers(1, &p.vbo);
+    glBindVertexArray(p.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, p.vbo);
+    VertexLayout();
+    glBindVertexArray(0);
+  }
+  if (p.mesh != g || p.ebo != g->ebo) {
+    // Another mesh (or a new copy of it): its indices, and a pose to make before drawing.
+    p.mesh = g;
+    p.ebo = g->ebo;
+    p.frame = -1;
+    glBindVertexArray(p.vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ebo);
+    glBindVertexArray(0);
+  }
+  return &p;
+}
+
+void GlResources::UploadPose(GpuPose& pose, const std::vector<Vertex>& vertices, int64_t frame) {
+  pose.frame = frame;
+  const std::size_t bytes = vertices.size() * sizeof(Vertex);
+  glBindBuffer(GL_ARRAY_BUFFER, pose.vbo);
+  // Fresh storage each frame, so the driver need not wait for the last frame's draws.
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 unsigned GlResources::Glyphs(const ui::GlyphAtlas& atlas) {
   if (!glyphs_ || glyphsAtlas_ != &atlas || glyphsW_ != atlas.width() || glyphsH_ != atlas.height()) {
     if (!glyphs_) glGenTextures(1, &glyphs_);
@@ -311,7 +346,19 @@ void GlResources::Collect() {
       glDeleteBuffers(1, &m.vbo);
       glDeleteBuffers(1, &m.ebo);
       glDeleteVertexArrays(1, &m.vao);
+      // A pose over this mesh sets itself up again from the mesh it draws next.
+      for (auto& [id, p] : poses_)
+        if (p.pose.mesh == &m) p.pose.mesh = nullptr;
       it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = poses_.begin(); it != poses_.end();) {
+    if (it->second.slot && !it->second.slot->alive) {
+      glDeleteBuffers(1, &it->second.pose.vbo);
+      glDeleteVertexArrays(1, &it->second.pose.vao);
+      it = poses_.erase(it);
     } else {
       ++it;
     }

@@ -27,7 +27,11 @@ struct Vertex {
   float u, v;
   uint8_t r, g, b, a;
 };
-Vertex MakeVertex(const Vector3& p, const Vector2& uv, const Color& c, const Vector3& n = {0, 0, 0});
+// Inline, and rounded by hand: this runs for every streamed and posed vertex, and calls show in profiles.
+inline uint8_t ColorByte(float v) { return uint8_t((v > 0.f ? (v < 1.f ? v : 1.f) : 0.f) * 255.f + 0.5f); }
+inline Vertex MakeVertex(const Vector3& p, const Vector2& uv, const Color& c, const Vector3& n = {0, 0, 0}) {
+  return {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
+}
 
 /// A mesh on the GPU: one vertex buffer, one index buffer holding every sub-mesh.
 struct GpuMesh {
@@ -36,6 +40,15 @@ struct GpuMesh {
     int first = 0, count = 0;
   };
   std::vector<Range> submeshes;
+};
+
+/// A skinned renderer's pose on the GPU: its own vertex buffer, written once a frame, over the index
+/// buffer of its mesh (whose sub-mesh ranges it draws).
+struct GpuPose {
+  unsigned vao = 0, vbo = 0;
+  unsigned ebo = 0;  // the mesh's index buffer the array was last set up with
+  const GpuMesh* mesh = nullptr;
+  int64_t frame = -1;  // the frame whose pose the buffer holds
 };
 
 /// A framebuffer drawing into a render texture's colour texture.
@@ -81,6 +94,12 @@ class GlResources {
   /// nullptr for a missing or empty mesh.
   const GpuMesh* Mesh(engine::Mesh* mesh);
 
+  /// The pose buffer of skinned renderer `owner` over `mesh` (made on first use; nullptr for a missing
+  /// or empty mesh). Its `frame` says whether it holds this frame's pose yet.
+  GpuPose* Pose(const Object& owner, engine::Mesh* mesh);
+  /// Writes a pose's vertices (one per mesh vertex) and marks it as `frame`'s.
+  static void UploadPose(GpuPose& pose, const std::vector<Vertex>& vertices, int64_t frame);
+
   /// Frees what belongs to destroyed objects.
   void Collect();
   Stream& stream() { return stream_; }
@@ -101,10 +120,15 @@ class GlResources {
     GpuMesh mesh;
     uint64_t version = 0;
   };
+  struct PoseEntry {
+    std::shared_ptr<ObjectSlot> slot;
+    GpuPose pose;
+  };
   void ApplySampling(TextureEntry& e, const engine::Texture& t, bool mips);
   std::unordered_map<int64_t, TextureEntry> textures_;
   std::unordered_map<int64_t, TargetEntry> targets_;
   std::unordered_map<int64_t, MeshEntry> meshes_;
+  std::unordered_map<int64_t, PoseEntry> poses_;
   unsigned white_ = 0, disc_ = 0;
   unsigned glyphs_ = 0;
   uint64_t glyphsVersion_ = 0;

@@ -190,7 +190,23 @@ out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
-enum class Kind { Mesh, Skinned, Sprite, Line, Trail };
+enum class Kind { Mesh, Skinned, Sprite, Line, Trail, None };
+
+// What draws a renderer. The exact types are told apart by their type identity (every draw of every
+// camera asks); anything derived from them goes the slower way.
+Kind KindOf(Renderer& r) {
+  const std::type_info& t = typeid(r);
+  if (t == typeid(MeshRenderer)) return Kind::Mesh;
+  if (t == typeid(SkinnedMeshRenderer)) return Kind::Skinned;
+  if (t == typeid(SpriteRenderer)) return Kind::Sprite;
+  if (t == typeid(Renderer)) return Kind::None;
+  if (dynamic_cast<MeshRenderer*>(&r)) return Kind::Mesh;
+  if (dynamic_cast<SkinnedMeshRenderer*>(&r)) return Kind::Skinned;
+  if (dynamic_cast<SpriteRenderer*>(&r)) return Kind::Sprite;
+  if (dynamic_cast<LineRenderer*>(&r)) return Kind::Line;
+  if (dynamic_cast<TrailRenderer*>(&r)) return Kind::Trail;
+  return Kind::None;
+}
 
 Matrix4x4 NormalMatrix(const Matrix4x4& m) { return glm::transpose(glm::inverse(Matrix4x4(glm::mat3(m)))); }
 
@@ -409,25 +425,19 @@ void SceneRenderer::GatherItems(const Camera& camera, const View& view, std::vec
     if (!go || !go->activeInHierarchy()) continue;
     int layer = go->layer();
     if (!InLayer(camera.cullingMask(), layer)) continue;
-    Kind kind;
     int slots = 1;
-    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-      Mesh* m = mr->mesh();
+    const Kind kind = KindOf(*r);
+    if (kind == Kind::Mesh) {
+      Mesh* m = static_cast<MeshRenderer*>(r)->mesh();
       if (!m || m->vertexCount() == 0) continue;
-      kind = Kind::Mesh;
       slots = m->subMeshCount();
-    } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-      if (!sk->sharedMesh() || sk->sharedMesh()->vertexCount() == 0) continue;
-      kind = Kind::Skinned;
-      slots = sk->sharedMesh()->subMeshCount();
-    } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
-      if (!sr->sprite()) continue;
-      kind = Kind::Sprite;
-    } else if (dynamic_cast<LineRenderer*>(r)) {
-      kind = Kind::Line;
-    } else if (dynamic_cast<TrailRenderer*>(r)) {
-      kind = Kind::Trail;
-    } else {
+    } else if (kind == Kind::Skinned) {
+      Mesh* m = static_cast<SkinnedMeshRenderer*>(r)->sharedMesh();
+      if (!m || m->vertexCount() == 0) continue;
+      slots = m->subMeshCount();
+    } else if (kind == Kind::Sprite) {
+      if (!static_cast<SpriteRenderer*>(r)->sprite()) continue;
+    } else if (kind == Kind::None) {
       continue;  // a plain renderer only holds a particle system's material
     }
     // Meshes wholly outside the view are skipped (strips and sprites are cheap and move a lot).
@@ -507,33 +517,32 @@ void SceneRenderer::DrawItem(const Item& item, const View& view) {
     case Kind::Skinned: {
       auto* sk = static_cast<SkinnedMeshRenderer*>(r);
       Mesh* m = sk->sharedMesh();
-      const auto& vs = m->vertices();
-      if (posedFrame_ != Time::frameCount()) {
-        posed_.clear();
-        posedFrame_ = Time::frameCount();
-      }
+      GpuPose* pose = res_->Pose(*sk, m);
+      if (!pose || item.submesh >= int(pose->mesh->submeshes.size())) return;
+      const GpuMesh::Range& range = pose->mesh->submeshes[std::size_t(item.submesh)];
+      if (range.count == 0) return;
       // Skinned once a frame: the pose is in world space, the same for every camera and sub-mesh.
-      Posed& posed = posed_[sk->GetInstanceID()];
-      if (posed.mesh != m || posed.vertices.size() != vs.size()) {
+      if (pose->frame != Time::frameCount()) {
         const auto& uv = m->uv();
         const auto& cs = m->colors();
         sk->Skin(skinned_, skinnedNormals_);
-        posed.mesh = m;
-        posed.vertices.clear();
-        posed.vertices.reserve(vs.size());
-        for (std::size_t i = 0; i < vs.size(); ++i)
-          posed.vertices.push_back(MakeVertex(skinned_[i], i < uv.size() ? uv[i] : Vector2(0),
-                                              i < cs.size() ? cs[i] : Color::white(), skinnedNormals_[i]));
+        const std::size_t n = skinned_.size();
+        posed_.resize(n);
+        const bool hasUv = uv.size() >= n, hasColors = cs.size() >= n;
+        for (std::size_t i = 0; i < n; ++i)
+          posed_[i] = MakeVertex(skinned_[i], hasUv ? uv[i] : Vector2(0), hasColors ? cs[i] : Color::white(),
+                                 skinnedNormals_[i]);
+        GlResources::UploadPose(*pose, posed_, Time::frameCount());
       }
-      indices_.clear();
-      for (int idx : m->GetTriangles(item.submesh))
-        if (idx >= 0 && std::size_t(idx) < vs.size()) indices_.push_back(uint32_t(idx));
       GlProgram* p = BindMaterial(item.material, view, 0, true, item.layer);
       if (!p) return;
       p->Set("uModel", Matrix4x4(1.f));
       p->Set("uNormalMatrix", Matrix4x4(1.f));
       p->Set("uViewProj", view.viewProj);
-      res_->stream().Draw(posed.vertices, indices_);
+      glBindVertexArray(pose->vao);
+      glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(std::size_t(range.first) * sizeof(uint32_t)));
+      glBindVertexArray(0);
       return;
     }
     case Kind::Sprite: {
@@ -574,6 +583,7 @@ void SceneRenderer::DrawItem(const Item& item, const View& view) {
       DrawStreamed(vertices_, indices_, item.material, view, 0, item.layer);
       return;
     }
+    case Kind::None: return;
     case Kind::Trail: {
       auto* tr = static_cast<TrailRenderer*>(r);
       std::vector<Vector3> pts;

@@ -69,13 +69,7 @@ class SceneRenderer {
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<Vector3> skinned_, skinnedNormals_;
-  // Skinned vertices of this frame by renderer: one pose serves every camera and sub-mesh.
-  struct Posed {
-    const void* mesh = nullptr;
-    std::vector<Vertex> vertices;
-  };
-  std::unordered_map<int64_t, Posed> posed_;
-  int64_t posedFrame_ = -1;
+  std::vector<Vertex> posed_;  // a skinned pose on its way to its buffer
   long camerasDrawn_ = 0;
   bool depthClearToDrawn_ = false;
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,6 +17,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/RenderTexture.h"
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/render/Texture2D.h"
 #include "platform/engine/ui/Canvas.h"
@@ -119,6 +121,27 @@ const char* KindOf(const ui::Graphic& g) {
   if (dynamic_cast<const ui::Text*>(&g)) return "text";
   return "graphic";
 }
+
+// A four-cornered mesh whose texture coordinates map linearly onto it: position = origin + du * u
+// + dv * v. Empty for any other mesh.
+struct UvFrame {
+  Vector3 origin, du, dv;
+  Vector3 At(float u, float v) const { return origin + du * u + dv * v; }
+  static std::optional<UvFrame> Of(const std::vector<ui::UIVertex>& vs) {
+    if (vs.size() != 4) return std::nullopt;
+    const Vector2 e1 = vs[1].uv - vs[0].uv, e2 = vs[3].uv - vs[0].uv;
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    if (std::fabs(det) < 1e-12f) return std::nullopt;
+    const Vector3 f1 = vs[1].position - vs[0].position, f2 = vs[3].position - vs[0].position;
+    UvFrame f;
+    f.du = (f1 * e2.y - f2 * e1.y) / det;
+    f.dv = (f2 * e1.x - f1 * e2.x) / det;
+    f.origin = vs[0].position - f.du * vs[0].uv.x - f.dv * vs[0].uv.y;
+    for (const ui::UIVertex& v : vs)
+      if (glm::length(f.At(v.uv.x, v.uv.y) - v.position) > 1e-3f * (1 + glm::length(v.position))) return std::nullopt;
+    return f;
+  }
+};
 
 }  // namespace
 
@@ -305,18 +328,29 @@ bool UiRenderer::Covers(ui::Graphic& g, const Matrix4x4& viewProj) {
 
 bool UiRenderer::Opaque(Texture* t) {
   auto* tex = dynamic_cast<Texture2D*>(t);
-  if (!tex) return false;  // render textures keep whatever alpha their cameras left
-  Opacity& o = opacity_[tex->GetInstanceID()];
-  if (o.version != tex->version()) {
-    o.version = tex->version();
-    o.opaque = tex->format() == TextureFormat::RGB24;
-    if (tex->format() == TextureFormat::RGBA32) {
-      const std::vector<uint8_t>& px = tex->data();
-      o.opaque = !px.empty();
-      for (std::size_t i = 3; i < px.size() && o.opaque; i += 4) o.opaque = px[i] == 255;
+  return tex && OpacityOf(*tex).opaque;  // render textures keep whatever alpha their cameras left
+}
+
+const UiRenderer::Opacity& UiRenderer::OpacityOf(Texture2D& tex) {
+  Opacity& o = opacity_[tex.GetInstanceID()];
+  if (o.version == tex.version()) return o;
+  o = Opacity{};
+  o.version = tex.version();
+  o.opaque = tex.format() == TextureFormat::RGB24;
+  if (tex.format() != TextureFormat::RGBA32) return o;
+  const int w = tex.width(), h = tex.height();
+  const std::vector<uint8_t>& px = tex.data();
+  if (w <= 0 || h <= 0 || px.size() < std::size_t(w) * std::size_t(h) * 4) return o;
+  o.opaque = true;
+  o.x0 = w, o.y0 = h, o.x1 = -1, o.y1 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t a = px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3];
+      o.opaque = o.opaque && a == 255;
+      if (a == 0) continue;
+      o.x0 = std::min(o.x0, x), o.y0 = std::min(o.y0, y), o.x1 = std::max(o.x1, x), o.y1 = std::max(o.y1, y);
     }
-  }
-  return o.opaque;
+  return o;
 }
 
 void UiRenderer::DrawCanvas(ui::Canvas& canvas) {
@@ -473,22 +507,15 @@ bool UiRenderer::DrawAsStrips(const ui::Graphic& g, const Color& tint) {
   if (!tex || tex->filterMode() == FilterMode::Point) return false;
   const auto& vs = mesh_.vertices();
   const auto& is = mesh_.indices();
-  if (vs.size() != 4 || is.size() != 6) return false;
+  if (is.size() != 6) return false;
   for (const ui::UIVertex& v : vs)
     if (v.color != vs[0].color) return false;
   const Profile& p = ProfileOf(*tex);
   if (p.axis < 0) return false;
 
-  // The quad as position = origin + du * u + dv * v (a parallelogram in both).
-  const Vector2 e1 = vs[1].uv - vs[0].uv, e2 = vs[3].uv - vs[0].uv;
-  const float det = e1.x * e2.y - e1.y * e2.x;
-  if (std::fabs(det) < 1e-12f) return false;
-  const Vector3 f1 = vs[1].position - vs[0].position, f2 = vs[3].position - vs[0].position;
-  const Vector3 du = (f1 * e2.y - f2 * e1.y) / det, dv = (f2 * e1.x - f1 * e2.x) / det;
-  const Vector3 origin = vs[0].position - du * vs[0].uv.x - dv * vs[0].uv.y;
-  auto place = [&](float u, float v) { return origin + du * u + dv * v; };
-  for (const ui::UIVertex& v : vs)
-    if (glm::length(place(v.uv.x, v.uv.y) - v.position) > 1e-3f * (1 + glm::length(v.position))) return false;
+  const std::optional<UvFrame> frame = UvFrame::Of(vs);
+  if (!frame) return false;
+  auto place = [&](float u, float v) { return frame->At(u, v); };
 
   const int along = p.axis, across = 1 - p.axis;
   float lo = vs[0].uv[along], hi = lo, lo2 = vs[0].uv[across], hi2 = lo2;
@@ -504,7 +531,7 @@ bool UiRenderer::DrawAsStrips(const ui::Graphic& g, const Color& tint) {
       Vector4 c = viewProj_ * matrix_ * Vector4(d, 0);
       return glm::length(Vector2(c.x * float(width_), c.y * float(height_)) * 0.5f);
     };
-    const Vector3 dirs[2] = {du, dv};
+    const Vector3 dirs[2] = {frame->du, frame->dv};
     for (int a = 0; a < 2; ++a)
       if (pixels(dirs[a]) < float(size[a])) return false;
   }
@@ -554,6 +581,68 @@ bool UiRenderer::DrawAsStrips(const ui::Graphic& g, const Color& tint) {
   return true;
 }
 
+// A camera kept to a scissor part leaves the rest of its texture as it was, which is nothing to
+// show: a raw image of that texture draws only the drawn part, a texel inside its edge so that
+// filtering reads nothing from the rest. The item preview keeps its camera to its model's box, so
+// the window fills only that much of its picture.
+bool UiRenderer::ClipToDrawnPart(const ui::RawImage& raw) {
+  auto* target = dynamic_cast<RenderTexture*>(raw.texture());
+  if (!target || target->width() <= 0 || target->height() <= 0) return true;
+  const Camera* camera = nullptr;
+  for (Camera* c : Camera::allCameras()) {
+    if (c->targetTexture() != target) continue;
+    if (camera) return true;  // what two cameras drew is not one box
+    camera = c;
+  }
+  const Rect whole{0, 0, 1, 1};
+  if (!camera || !(camera->rect() == whole) || camera->scissorRect() == whole) return true;
+  const Rect& part = camera->scissorRect();
+  const float tu = 1.f / float(target->width()), tv = 1.f / float(target->height());
+  return ClipToUv({part.x + tu, part.y + tv}, {part.x + part.width - tu, part.y + part.height - tv}, false);
+}
+
+bool UiRenderer::ClipToUv(Vector2 lo, Vector2 hi, bool insideTexture) {
+  std::vector<ui::UIVertex>& vs = mesh_.vertices();
+  const std::optional<UvFrame> frame = UvFrame::Of(vs);
+  if (!frame || mesh_.indices().size() != 6) return true;
+  for (const ui::UIVertex& v : vs)
+    if (v.color != vs[0].color) return true;
+  Vector2 uvLo = vs[0].uv, uvHi = vs[0].uv;
+  for (const ui::UIVertex& v : vs) uvLo = glm::min(uvLo, v.uv), uvHi = glm::max(uvHi, v.uv);
+  // Past the texture's edge its wrap would bring the picture again.
+  if (insideTexture && (uvLo.x < 0 || uvLo.y < 0 || uvHi.x > 1 || uvHi.y > 1)) return true;
+  lo = glm::max(lo, uvLo);
+  hi = glm::min(hi, uvHi);
+  if (!(lo.x < hi.x && lo.y < hi.y)) return false;
+  if (lo == uvLo && hi == uvHi) return true;
+  const Color c = vs[0].color;
+  auto corner = [&](float u, float v) { return ui::UIVertex{frame->At(u, v), c, {u, v}}; };
+  mesh_.Clear();
+  mesh_.AddQuad(corner(lo.x, lo.y), corner(lo.x, hi.y), corner(hi.x, hi.y), corner(hi.x, lo.y));
+  return true;
+}
+
+// Clear texels change no pixel: a simple image draws only the box of its picture's visible
+// texels, a texel more on each side for filtering (a spotlight's soft disc, a card's rays).
+bool UiRenderer::ClipToContent(const ui::Image& image) {
+  if (image.type() != ui::Image::Type::Simple || !image.sprite()) return true;
+  auto* tex = dynamic_cast<Texture2D*>(image.sprite()->texture());
+  if (!tex || tex->mipChain()) return true;  // mipmaps blur the picture past its box
+  const Opacity& o = OpacityOf(*tex);
+  if (o.opaque || o.x0 < 0) return true;
+  if (o.x0 > o.x1) return false;  // clear all over
+  const float tu = 1.f / float(tex->width()), tv = 1.f / float(tex->height());
+  Vector2 lo{float(o.x0 - 1) * tu, float(o.y0 - 1) * tv}, hi{float(o.x1 + 2) * tu, float(o.y1 + 2) * tv};
+  // Repeating, filtering at one edge reads the texels at the other.
+  if (tex->wrapMode() == TextureWrapMode::Repeat) {
+    if (o.x0 == 0) hi.x = 1;
+    if (o.x1 == tex->width() - 1) lo.x = 0;
+    if (o.y0 == 0) hi.y = 1;
+    if (o.y1 == tex->height() - 1) lo.y = 0;
+  }
+  return ClipToUv(lo, hi, true);
+}
+
 unsigned UiRenderer::TextureFor(const ui::Graphic& g) {
   if (auto* image = dynamic_cast<const ui::Image*>(&g)) {
     Sprite* s = image->sprite();
@@ -585,6 +674,8 @@ void UiRenderer::DrawGraphic(ui::Graphic& g) {
     tint = m->color();
     if (m->HasProperty("_Grayscale") && m->GetFloat("_Grayscale") > 0.5f) mode = Mode::Grey;
   }
+  if (auto* raw = dynamic_cast<const ui::RawImage*>(&g); raw && !ClipToDrawnPart(*raw)) return;
+  if (auto* image = dynamic_cast<const ui::Image*>(&g); image && !writingStencil_ && !ClipToContent(*image)) return;
   // A graphic clear all over (a window's invisible touch catcher) changes no pixel, and as a mask
   // it raises no stencil (clear pixels are dropped there): software GL would still fill it.
   if (std::all_of(vs.begin(), vs.end(), [&](const ui::UIVertex& v) { return v.color.a * tint.a <= 0; })) return;

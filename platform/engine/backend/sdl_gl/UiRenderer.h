@@ -20,6 +20,8 @@ class Transform;
 namespace engine::ui {
 class Canvas;
 class Graphic;
+class Image;
+class RawImage;
 class Text;
 class GlyphAtlas;
 class VertexHelper;
@@ -70,6 +72,16 @@ class UiRenderer {
     std::vector<Color> texels;   // along that axis
   };
   const Profile& ProfileOf(Texture2D& tex);
+  /// Cuts the raw image's quad (in mesh_) to the part of its render texture that its camera draws;
+  /// false when nothing of it is left.
+  bool ClipToDrawnPart(const ui::RawImage& raw);
+  /// Cuts a simple image's quad (in mesh_) to the box of its picture's visible texels; false when
+  /// the picture is clear all over.
+  bool ClipToContent(const ui::Image& image);
+  /// Cuts the quad in mesh_ to texture coordinates lo..hi (left as it is when mesh_ is not a
+  /// plain quad, or with `insideTexture` when it reaches past the texture's edge); false when
+  /// nothing is left.
+  bool ClipToUv(Vector2 lo, Vector2 hi, bool insideTexture);
   /// The texture a graphic samples (white for plain ones).
   unsigned TextureFor(const ui::Graphic& g);
   /// Adds one quad (corners in canvas-world space: lower-left, upper-left, upper-right, lower-right).
@@ -104,7 +116,9 @@ class UiRenderer {
   struct Opacity {
     uint64_t version = 0;
     bool opaque = false;
+    int x0 = -1, y0 = -1, x1 = -1, y1 = -1;  // the texels not clear (inclusive); x0 -1: not known
   };
+  const Opacity& OpacityOf(Texture2D& tex);
   std::unordered_map<int64_t, Opacity> opacity_;  // by texture id
   std::unordered_map<int64_t, Profile> profiles_;  // by texture id
 };

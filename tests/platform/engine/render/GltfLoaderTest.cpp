@@ -109,6 +109,41 @@ nlohmann::json Fixture() {
   return nlohmann::json::parse(*text);
 }
 
+// A model's parts by material usually index one vertex list: those primitives share the vertices
+// (a skinned mesh is posed once per vertex); a primitive with accessors of its own keeps its own.
+TEST_F(GltfLoaderTest, PrimitivesOverTheSameAccessorsShareTheirVertices) {
+  struct Case {
+    const char* what;
+    bool ownPositions;
+    int vertices;
+  };
+  for (const Case& c : {Case{"the same accessors", false, 4}, Case{"positions of its own", true, 8}}) {
+    SCOPED_TRACE(c.what);
+    nlohmann::json j = Fixture();
+    nlohmann::json second = j["meshes"][0]["primitives"][0];
+    if (c.ownPositions) {
+      j["accessors"].push_back(j["accessors"][0]);
+      second["attributes"]["POSITION"] = j["accessors"].size() - 1;
+    }
+    j["meshes"][0]["primitives"].push_back(second);
+    std::string text = j.dump();
+    GltfModel model;
+    std::string error;
+    ASSERT_TRUE(ReadGltf({text.begin(), text.end()}, "Parts.gltf", kModels, model, error)) << error;
+    ASSERT_EQ(model.meshes.size(), 1u);
+    const Mesh& mesh = *model.meshes[0].object;
+    EXPECT_EQ(mesh.vertexCount(), c.vertices);
+    EXPECT_EQ(int(mesh.boneWeights().size()), c.vertices);
+    ASSERT_EQ(mesh.subMeshCount(), 2);
+    const auto& first = mesh.GetTriangles(0);
+    const auto& other = mesh.GetTriangles(1);
+    ASSERT_EQ(first.size(), other.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(other[i], first[i] + (c.ownPositions ? 4 : 0));
+    // Normals made from the faces are the same whether the faces come once or twice.
+    for (const Vector3& n : mesh.normals()) EXPECT_GT(n.z, 0.99f);
+  }
+}
+
 TEST_F(GltfLoaderTest, BrokenOrOversizedModelsAreRefusedWholeWithTheFileAndTheFault) {
   struct Case {
     const char* what;
