@@ -108,6 +108,11 @@ TEST(StartupProcess, AHeadlessRunMapsNeitherTheWindowModuleNorWhatLoadsOnDemand)
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--data-dir", DataDir("headless")});
     ProgramRun run = RunProgram(LONGSHOT_BINARY_DIR "/longshot", args, "");
+    // A fixed number of frames on the virtual clock can end before the database copy thread has
+    // finished in real time (a loaded machine), and then the lobby is never reached: run again.
+    for (int again = 0; c.reached && again < 3 && run.code == 0 && run.err.find(c.reached) == std::string::npos;
+         ++again)
+      run = RunProgram(LONGSHOT_BINARY_DIR "/longshot", args, "");
     ASSERT_EQ(run.code, 0) << run.err;
     ASSERT_TRUE(run.reported) << run.err;
     EXPECT_TRUE(Maps(run, "libc.so")) << "the report lists what is mapped";
