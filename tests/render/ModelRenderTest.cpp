@@ -15,6 +15,7 @@
 #include "platform/engine/Objects.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/backend/sdl_gl/GlResources.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/engine/render/Animator.h"
 #include "platform/engine/render/Camera.h"
@@ -92,6 +93,17 @@ class ModelRenderTest : public ::testing::Test {
   rendertest::TestWindow window_;
   std::vector<unsigned char> pixels_;
 };
+
+// Vertex colours are packed to bytes for every streamed vertex; out-of-range and broken values
+// (a NaN from a bad animation curve, say) must clamp, never overflow the byte.
+TEST(VertexColour, PacksEveryFloatIntoAByte) {
+  const struct {
+    float in;
+    int out;
+  } cases[] = {{0.f, 0}, {1.f, 255}, {0.5f, 128}, {-3.f, 0}, {7.f, 255}, {std::nanf(""), 0},
+               {INFINITY, 255}, {-INFINITY, 0}};
+  for (const auto& c : cases) EXPECT_EQ(int(engine::gl::ColorByte(c.in)), c.out) << c.in;
+}
 
 TEST_F(ModelRenderTest, EveryGeneratedModelDrawsWhereItStands) {
   auto root = std::filesystem::path(LONGSHOT_BINARY_DIR) / "generated" / "resources";
