@@ -312,6 +312,8 @@ struct SceneRenderer::View {
   int scissor[4] = {0, 0, 0, 0};   // the camera's scissor box in the target
 };
 
+// What a camera draws, gathered once per camera: the mesh and world box are looked up here, once per
+// renderer, not again by each pass that reads them.
 struct SceneRenderer::Item {
   Kind kind;
   Renderer* renderer;
@@ -321,6 +323,8 @@ struct SceneRenderer::Item {
   int order = 0;
   float distance = 0;
   int layer = 0;
+  Mesh* mesh = nullptr;  // a mesh renderer's
+  Bounds bounds;
 };
 
 SceneRenderer::SceneRenderer() = default;
@@ -427,8 +431,9 @@ void SceneRenderer::GatherItems(const Camera& camera, const View& view, std::vec
     if (!InLayer(camera.cullingMask(), layer)) continue;
     int slots = 1;
     const Kind kind = KindOf(*r);
+    Mesh* mesh = nullptr;
     if (kind == Kind::Mesh) {
-      Mesh* m = static_cast<MeshRenderer*>(r)->mesh();
+      Mesh* m = mesh = static_cast<MeshRenderer*>(r)->mesh();
       if (!m || m->vertexCount() == 0) continue;
       slots = m->subMeshCount();
     } else if (kind == Kind::Skinned) {
@@ -441,13 +446,16 @@ void SceneRenderer::GatherItems(const Camera& camera, const View& view, std::vec
       continue;  // a plain renderer only holds a particle system's material
     }
     // Meshes wholly outside the view are skipped (strips and sprites are cheap and move a lot).
-    Bounds box = r->bounds();
+    // The box of an exact mesh renderer from the mesh already found (bounds() would look it up again).
+    const Bounds box = kind == Kind::Mesh && typeid(*r) == typeid(MeshRenderer)
+                           ? mesh->bounds().Transformed(r->transform()->localToWorldMatrix())
+                           : r->bounds();
     if ((kind == Kind::Mesh) && !BoxVisible(planes, box)) continue;
-    std::vector<Material*> mats = r->sharedMaterials();
+    const std::vector<Ref<Material>>& mats = r->materials_;
     Vector3 centre = box.center;
     float distance = view.orthographic ? glm::dot(centre - view.eye, view.forward) : glm::length(centre - view.eye);
     for (int s = 0; s < std::max(slots, 1); ++s) {
-      const Material* m = mats.empty() ? nullptr : mats[std::min<std::size_t>(std::size_t(s), mats.size() - 1)];
+      const Material* m = mats.empty() ? nullptr : mats[std::min<std::size_t>(std::size_t(s), mats.size() - 1)].get();
       if (!m) {
         m = kind == Kind::Sprite ? defaultSprite_.get()
             : (kind == Kind::Line || kind == Kind::Trail) ? defaultLine_.get()
@@ -460,7 +468,7 @@ void SceneRenderer::GatherItems(const Camera& camera, const View& view, std::vec
           continue;
         shader = view.replacement;
       }
-      Item item{kind, r, m, s, m->renderQueue(), r->sortingOrder(), distance, layer};
+      Item item{kind, r, m, s, m->renderQueue(), r->sortingOrder(), distance, layer, mesh, box};
       if (view.shadowCaster || shader->blend() == BlendMode::Opaque) opaque.push_back(item);
       else blended.push_back(item);
     }
@@ -494,8 +502,7 @@ void SceneRenderer::DrawItem(const Item& item, const View& view) {
   Transform* t = r->transform();
   switch (item.kind) {
     case Kind::Mesh: {
-      Mesh* m = static_cast<MeshRenderer*>(r)->mesh();
-      const GpuMesh* g = res_->Mesh(m);
+      const GpuMesh* g = res_->Mesh(item.mesh);
       if (!g || item.submesh >= int(g->submeshes.size())) return;
       const GpuMesh::Range& range = g->submeshes[std::size_t(item.submesh)];
       if (range.count == 0) return;
@@ -676,9 +683,8 @@ void SceneRenderer::DrawProjectors(const std::vector<Item>& receivers, const Vie
     const auto planes = FrustumPlanes(projection);
     for (const Item& it : receivers) {
       if (it.kind != Kind::Mesh || InLayer(p->ignoreLayers(), it.layer)) continue;
-      if (!BoxVisible(planes, it.renderer->bounds())) continue;
-      Mesh* mesh = static_cast<MeshRenderer*>(it.renderer)->mesh();
-      const GpuMesh* g = res_->Mesh(mesh);
+      if (!BoxVisible(planes, it.bounds)) continue;
+      const GpuMesh* g = res_->Mesh(it.mesh);
       if (!g || it.submesh >= int(g->submeshes.size())) continue;
       const auto& range = g->submeshes[std::size_t(it.submesh)];
       const Matrix4x4& model = it.renderer->transform()->localToWorldMatrix();
@@ -818,7 +824,7 @@ void SceneRenderer::RenderCamera(Camera& camera, int screenWidth, int screenHeig
       for (const Item& it : *list) {
         int box[4];
         if (it.kind != Kind::Mesh) whole = true;  // a skinned pose may leave its bind-pose bounds
-        else if (!ProjectedBox(it.renderer->bounds(), view, box)) continue;
+        else if (!ProjectedBox(it.bounds, view, box)) continue;
         if (whole) break;
         if (!any) std::copy(box, box + 4, drawn);
         const int x0 = std::min(drawn[0], box[0]), y0 = std::min(drawn[1], box[1]);
