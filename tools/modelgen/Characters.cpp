@@ -107,12 +107,12 @@ void Limb(Rig& rig, const std::string& joint, const vec3& a, const vec3& b, floa
 Model Humanoid(const std::string& name, const vec4& shirt, const vec4& trousers, const vec4& skin, const vec4& hair) {
   Rig rig(name);
   Model& m = rig.model();
-  const int mShirt = m.AddMaterial({"Shirt", shirt, 0, 0.85f});
-  const int mTrousers = m.AddMaterial({"Trousers", trousers, 0, 0.9f});
-  const int mSkin = m.AddMaterial({"Skin", skin, 0, 0.7f});
-  const int mHair = m.AddMaterial({"Hair", hair, 0, 0.8f});
-  const int mShoes = m.AddMaterial({"Shoes", {0.12f, 0.1f, 0.09f, 1}, 0, 0.6f});
-  const int mEyes = m.AddMaterial({"Eyes", {0.08f, 0.08f, 0.1f, 1}, 0, 0.3f});
+  // The parts are painted in their colours and drawn as two materials, the clothes and the skin (two
+  // draws instead of six): the shoes' and eyes' own sheen covered a few pixels.
+  m.AddMaterial({"Clothes", {1, 1, 1, 1}, 0, 0.85f});
+  m.AddMaterial({"Skin", {1, 1, 1, 1}, 0, 0.7f});
+  enum { mShirt, mTrousers, mSkin, mHair, mShoes, mEyes };
+  const std::vector<vec4> paints = {shirt, trousers, skin, hair, {0.12f, 0.1f, 0.09f, 1}, {0.08f, 0.08f, 0.1f, 1}};
 
   rig.Joint("Root", "", {0, 0, 0});
   rig.Joint("Hips", "Root", {0, 1.0f, 0});
@@ -192,6 +192,7 @@ Model Humanoid(const std::string& name, const vec4& shirt, const vec4& trousers,
       {"LowerArm_R", {K{0, {0, 0, 0}}, K{0.5f, {-115, 0, 0}}, K{1.0f, {-10, 0, 0}}, K{1.5f, {0, 0, 0}}}},
       {"Head", {K{0, {0, 0, 0}}, K{0.5f, {8, 0, 8}}, K{1.0f, {-5, 0, 0}}, K{1.5f, {0, 0, 0}}}},
   });
+  rig.body().PaintParts(paints, {0, 0, 1, 0, 0, 1});
   rig.Finish();
   return std::move(rig.model());
 }
@@ -201,11 +202,11 @@ Model Humanoid(const std::string& name, const vec4& shirt, const vec4& trousers,
 Model Quadruped(const std::string& name, const vec4& fur, const vec4& belly) {
   Rig rig(name);
   Model& m = rig.model();
-  const int mFur = m.AddMaterial({"Fur", fur, 0, 0.9f});
-  const int mBelly = m.AddMaterial({"Belly", belly, 0, 0.9f});
-  const int mHoof = m.AddMaterial({"Hoof", {0.15f, 0.12f, 0.1f, 1}, 0, 0.5f});
-  const int mEyes = m.AddMaterial({"Eyes", {0.05f, 0.05f, 0.06f, 1}, 0, 0.2f});
-  const int mAntler = m.AddMaterial({"Antler", {0.55f, 0.45f, 0.33f, 1}, 0, 0.7f});
+  // One matte material, the parts painted in their colours: one draw instead of five. The fur's
+  // highlight never reached a level of brightness, and the hooves, eyes and antlers are a few pixels.
+  m.AddMaterial({name, {1, 1, 1, 1}, 0, 1.f});
+  enum { mFur, mBelly, mHoof, mEyes, mAntler };
+  const std::vector<vec4> paints = {fur, belly, {0.15f, 0.12f, 0.1f, 1}, {0.05f, 0.05f, 0.06f, 1}, {0.55f, 0.45f, 0.33f, 1}};
 
   rig.Joint("Root", "", {0, 0, 0});
   rig.Joint("Hips", "Root", {0, 0.95f, -0.45f});
@@ -272,6 +273,7 @@ Model Quadruped(const std::string& name, const vec4& fur, const vec4& belly) {
       {"BackLeg_L", {K{0, {0, 0, 0}}, K{1.2f, {20, 0, 0}}}},
       {"BackLeg_R", {K{0, {0, 0, 0}}, K{1.2f, {12, 0, 0}}}},
   }, {{"Root", {{0.f, vec3(0)}, {1.0f, vec3(0, 0.22f, 0)}, {1.2f, vec3(0, 0.22f, 0)}}}});
+  rig.body().PaintParts(paints, {0, 0, 0, 0, 0});
   rig.Finish();
   return std::move(rig.model());
 }

@@ -26,9 +26,10 @@ Model Bottle() {
                  12, 0, false, {1, 2, 3, 6, 7});
   m.Append(Lathe({{0.0315f, 0.05f}, {0.0315f, 0.12f}}, 12, 1, false), mat4(1.f));
   m.Append(Lathe({{0.0132f, 0.242f}, {0.0135f, 0.25f}, {0, 0.251f}}, 8, 2, false, {1}), mat4(1.f));
-  return Single("Bottle", {{"Glass", {0.36f, 0.2f, 0.07f, 1}, 0.1f, 0.1f}, {"Label", {0.92f, 0.86f, 0.62f, 1}, 0, 0.8f},
-                           {"Cap", {0.75f, 0.72f, 0.2f, 1}, 0.9f, 0.3f}},
-                std::move(m));
+  // The cap, a few pixels across, is painted on the glass (two draws instead of three); the paper
+  // label keeps its own matte material.
+  m.PaintParts({{0.36f, 0.2f, 0.07f, 1}, {0.92f, 0.86f, 0.62f, 1}, {0.75f, 0.72f, 0.2f, 1}}, {0, 1, 0});
+  return Single("Bottle", {{"Glass", {1, 1, 1, 1}, 0.1f, 0.1f}, {"Label", {1, 1, 1, 1}, 0, 0.8f}}, std::move(m));
 }
 
 Model Balloon() {
@@ -45,8 +46,9 @@ Model Balloon() {
   Mesh m = Lathe(p, 18, 0, false);
   m.Append(Lathe({{0.0f, 0.33f}, {0.012f, 0.345f}, {0.008f, 0.356f}, {0.0f, 0.36f}}, 8, 0, false), mat4(1.f));
   m.Append(Cylinder(0.0012f, 0.33f, 6, 1), Place({0, 0.165f, 0}));
-  return Single("Balloon", {{"Rubber", {0.85f, 0.12f, 0.12f, 1}, 0, 0.25f}, {"String", {0.9f, 0.9f, 0.88f, 1}, 0, 0.9f}},
-                std::move(m));
+  // The string, a pixel wide, is painted on the rubber's material: one draw instead of two.
+  m.PaintParts({{0.85f, 0.12f, 0.12f, 1}, {0.9f, 0.9f, 0.88f, 1}}, {0, 0});
+  return Single("Balloon", {{"Rubber", {1, 1, 1, 1}, 0, 0.25f}}, std::move(m));
 }
 
 Model Barrel() {
@@ -104,8 +106,9 @@ Model Saucer() {
                   {0.0f, 0.028f}},
                  16, 0, false, {1, 3});
   m.Append(Torus(0.03f, 0.003f, 16, 4, 1), Place({0, 0.025f, 0}));
-  return Single("Saucer", {{"Clay", {0.95f, 0.45f, 0.1f, 1}, 0, 0.7f}, {"Ridge", {0.2f, 0.2f, 0.2f, 1}, 0, 0.7f}},
-                std::move(m));
+  // Clay and ridge differ only in colour: painted, they are one draw.
+  m.PaintParts({{0.95f, 0.45f, 0.1f, 1}, {0.2f, 0.2f, 0.2f, 1}}, {0, 0});
+  return Single("Saucer", {{"Clay", {1, 1, 1, 1}, 0, 0.7f}}, std::move(m));
 }
 
 Model Figure() {
