@@ -169,8 +169,10 @@ void UiRenderer::Use(unsigned texture, Mode mode, bool opaque) {
 void UiRenderer::CloseRun() {
   const std::size_t end = indices_.size();
   if (end == runStart_) return;
-  Item item{key_, uint32_t(runStart_), uint32_t(end - runStart_), {1e30f, 1e30f, -1e30f, -1e30f}};
+  Item item{key_, uint32_t(runStart_), uint32_t(end - runStart_), UINT32_MAX, 0, {1e30f, 1e30f, -1e30f, -1e30f}};
   runStart_ = end;
+  for (std::size_t i = item.first; i < end; ++i)
+    item.vfirst = std::min(item.vfirst, indices_[i]), item.vend = std::max(item.vend, indices_[i] + 1);
   const Matrix4x4& vp = viewProjs_[std::size_t(state_.viewProj)];
   bool behind = false;
   for (std::size_t i = item.first; i < end; ++i) {
@@ -290,16 +292,21 @@ void UiRenderer::Submit() {
       }
     segmentBatches.push_back({firstBatch, batches_.size()});
   }
+  // Each batch's vertices together as well: software GL shades every vertex between a draw's
+  // lowest and highest index.
+  orderedVertices_.clear();
   for (Batch& b : batches_) {
     b.first = ordered_.size();
     for (std::size_t i : b.items) {
       const Item& it = items_[i];
-      ordered_.insert(ordered_.end(), indices_.begin() + it.first, indices_.begin() + it.first + it.count);
+      const uint32_t base = uint32_t(orderedVertices_.size());
+      orderedVertices_.insert(orderedVertices_.end(), vertices_.begin() + it.vfirst, vertices_.begin() + it.vend);
+      for (uint32_t k = it.first; k < it.first + it.count; ++k) ordered_.push_back(indices_[k] - it.vfirst + base);
     }
     b.count = ordered_.size() - b.first;
   }
   if (!ordered_.empty()) {
-    stream_->Upload(vertices_, ordered_);
+    stream_->Upload(orderedVertices_, ordered_);
     for (std::size_t s = 0; s < segments_.size(); ++s) {
       const auto [from, to] = segmentBatches[s];
       if (from == to) continue;

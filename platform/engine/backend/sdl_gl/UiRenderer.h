@@ -127,6 +127,7 @@ class UiRenderer {
   struct Item {  // consecutive triangles of one key
     Key key;
     uint32_t first = 0, count = 0;  // into indices_
+    uint32_t vfirst = 0, vend = 0;  // the vertices they use
     float box[4];                   // on the window, in pixels
   };
   struct Segment {  // items drawn under one state, in recorded order
@@ -146,6 +147,7 @@ class UiRenderer {
   std::vector<Segment> segments_;
   std::vector<Matrix4x4> viewProjs_;
   std::vector<uint32_t> ordered_;  // indices_ in draw order, as uploaded
+  std::vector<Vertex> orderedVertices_;  // their vertices, each batch's together
   std::vector<int> depth_;         // per item of a segment: the layer of batches it goes in
   struct Batch {
     Key key;
