@@ -144,6 +144,10 @@ void ShootingRedDot::LateUpdate() {
   RemapLens();
   if (!redDotCamera) return;
   LookThrough(SeesAsTheView());
+  // While the glass is off the screen (the rifle lowered) the camera's part of the picture is
+  // empty: nothing to draw, but a live camera still gathers and sorts the whole range.
+  const engine::Rect part = redDotCamera->scissorRect();
+  redDotCamera->SetEnabled(!lookingThrough_ && part.width > 0 && part.height > 0);
   const int w = std::max(1, engine::Screen::width()), h = std::max(1, engine::Screen::height());
   if (rt && rt->width() == w && rt->height() == h) return;
   // Made once (and again if the window's size changes, so the lens never shows a stretched picture).

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "legacy/ShootingPlayerController.h"
 #include "legacy/ShootingTarget.h"
@@ -20,6 +23,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/TestPointer.h"
 #include "tests/legacy/driver/RangePlayer.h"
+#include "tests/render/DrawList.h"
 #include "tests/render/SceneRig.h"
 #include "tests/render/TestWindow.h"
 #include "tests/render/XvfbDisplay.h"
@@ -30,18 +34,30 @@ constexpr double kBudgetMs = 8;
 
 const char* Verdict(bool ok) { return ok ? "within" : "OVER"; }
 
-/// Where the aim's frame goes: its median with each main group switched off in turn.
+/// Where the aim's frame goes: its median with each main group switched off in turn, or with each
+/// of the objects named in LONGSHOT_BENCH_SPLIT (names or paths, comma-separated) when it is not "1".
 void Split(engine::testing::Harness& h) {
-  if (!std::getenv("LONGSHOT_BENCH_SPLIT")) return;
+  const char* split = std::getenv("LONGSHOT_BENCH_SPLIT");
+  if (!split) return;
+  std::vector<std::string> names;
+  if (std::string_view(split) == "1") {
+    names = {"Scenery", "Ground", "FiringPoint", "DistanceMarkers", "Backstop", "UIRoot", "Target", "RedDotCamera", "GunCamera"};
+  } else {
+    for (std::string_view rest = split; !rest.empty();) {
+      const std::size_t comma = rest.find(',');
+      names.emplace_back(rest.substr(0, comma));
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+  }
   rendertest::FrameCost all = rendertest::MedianFrame(h, 60);
   std::printf("range: aim whole frame %.2f ms, %.2f ms of processor time, %.2f ms main thread\n", all.wallMs,
               all.cpuMs, all.mainMs);
-  for (const char* name : {"Scenery", "Ground", "FiringPoint", "DistanceMarkers", "Backstop", "UIRoot", "Target", "RedDotCamera", "GunCamera"}) {
+  for (const std::string& name : names) {
     engine::GameObject* go = engine::GameObject::Find(name);
     if (!go || !go->activeSelf()) continue;
     go->SetActive(false);
     rendertest::FrameCost without = rendertest::MedianFrame(h, 60);
-    std::printf("range: aim without %s %.2f ms, %.2f ms of processor time, %.2f ms main thread\n", name,
+    std::printf("range: aim without %s %.2f ms, %.2f ms of processor time, %.2f ms main thread\n", name.c_str(),
                 without.wallMs, without.cpuMs, without.mainMs);
     go->SetActive(true);
   }
@@ -86,6 +102,7 @@ void BM_RenderedRangeFrame(benchmark::State& state) {
     }
     const rendertest::FrameCost rest = rendertest::MedianFrame(h, 150);
     rendertest::PrintPassCosts(*window, "range: rest");
+    rendertest::PrintDrawList("range: rest", 750, 1334);
     engine::ui::TestPointer::Down(rangetest::RangePlayer::ViewPoint());
     if (!player.StepUntil([&] { return player.rig()->status == ShootingPlayerController::PlayerStatus::Aim; }, 3, "the aim")) {
       state.SkipWithError("no aim");
@@ -95,6 +112,7 @@ void BM_RenderedRangeFrame(benchmark::State& state) {
     // Held within the 20 s the aim may last.
     const rendertest::FrameCost aim = rendertest::MedianFrame(h, 150);
     rendertest::PrintPassCosts(*window, "range: aim");
+    rendertest::PrintDrawList("range: aim", 750, 1334);
     Split(h);
     engine::ui::TestPointer::Up(rangetest::RangePlayer::ViewPoint());
     window.Close();

@@ -1,6 +1,6 @@
 // The red-dot sight's glass, headless: it tints the view camera's own picture only while the
 // red-dot camera would see exactly that; anything that makes the two differ brings the red-dot
-// camera's picture back.
+// camera's picture back. The red-dot camera draws only while its glass is on the screen.
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -20,8 +20,11 @@
 namespace rangetest {
 namespace {
 
+bool GlassShowsThePicture(const ShootingRedDot& sight) {
+  return sight.lens->sharedMaterial()->mainTexture() == sight.rt.get();
+}
 bool ShowsItsPicture(const ShootingRedDot& sight) {
-  return sight.redDotCamera->isActiveAndEnabled() && sight.lens->sharedMaterial()->mainTexture() == sight.rt.get();
+  return sight.redDotCamera->isActiveAndEnabled() && GlassShowsThePicture(sight);
 }
 
 TEST_F(RangeTest, TheGlassShowsTheRedDotPictureWheneverItDiffersFromTheView) {
@@ -30,10 +33,14 @@ TEST_F(RangeTest, TheGlassShowsTheRedDotPictureWheneverItDiffersFromTheView) {
   harness->Advance(0.5);
   ShootingRedDot* sight = player->rig()->m_redDot.get();
   ASSERT_TRUE(sight && sight->lens && sight->redDotCamera && sight->rt);
-  EXPECT_TRUE(ShowsItsPicture(*sight)) << "at rest the red-dot camera is turned off the view";
+  EXPECT_TRUE(GlassShowsThePicture(*sight)) << "at rest the red-dot camera is turned off the view";
+  const engine::Rect part = sight->redDotCamera->scissorRect();
+  EXPECT_TRUE(part.width <= 0 || part.height <= 0) << "the lowered rifle holds its glass off the screen";
+  EXPECT_FALSE(sight->redDotCamera->isActiveAndEnabled()) << "nothing of its picture is shown";
   const engine::Color tint = sight->lens->sharedMaterial()->color();
 
   engine::ui::TestPointer::Down(RangePlayer::ViewPoint());
+  EXPECT_TRUE(player->StepUntil([&] { return ShowsItsPicture(*sight); }, 3, "the glass on the screen as the rifle comes up"));
   ASSERT_TRUE(player->StepUntil([&] { return player->rig()->status == ShootingPlayerController::PlayerStatus::Aim; }, 3,
                                 "the aim"));
   harness->Advance(1.0);

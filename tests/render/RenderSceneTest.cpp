@@ -280,6 +280,35 @@ TEST_F(RenderSceneTest, ProjectorDarkensTheGroundUnderTheSphere) {
   EXPECT_GT(shaded.g, plain.g * 0.2) << shaded << " vs " << plain;
 }
 
+// The shooter stands inside his own blob shadow's volume: looking ahead, none of the shaded ground
+// is in view and the shadow pass draws nothing; looking down, the ground at his feet is shaded.
+TEST_F(RenderSceneTest, AProjectorAroundTheEyeShadesOnlyTheGroundInView) {
+  engine::Camera* main = engine::Camera::main();
+  engine::Projector* shadow = harness_->Find("BlobShadow")->GetComponent<engine::Projector>();
+  harness_->Find("Sparks")->SetActive(false);  // their count changes from frame to frame
+  main->transform()->SetPosition({1.4f, 1.2f, 0.5f});  // inside the volume: x 0.4-2.4, z -0.5-1.5
+  main->transform()->SetEulerAngles({0, 0, 0});
+  auto primitives = [&](bool shadowOn) {
+    shadow->SetEnabled(shadowOn);
+    harness_->Step(1);
+    return rendertest::CameraPassPrimitives(*window_, *main);
+  };
+  const long ahead = primitives(true);
+  EXPECT_EQ(ahead, primitives(false)) << "the shadow pass drew ground that is out of view";
+
+  main->transform()->SetEulerAngles({90, 0, 0});
+  const Vector3 feet{1.9f, 0, 1.1f};
+  shadow->SetEnabled(true);
+  harness_->Step(1);
+  Capture();
+  Rgb shaded = AtWorld(feet);
+  shadow->SetEnabled(false);
+  harness_->Step(1);
+  Capture();
+  Rgb plain = AtWorld(feet);
+  EXPECT_LT(shaded.g, plain.g * 0.85) << shaded << " vs " << plain;
+}
+
 TEST_F(RenderSceneTest, ShadowCameraMaskProjectsTheCastersSilhouette) {
   // The game's shadow: a camera above draws the casters in white into a one-channel texture with
   // the caster replacement shader, and a projector with the same view darkens where it is white.
@@ -831,3 +860,68 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ContentBoxTest,
                                            ContentCase{"one_texel", 8, 8, 8, 8, engine::TextureWrapMode::Clamp},
                                            ContentCase{"clear", 1, 1, 0, 0, engine::TextureWrapMode::Clamp}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A screen camera that clears and fills the whole screen (the bullet's over the range's) hides the
+// screen cameras before it: they are skipped, and the cameras filling textures still draw.
+struct OverCase {
+  const char* name;
+  engine::CameraClearFlags clear;
+  engine::Rect rect, part;
+  bool hides;
+};
+class RenderOverTest : public RenderSceneTest, public ::testing::WithParamInterface<OverCase> {};
+
+TEST_P(RenderOverTest, AFullScreenCameraHidesTheScreenCamerasBeforeIt) {
+  const OverCase& c = GetParam();
+  engine::RenderTexture texture(64, 64, 24);
+  auto* toTexture = GameObject::Create("ToTexture")->AddComponent<engine::Camera>();
+  toTexture->SetTargetTexture(&texture);
+  toTexture->SetDepth(-5);
+  auto* over = GameObject::Create("Over")->AddComponent<engine::Camera>();
+  over->SetDepth(50);
+  over->SetClearFlags(c.clear);
+  over->SetBackgroundColor({0.75f, 0.2f, 0.1f, 1});
+  over->SetCullingMask(0);
+  over->SetRect(c.rect);
+  over->SetScissorRect(c.part);
+  harness_->Step(1);
+  long all = 0, toTextures = 0;
+  for (engine::Camera* cam : engine::Camera::allCameras()) ++all, toTextures += cam->targetTexture() ? 1 : 0;
+  const engine::gl::SceneRenderer& scene = window_->renderer().scene();
+  const long drawn = scene.camerasDrawn();
+  harness_->Step(1);
+  EXPECT_EQ(scene.camerasDrawn() - drawn, c.hides ? toTextures + 1 : all) << c.name;
+  Capture();
+  if (c.hides && c.clear == engine::CameraClearFlags::SolidColor)
+    for (auto [fx, fy] : {std::pair{0.9f, 0.6f}, {0.1f, 0.7f}, {0.75f, 0.62f}})
+      EXPECT_LE(Distance(At(int(width_ * fx), int(height_ * fy)), Hex("#bf331a")), 2) << c.name << " at " << fx;
+  toTexture->SetTargetTexture(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, RenderOverTest,
+    ::testing::Values(OverCase{"sky", engine::CameraClearFlags::Skybox, {0, 0, 1, 1}, {0, 0, 1, 1}, true},
+                      OverCase{"colour", engine::CameraClearFlags::SolidColor, {0, 0, 1, 1}, {0, 0, 1, 1}, true},
+                      OverCase{"depth only", engine::CameraClearFlags::Depth, {0, 0, 1, 1}, {0, 0, 1, 1}, false},
+                      OverCase{"lower half", engine::CameraClearFlags::SolidColor, {0, 0, 1, 0.5f}, {0, 0, 1, 1}, false},
+                      OverCase{"scissored", engine::CameraClearFlags::SolidColor, {0, 0, 1, 1}, {0, 0, 0.5f, 1}, false}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      std::replace(n.begin(), n.end(), ' ', '_');
+      return n;
+    });
+
+// The first screen camera keeps to a part of the screen: the frame clears the rest, which must
+// not show an older frame.
+TEST_F(RenderSceneTest, AScissoredFirstCameraLeavesTheRestOfTheScreenCleared) {
+  engine::Camera* main = engine::Camera::main();
+  ASSERT_NE(main, nullptr);
+  Capture();
+  const Rgb scene = At(int(width_ * 0.75f), int(height_ * 0.62f));
+  ASSERT_GT(scene.r + scene.g + scene.b, 30) << scene;
+  main->SetScissorRect({0, 0, 0.5f, 1});
+  harness_->Step(1);
+  Capture();
+  EXPECT_LE(Distance(At(int(width_ * 0.75f), int(height_ * 0.62f)), Rgb{0, 0, 0}), 1);
+  main->SetScissorRect({0, 0, 1, 1});
+}

@@ -18,6 +18,8 @@
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/MeshFilter.h"
 #include "platform/engine/render/SkinnedMeshRenderer.h"
+#include "platform/engine/render/Texture2D.h"
+#include "platform/engine/Resources.h"
 #include "tools/modelgen/Shapes.h"
 
 namespace {
@@ -180,6 +182,65 @@ TEST_F(GeneratedModelsTest, TreesCarryTheirPartsColoursOnTheirOwnVertices) {
     }
     EXPECT_GT(bark, 0);
     EXPECT_GT(leaves, bark);
+  }
+}
+
+// The red dot's glass layer draws only part of its quad or disc: every texel of its mask that is
+// not clear must still lie under it, with the texel around it that filtering reaches, or the dot or
+// the glass's dark rim loses pixels.
+TEST_F(GeneratedModelsTest, TheRedDotLayerCoversEveryTexelOfItsMaskThatShows) {
+  auto* mask = engine::Resources::Load<engine::Texture2D>("Range/Textures/RedDotMask");
+  ASSERT_TRUE(mask);
+  const int size = mask->width();
+  ASSERT_EQ(mask->height(), size);
+  constexpr float kPi = 3.14159265f;
+  // Inside the engine's disc: its 32 corners at radius 0.5 from angle 0.
+  auto inDisc = [&](engine::Vector2 p) {
+    const float a = std::atan2(p.y, p.x), step = 2 * kPi / 32;
+    const float edge = 0.5f * std::cos(step / 2) / std::cos(std::fmod(a + 2 * kPi, step) - step / 2);
+    return glm::length(p) <= edge;
+  };
+  const struct {
+    const char* mesh;
+    bool round;
+  } layers[] = {{"Models/Range/RangeLensMask/LensMask", false}, {"Models/Range/RangeLensMask/LensMaskRound", true}};
+  for (const auto& layer : layers) {
+    SCOPED_TRACE(layer.mesh);
+    auto* mesh = engine::Resources::Load<engine::Mesh>(layer.mesh);
+    ASSERT_TRUE(mesh);
+    const auto& v = mesh->vertices();
+    const auto& t = mesh->GetTriangles(0);
+    float area = 0;
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3)
+      area += std::fabs(glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]).z) / 2;
+    auto covered = [&](engine::Vector2 p) {
+      for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        const engine::Vector2 a(v[t[i]]), b(v[t[i + 1]]), c(v[t[i + 2]]);
+        auto side = [&](engine::Vector2 from, engine::Vector2 to) {
+          return (to.x - from.x) * (p.y - from.y) - (to.y - from.y) * (p.x - from.x);
+        };
+        const float d0 = side(a, b), d1 = side(b, c), d2 = side(c, a);
+        if ((d0 >= -1e-6f && d1 >= -1e-6f && d2 >= -1e-6f) || (d0 <= 1e-6f && d1 <= 1e-6f && d2 <= 1e-6f)) return true;
+      }
+      return false;
+    };
+    int shown = 0, missed = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        if (mask->GetPixel(x, y).a <= 0) continue;
+        ++shown;
+        // The texel's centre and the corners of the square a bilinear fetch reaches it from.
+        for (float dx : {-1.f, 0.f, 1.f})
+          for (float dy : {-1.f, 0.f, 1.f}) {
+            const engine::Vector2 p{std::clamp((x + 0.5f + dx) / size, 0.f, 1.f) - 0.5f,
+                                    std::clamp((y + 0.5f + dy) / size, 0.f, 1.f) - 0.5f};
+            if ((!layer.round || inDisc(p)) && !covered(p)) ++missed;
+          }
+      }
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(missed, 0);
+    // What it is for: most of the glass is clear and left undrawn.
+    EXPECT_LT(area, 0.3f);
   }
 }
 

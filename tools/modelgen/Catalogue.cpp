@@ -43,6 +43,7 @@ std::vector<Entry> Catalogue() {
   for (int id = 1; id <= kRangeSightCount; ++id)
     out.push_back({"Models/Range/RangeSight" + std::to_string(id), [id] { return RangeSight(id); }});
   out.push_back({"Models/Range/RangeStand", RangeStand});
+  out.push_back({"Models/Range/RangeLensMask", RangeLensMask});
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "tools/modelgen/RangeItems.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace modelgen {
@@ -136,6 +138,55 @@ Model RangeStand() {
   for (float side : {-1.f, 1.f}) m.Append(Cylinder(0.012f, 0.14f, 8, mIron), Place({side * 0.6f, 2.4f, 0.02f}));
   model.AddMesh(model.AddNode("Body", root), std::move(m), "RangeStand");
   model.AddNode("Face", root, {0, 1.3f, 0.02f});
+  return model;
+}
+
+namespace {
+
+// Of the engine's quad (x and y from -0.5 to 0.5, facing -Z, texture points x + 0.5, y + 0.5) or
+// disc (its 32 corners at radius 0.5 from angle 0), only where the red-dot mask
+// (Range/Textures/RedDotMask, 256 texels) is not clear: the dark band at its rim (the outer 14
+// texels of its radius) and the dot in the middle (22 texels across), a few texels spare for
+// filtering. Its clear middle changed no pixel and cost software GL a blended texture fetch for
+// every one.
+Mesh LensMask(bool round, int mat) {
+  constexpr float kTexel = 1.f / 256.f, kPi = 3.14159265f;
+  constexpr int kSides = 32;
+  // The square glass's outer edge passes outside the rim's circle, kept within the quad; the round
+  // one keeps the disc's own edge.
+  const float inner = 110 * kTexel, outer = round ? 0.5f : 130 * kTexel / std::cos(kPi / kSides), dot = 13 * kTexel;
+  Mesh m;
+  const vec3 n(0, 0, -1);
+  auto add = [&](float x, float y) { return m.AddVertex({x, y, 0}, n, {x + 0.5f, y + 0.5f}); };
+  auto tri = [&](uint32_t a, uint32_t b, uint32_t c) {
+    if (glm::dot(glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]), n) < 0) std::swap(b, c);
+    m.AddTriangle(mat, a, b, c);
+  };
+  std::vector<uint32_t> in, out;
+  for (int s = 0; s < kSides; ++s) {
+    const float a = 2 * kPi * float(s) / kSides;
+    in.push_back(add(inner * std::cos(a), inner * std::sin(a)));
+    out.push_back(add(std::clamp(outer * std::cos(a), -0.5f, 0.5f), std::clamp(outer * std::sin(a), -0.5f, 0.5f)));
+  }
+  for (int s = 0; s < kSides; ++s) {
+    const int t = (s + 1) % kSides;
+    tri(in[s], out[s], out[t]);
+    tri(in[s], out[t], in[t]);
+  }
+  const uint32_t d0 = add(-dot, -dot), d1 = add(dot, -dot), d2 = add(dot, dot), d3 = add(-dot, dot);
+  tri(d0, d1, d2);
+  tri(d0, d2, d3);
+  return m;
+}
+
+}  // namespace
+
+Model RangeLensMask() {
+  Model model;
+  const int root = model.AddNode("RangeLensMask");
+  const int mat = model.AddMaterial({"Mask", {1, 1, 1, 1}, 0, 1.f, true, true});
+  model.AddMesh(model.AddNode("LensMask", root), LensMask(false, mat), "LensMask");
+  model.AddMesh(model.AddNode("LensMaskRound", root), LensMask(true, mat), "LensMaskRound");
   return model;
 }
 

@@ -1,9 +1,14 @@
 #include "platform/engine/ui/Mask.h"
 
 #include "platform/engine/Reflection.h"
+#include "platform/engine/render/LiveList.h"
 #include "platform/engine/ui/RectTransform.h"
 
 namespace engine::ui {
+
+Mask::~Mask() { LiveList<Mask>::Get().Remove(this); }
+void Mask::OnEnable() { LiveList<Mask>::Get().Add(this); }
+void Mask::OnDisable() { LiveList<Mask>::Get().Remove(this); }
 
 bool Mask::Contains(Vector2 screen) const {
   auto* rt = dynamic_cast<const RectTransform*>(transform());

@@ -8,6 +8,11 @@ namespace engine::ui {
 
 class Mask : public Component {
  public:
+  ~Mask() override;
+  /// Live masks are listed (LiveList<Mask>): the renderer draws a frame showing one where a
+  /// stencil buffer is.
+  void OnEnable() override;
+  void OnDisable() override;
   bool showMaskGraphic() const { return showMaskGraphic_; }
   void SetShowMaskGraphic(bool on) { showMaskGraphic_ = on; }
   /// True when the screen point is inside the mask's rectangle.

@@ -11,9 +11,25 @@
 #include "platform/engine/backend/sdl_gl/SceneRenderer.h"
 #include "platform/engine/backend/sdl_gl/UiRenderer.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/LiveList.h"
 #include "platform/engine/render/Rect.h"
+#include "platform/engine/ui/Mask.h"
 
 namespace engine::gl {
+namespace {
+
+// A screen camera that clears colour and depth over the whole screen (its viewport and its
+// scissor part): nothing drawn to the screen before it shows.
+bool FillsScreen(const Camera& c) {
+  if (c.targetTexture()) return false;
+  const Rect& r = c.rect();
+  const Rect& part = c.scissorRect();
+  return r.x <= 0 && r.y <= 0 && r.x + r.width >= 1 && r.y + r.height >= 1 && part.x <= 0 && part.y <= 0 &&
+         part.x + part.width >= 1 && part.y + part.height >= 1 &&
+         (c.clearFlags() == CameraClearFlags::Skybox || c.clearFlags() == CameraClearFlags::SolidColor);
+}
+
+}  // namespace
 
 GlRenderer::GlRenderer() = default;
 
@@ -44,8 +60,6 @@ void GlRenderer::RenderFrame(int width, int height) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glStencilMask(0xFF);
-  // Nothing to clear when the first camera on the screen covers it all and fills its colour (a
-  // full-screen clear costs software GL a pass).
   std::vector<Camera*> cameras = Camera::allCameras();
   // Under a full-screen opaque window nothing drawn to the screen shows: only the cameras that
   // fill render textures (which the window may show) draw.
@@ -53,15 +67,26 @@ void GlRenderer::RenderFrame(int width, int height) {
   if (underCover)
     cameras.erase(std::remove_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture(); }),
                   cameras.end());
-  bool covered = false;
-  for (Camera* c : cameras) {
-    if (c->targetTexture()) continue;
-    const Rect& r = c->rect();
-    covered = r.x <= 0 && r.y <= 0 && r.x + r.width >= 1 && r.y + r.height >= 1 &&
-              (c->clearFlags() == CameraClearFlags::Skybox || c->clearFlags() == CameraClearFlags::SolidColor);
-    break;
-  }
-  if (!covered) {
+  // Nor does what a later screen camera paints over in full (the bullet's over the range's).
+  for (std::size_t i = cameras.size(); i-- > 0;)
+    if (FillsScreen(*cameras[i])) {
+      auto hidden = cameras.begin() + std::ptrdiff_t(i);
+      cameras.erase(std::remove_if(cameras.begin(), hidden, [](Camera* c) { return !c->targetTexture(); }), hidden);
+      break;
+    }
+  // Nothing to clear when the first camera on the screen covers it all and fills its colour (a
+  // full-screen clear costs software GL a pass). Under the window's cover the colour is painted
+  // over and nothing tests depth; only a mask needs the stencil clear.
+  Camera* first = nullptr;
+  for (Camera* c : cameras)
+    if (!c->targetTexture()) {
+      first = c;
+      break;
+    }
+  const bool covered = first && FillsScreen(*first);
+  if (underCover) {
+    if (!LiveList<ui::Mask>::Get().items().empty()) glClear(GL_STENCIL_BUFFER_BIT);
+  } else if (!covered) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
@@ -75,12 +100,7 @@ void GlRenderer::RenderFrame(int width, int height) {
       laterKeepsDepth |= !cameras[j]->targetTexture() && cameras[j]->clearFlags() == CameraClearFlags::Nothing;
     scene_->SetDepthClearToDrawn(screenCleared && !laterKeepsDepth && !c->targetTexture());
     GuardCall("camera render", [&] { scene_->RenderCamera(*c, width, height); });
-    if (c->targetTexture()) continue;
-    const Rect& r = c->rect();
-    const Rect& part = c->scissorRect();
-    screenCleared |= r.x <= 0 && r.y <= 0 && r.x + r.width >= 1 && r.y + r.height >= 1 && part.x <= 0 && part.y <= 0 &&
-                     part.x + part.width >= 1 && part.y + part.height >= 1 &&
-                     (c->clearFlags() == CameraClearFlags::Skybox || c->clearFlags() == CameraClearFlags::SolidColor);
+    screenCleared |= FillsScreen(*c);
   }
   scene_->SetDepthClearToDrawn(false);  // cameras drawn on demand clear all they are asked to
   GuardCall("ui render", [&] { ui_->Render(width, height); });
