@@ -67,7 +67,7 @@ void Split(engine::testing::Harness& h, const char* view) {
   std::printf("round: %s whole frame %.2f ms, %.2f ms of processor time, %.2f ms main thread\n", view, all.wallMs,
               all.cpuMs, all.mainMs);
   for (const char* name : {"Scenery", "LandMarks", "Ground", "Backstop", "FiringPoint", "stand01_circle(Clone)",
-                           "CurrentWeaponParent", "UIGameController", "SniperMask"}) {
+                           "CurrentWeaponParent", "UIGameController", "SniperMask", "Scope", "LocalSniperTop", "Shadow0"}) {
     engine::GameObject* go = engine::GameObject::Find(name);
     if (!go || !go->activeSelf()) continue;
     go->SetActive(false);

@@ -103,8 +103,10 @@ bool Piece(const Mesh& mesh, const std::vector<Triangle>& triangles, const Bound
   const auto& v = mesh.vertices();
   const auto& nrm = mesh.normals();
   const auto& uv = mesh.uv();
+  const auto& colors = mesh.colors();
   std::vector<Vector3> pv, pn;
   std::vector<engine::Vector2> puv;
+  std::vector<engine::Color> pc;
   std::vector<int> pt;
   Bounds inside = box;
   inside.Expand(1e-4f);
@@ -115,14 +117,17 @@ bool Piece(const Mesh& mesh, const std::vector<Triangle>& triangles, const Bound
       pv.push_back(v[k] - box.center);
       if (k < int(nrm.size())) pn.push_back(nrm[k]);
       if (k < int(uv.size())) puv.push_back(uv[k]);
+      if (k < int(colors.size())) pc.push_back(colors[k]);
     }
   }
   if (pt.empty()) return false;
-  const bool normals = pn.size() == pv.size(), uvs = puv.size() == pv.size();
+  const bool normals = pn.size() == pv.size(), uvs = puv.size() == pv.size(), painted = pc.size() == pv.size();
   out.SetVertices(std::move(pv));
   if (normals) out.SetNormals(std::move(pn));
   else out.RecalculateNormals();
   out.SetUVs(uvs ? std::move(puv) : std::vector<engine::Vector2>{});
+  // A model of one material painted part by part keeps each part's colour in its pieces.
+  out.SetColors(painted ? std::move(pc) : std::vector<engine::Color>{});
   out.SetTriangles(std::move(pt));
   return true;
 }

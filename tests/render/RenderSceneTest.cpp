@@ -278,6 +278,35 @@ TEST_F(RenderSceneTest, ProjectorDarkensTheGroundUnderTheSphere) {
   EXPECT_GT(shaded.g, plain.g * 0.2) << shaded << " vs " << plain;
 }
 
+// The shooter stands inside his own blob shadow's volume: looking ahead, none of the shaded ground
+// is in view and the shadow pass draws nothing; looking down, the ground at his feet is shaded.
+TEST_F(RenderSceneTest, AProjectorAroundTheEyeShadesOnlyTheGroundInView) {
+  engine::Camera* main = engine::Camera::main();
+  engine::Projector* shadow = harness_->Find("BlobShadow")->GetComponent<engine::Projector>();
+  harness_->Find("Sparks")->SetActive(false);  // their count changes from frame to frame
+  main->transform()->SetPosition({1.4f, 1.2f, 0.5f});  // inside the volume: x 0.4-2.4, z -0.5-1.5
+  main->transform()->SetEulerAngles({0, 0, 0});
+  auto primitives = [&](bool shadowOn) {
+    shadow->SetEnabled(shadowOn);
+    harness_->Step(1);
+    return rendertest::CameraPassPrimitives(*window_, *main);
+  };
+  const long ahead = primitives(true);
+  EXPECT_EQ(ahead, primitives(false)) << "the shadow pass drew ground that is out of view";
+
+  main->transform()->SetEulerAngles({90, 0, 0});
+  const Vector3 feet{1.9f, 0, 1.1f};
+  shadow->SetEnabled(true);
+  harness_->Step(1);
+  Capture();
+  Rgb shaded = AtWorld(feet);
+  shadow->SetEnabled(false);
+  harness_->Step(1);
+  Capture();
+  Rgb plain = AtWorld(feet);
+  EXPECT_LT(shaded.g, plain.g * 0.85) << shaded << " vs " << plain;
+}
+
 TEST_F(RenderSceneTest, ShadowCameraMaskProjectsTheCastersSilhouette) {
   // The game's shadow: a camera above draws the casters in white into a one-channel texture with
   // the caster replacement shader, and a projector with the same view darkens where it is white.

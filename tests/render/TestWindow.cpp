@@ -141,4 +141,16 @@ void PrintPassCosts(engine::SdlGlBackend& window, const char* label, int frames)
   glDeleteQueries(2, queries);
 }
 
+long CameraPassPrimitives(engine::SdlGlBackend& window, engine::Camera& camera) {
+  unsigned query = 0;
+  glGenQueries(1, &query);
+  glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+  window.renderer().scene().RenderCamera(camera, window.pixelWidth(), window.pixelHeight());
+  glEndQuery(GL_PRIMITIVES_GENERATED);
+  GLuint64 n = 0;
+  glGetQueryObjectui64v(query, GL_QUERY_RESULT, &n);
+  glDeleteQueries(1, &query);
+  return long(n);
+}
+
 }  // namespace rendertest

@@ -5,6 +5,7 @@
 #include <string>
 
 namespace engine {
+class Camera;
 class SdlGlBackend;
 namespace testing {
 class Harness;
@@ -54,5 +55,8 @@ FrameCost MedianFrame(engine::testing::Harness& h, int frames, int warm = 20);
 /// canvases drawn one at a time, each waited for, as the median of `frames` frames (clock, processor
 /// time and the main thread's processor time), printed with `label`.
 void PrintPassCosts(engine::SdlGlBackend& window, const char* label, int frames = 40);
+
+/// The primitives one camera's pass sends to the rasteriser (what it submits, drawn or not).
+long CameraPassPrimitives(engine::SdlGlBackend& window, engine::Camera& camera);
 
 }  // namespace rendertest

@@ -94,12 +94,11 @@ mat4 Between(const vec3& a, const vec3& b, float radius, float& length) {
   return glm::translate(mat4(1.f), (a + b) * 0.5f) * glm::mat4_cast(q);
 }
 
-void Limb(Rig& rig, const std::string& joint, const vec3& a, const vec3& b, float radius, int material,
-          const vec3& squash = vec3(1)) {
+// Eight sides by default: a limb is at most a few dozen pixels across, even through the strongest scope.
+void Limb(Rig& rig, const std::string& joint, const vec3& a, const vec3& b, float radius, int material, int sides = 8) {
   float length = 0;
   mat4 m = Between(a, b, radius, length);
-  // Eight sides: a limb is at most a few dozen pixels across, even through the strongest scope.
-  rig.Part(joint, Capsule(radius, length, 8, material), m * glm::scale(mat4(1.f), squash));
+  rig.Part(joint, Capsule(radius, length, sides, material), m);
 }
 
 }  // namespace
@@ -107,12 +106,12 @@ void Limb(Rig& rig, const std::string& joint, const vec3& a, const vec3& b, floa
 Model Humanoid(const std::string& name, const vec4& shirt, const vec4& trousers, const vec4& skin, const vec4& hair) {
   Rig rig(name);
   Model& m = rig.model();
-  const int mShirt = m.AddMaterial({"Shirt", shirt, 0, 0.85f});
-  const int mTrousers = m.AddMaterial({"Trousers", trousers, 0, 0.9f});
-  const int mSkin = m.AddMaterial({"Skin", skin, 0, 0.7f});
-  const int mHair = m.AddMaterial({"Hair", hair, 0, 0.8f});
-  const int mShoes = m.AddMaterial({"Shoes", {0.12f, 0.1f, 0.09f, 1}, 0, 0.6f});
-  const int mEyes = m.AddMaterial({"Eyes", {0.08f, 0.08f, 0.1f, 1}, 0, 0.3f});
+  // The parts are painted in their colours and drawn as two materials, the clothes and the skin (two
+  // draws instead of six): the shoes' and eyes' own sheen covered a few pixels.
+  m.AddMaterial({"Clothes", {1, 1, 1, 1}, 0, 0.85f});
+  m.AddMaterial({"Skin", {1, 1, 1, 1}, 0, 0.7f});
+  enum { mShirt, mTrousers, mSkin, mHair, mShoes, mEyes };
+  const std::vector<vec4> paints = {shirt, trousers, skin, hair, {0.12f, 0.1f, 0.09f, 1}, {0.08f, 0.08f, 0.1f, 1}};
 
   rig.Joint("Root", "", {0, 0, 0});
   rig.Joint("Hips", "Root", {0, 1.0f, 0});
@@ -130,14 +129,16 @@ Model Humanoid(const std::string& name, const vec4& shirt, const vec4& trousers,
     rig.Joint("Foot" + s, "LowerLeg" + s, {0.11f * side, 0.09f, 0});
   }
 
-  // Trunk: hips in trousers, a shirt that bends between spine and chest.
-  rig.Part("Hips", Capsule(0.16f, 0.34f, 16, mTrousers), Place({0, 1.0f, 0}, {0, 0, 90}, {1, 1, 0.75f}));
-  rig.BlendPart("Spine", "Chest", Capsule(0.18f, 0.58f, 16, mShirt), Place({0, 1.3f, 0}, {}, {1, 1, 0.68f}),
+  // Trunk: hips in trousers, a shirt that bends between spine and chest. A body is a few dozen pixels
+  // across even through the strongest scope: 12 sides round the trunk and head keep the outline
+  // within a pixel of a round one.
+  rig.Part("Hips", Capsule(0.16f, 0.34f, 12, mTrousers), Place({0, 1.0f, 0}, {0, 0, 90}, {1, 1, 0.75f}));
+  rig.BlendPart("Spine", "Chest", Capsule(0.18f, 0.58f, 12, mShirt), Place({0, 1.3f, 0}, {}, {1, 1, 0.68f}),
                 {0, 1.1f, 0}, {0, 1.45f, 0});
-  rig.Part("Chest", Capsule(0.09f, 0.46f, 12, mShirt), Place({0, 1.49f, 0}, {0, 0, 90}, {1, 1, 0.9f}));
-  rig.Part("Neck", Cylinder(0.05f, 0.12f, 10, mSkin), Place({0, 1.59f, 0}));
-  rig.Part("Head", Sphere(0.115f, 18, mSkin), Place({0, 1.74f, 0.005f}, {}, {0.92f, 1.08f, 0.98f}));
-  rig.Part("Head", Sphere(0.12f, 18, mHair), Place({0, 1.79f, -0.03f}, {-12, 0, 0}, {0.98f, 0.75f, 0.95f}));
+  rig.Part("Chest", Capsule(0.09f, 0.46f, 10, mShirt), Place({0, 1.49f, 0}, {0, 0, 90}, {1, 1, 0.9f}));
+  rig.Part("Neck", Cylinder(0.05f, 0.12f, 8, mSkin), Place({0, 1.59f, 0}));
+  rig.Part("Head", Sphere(0.115f, 12, mSkin), Place({0, 1.74f, 0.005f}, {}, {0.92f, 1.08f, 0.98f}));
+  rig.Part("Head", Sphere(0.12f, 12, mHair), Place({0, 1.79f, -0.03f}, {-12, 0, 0}, {0.98f, 0.75f, 0.95f}));
   rig.Part("Head", Box({0.03f, 0.05f, 0.05f}, mSkin), Place({0, 1.73f, 0.11f}, {-10, 0, 0}));
   for (float side : {-1.f, 1.f}) {
     rig.Part("Head", Sphere(0.015f, 8, mEyes), Place({0.042f * side, 1.765f, 0.1f}));
@@ -147,7 +148,7 @@ Model Humanoid(const std::string& name, const vec4& shirt, const vec4& trousers,
     const std::string s = side < 0 ? "_L" : "_R";
     Limb(rig, "UpperArm" + s, {0.2f * side, 1.49f, 0}, {0.23f * side, 1.2f, 0}, 0.055f, mShirt);
     Limb(rig, "LowerArm" + s, {0.23f * side, 1.2f, 0}, {0.245f * side, 0.97f, 0}, 0.045f, mSkin);
-    rig.Part("Hand" + s, Sphere(0.05f, 10, mSkin), Place({0.25f * side, 0.91f, 0.01f}, {}, {0.6f, 1.1f, 0.9f}));
+    rig.Part("Hand" + s, Sphere(0.05f, 8, mSkin), Place({0.25f * side, 0.91f, 0.01f}, {}, {0.6f, 1.1f, 0.9f}));
     Limb(rig, "UpperLeg" + s, {0.1f * side, 0.95f, 0}, {0.105f * side, 0.52f, 0}, 0.08f, mTrousers);
     Limb(rig, "LowerLeg" + s, {0.105f * side, 0.52f, 0}, {0.11f * side, 0.1f, 0}, 0.06f, mTrousers);
     rig.Part("Foot" + s, Box({0.1f, 0.07f, 0.24f}, mShoes), Place({0.11f * side, 0.04f, 0.05f}));
@@ -190,6 +191,7 @@ Model Humanoid(const std::string& name, const vec4& shirt, const vec4& trousers,
       {"LowerArm_R", {K{0, {0, 0, 0}}, K{0.5f, {-115, 0, 0}}, K{1.0f, {-10, 0, 0}}, K{1.5f, {0, 0, 0}}}},
       {"Head", {K{0, {0, 0, 0}}, K{0.5f, {8, 0, 8}}, K{1.0f, {-5, 0, 0}}, K{1.5f, {0, 0, 0}}}},
   });
+  rig.body().PaintParts(paints, {0, 0, 1, 0, 0, 1});
   rig.Finish();
   return std::move(rig.model());
 }
@@ -199,11 +201,11 @@ Model Humanoid(const std::string& name, const vec4& shirt, const vec4& trousers,
 Model Quadruped(const std::string& name, const vec4& fur, const vec4& belly) {
   Rig rig(name);
   Model& m = rig.model();
-  const int mFur = m.AddMaterial({"Fur", fur, 0, 0.9f});
-  const int mBelly = m.AddMaterial({"Belly", belly, 0, 0.9f});
-  const int mHoof = m.AddMaterial({"Hoof", {0.15f, 0.12f, 0.1f, 1}, 0, 0.5f});
-  const int mEyes = m.AddMaterial({"Eyes", {0.05f, 0.05f, 0.06f, 1}, 0, 0.2f});
-  const int mAntler = m.AddMaterial({"Antler", {0.55f, 0.45f, 0.33f, 1}, 0, 0.7f});
+  // One matte material, the parts painted in their colours: one draw instead of five. The fur's
+  // highlight never reached a level of brightness, and the hooves, eyes and antlers are a few pixels.
+  m.AddMaterial({name, {1, 1, 1, 1}, 0, 1.f});
+  enum { mFur, mBelly, mHoof, mEyes, mAntler };
+  const std::vector<vec4> paints = {fur, belly, {0.15f, 0.12f, 0.1f, 1}, {0.05f, 0.05f, 0.06f, 1}, {0.55f, 0.45f, 0.33f, 1}};
 
   rig.Joint("Root", "", {0, 0, 0});
   rig.Joint("Hips", "Root", {0, 0.95f, -0.45f});
@@ -220,16 +222,18 @@ Model Quadruped(const std::string& name, const vec4& fur, const vec4& belly) {
     rig.Joint("BackShin" + s, "BackLeg" + s, {0.14f * side, 0.5f, -0.5f});
   }
 
-  rig.BlendPart("Hips", "Chest", Capsule(0.24f, 1.25f, 18, mFur), Place({0, 1.0f, -0.02f}, {90, 0, 0}, {0.85f, 1, 1.05f}),
+  // The body, neck and head are a few dozen pixels across even through the strongest scope: 12 sides
+  // round the body and fewer round the thinner parts keep each outline within a pixel of a round one.
+  rig.BlendPart("Hips", "Chest", Capsule(0.24f, 1.25f, 12, mFur), Place({0, 1.0f, -0.02f}, {90, 0, 0}, {0.85f, 1, 1.05f}),
                 {0, 1, -0.45f}, {0, 1, 0.4f});
-  rig.BlendPart("Hips", "Chest", Capsule(0.17f, 0.9f, 14, mBelly), Place({0, 0.88f, -0.02f}, {90, 0, 0}, {0.8f, 1, 0.8f}),
+  rig.BlendPart("Hips", "Chest", Capsule(0.17f, 0.9f, 10, mBelly), Place({0, 0.88f, -0.02f}, {90, 0, 0}, {0.8f, 1, 0.8f}),
                 {0, 1, -0.45f}, {0, 1, 0.4f});
   {
     float len = 0;
     mat4 neck = Between({0, 1.05f, 0.5f}, {0, 1.45f, 0.72f}, 0.1f, len);
-    rig.Part("Neck", Capsule(0.1f, len, 12, mFur), neck * glm::scale(mat4(1.f), vec3(0.8f, 1, 1)));
+    rig.Part("Neck", Capsule(0.1f, len, 8, mFur), neck * glm::scale(mat4(1.f), vec3(0.8f, 1, 1)));
   }
-  rig.Part("Head", Capsule(0.09f, 0.34f, 14, mFur), Place({0, 1.46f, 0.82f}, {75, 0, 0}, {0.85f, 1, 1}));
+  rig.Part("Head", Capsule(0.09f, 0.34f, 10, mFur), Place({0, 1.46f, 0.82f}, {75, 0, 0}, {0.85f, 1, 1}));
   rig.Part("Head", Sphere(0.035f, 8, mHoof), Place({0, 1.42f, 0.99f}));
   for (float side : {-1.f, 1.f}) {
     rig.Part("Head", Sphere(0.018f, 8, mEyes), Place({0.06f * side, 1.52f, 0.82f}));
@@ -239,11 +243,13 @@ Model Quadruped(const std::string& name, const vec4& fur, const vec4& belly) {
     rig.Part("Head", Cylinder(0.009f, 0.12f, 6, mAntler), Place({0.085f * side, 1.7f, 0.79f}, {35, 0, -10 * side}));
     rig.Part("Head", Cylinder(0.009f, 0.1f, 6, mAntler), Place({0.11f * side, 1.76f, 0.73f}, {-40, 0, -30 * side}));
     const std::string s = side < 0 ? "_L" : "_R";
-    Limb(rig, "FrontLeg" + s, {0.14f * side, 0.95f, 0.42f}, {0.14f * side, 0.5f, 0.45f}, 0.055f, mFur);
-    Limb(rig, "FrontShin" + s, {0.14f * side, 0.5f, 0.45f}, {0.14f * side, 0.06f, 0.46f}, 0.035f, mFur);
+    // The front legs and shins are at most 14 pixels across even through the strongest scope: six
+    // sides keep them within a pixel of round; the thicker haunches keep eight.
+    Limb(rig, "FrontLeg" + s, {0.14f * side, 0.95f, 0.42f}, {0.14f * side, 0.5f, 0.45f}, 0.055f, mFur, 6);
+    Limb(rig, "FrontShin" + s, {0.14f * side, 0.5f, 0.45f}, {0.14f * side, 0.06f, 0.46f}, 0.035f, mFur, 6);
     rig.Part("FrontShin" + s, Cylinder(0.04f, 0.06f, 8, mHoof), Place({0.14f * side, 0.03f, 0.47f}));
     Limb(rig, "BackLeg" + s, {0.14f * side, 0.98f, -0.45f}, {0.14f * side, 0.5f, -0.5f}, 0.07f, mFur);
-    Limb(rig, "BackShin" + s, {0.14f * side, 0.5f, -0.5f}, {0.14f * side, 0.06f, -0.46f}, 0.035f, mFur);
+    Limb(rig, "BackShin" + s, {0.14f * side, 0.5f, -0.5f}, {0.14f * side, 0.06f, -0.46f}, 0.035f, mFur, 6);
     rig.Part("BackShin" + s, Cylinder(0.04f, 0.06f, 8, mHoof), Place({0.14f * side, 0.03f, -0.46f}));
   }
   rig.Part("Tail", Capsule(0.045f, 0.16f, 8, mBelly), Place({0, 1.03f, -0.68f}, {-60, 0, 0}));
@@ -268,6 +274,7 @@ Model Quadruped(const std::string& name, const vec4& fur, const vec4& belly) {
       {"BackLeg_L", {K{0, {0, 0, 0}}, K{1.2f, {20, 0, 0}}}},
       {"BackLeg_R", {K{0, {0, 0, 0}}, K{1.2f, {12, 0, 0}}}},
   }, {{"Root", {{0.f, vec3(0)}, {1.0f, vec3(0, 0.22f, 0)}, {1.2f, vec3(0, 0.22f, 0)}}}});
+  rig.body().PaintParts(paints, {0, 0, 0, 0, 0});
   rig.Finish();
   return std::move(rig.model());
 }

@@ -35,6 +35,8 @@ class Rig {
   };
   /// Adds a clip of joint rotations (and position keys, for a joint that moves).
   void AddClip(const std::string& name, const std::vector<Move>& moves, const std::vector<Slide>& slides = {});
+  /// The body's parts so far.
+  Mesh& body() { return body_; }
   /// Makes the skinned mesh and the skin; call once, after every part.
   void Finish();
 

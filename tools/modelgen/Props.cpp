@@ -18,40 +18,47 @@ Model Single(const std::string& name, std::vector<Material> materials, Mesh mesh
 }  // namespace
 
 Model Bottle() {
-  // A brown beer bottle with a paper label and a crown cap; 0.25 tall.
+  // A brown beer bottle with a paper label and a crown cap; 0.25 tall. Even through the strongest
+  // scope a bottle is at most a few dozen pixels across: twelve sides round it (eight round the cap)
+  // draw the same outline as more, within a pixel.
   Mesh m = Lathe({{0.0f, 0.0f}, {0.029f, 0.0f}, {0.031f, 0.006f}, {0.031f, 0.15f}, {0.027f, 0.175f}, {0.013f, 0.205f},
                   {0.0115f, 0.235f}, {0.0125f, 0.24f}, {0.0125f, 0.243f}},
-                 28, 0, false, {1, 2, 3, 6, 7});
-  m.Append(Lathe({{0.0315f, 0.05f}, {0.0315f, 0.12f}}, 28, 1, false), mat4(1.f));
-  m.Append(Lathe({{0.0132f, 0.242f}, {0.0135f, 0.25f}, {0, 0.251f}}, 20, 2, false, {1}), mat4(1.f));
-  return Single("Bottle", {{"Glass", {0.36f, 0.2f, 0.07f, 1}, 0.1f, 0.1f}, {"Label", {0.92f, 0.86f, 0.62f, 1}, 0, 0.8f},
-                           {"Cap", {0.75f, 0.72f, 0.2f, 1}, 0.9f, 0.3f}},
-                std::move(m));
+                 12, 0, false, {1, 2, 3, 6, 7});
+  m.Append(Lathe({{0.0315f, 0.05f}, {0.0315f, 0.12f}}, 12, 1, false), mat4(1.f));
+  m.Append(Lathe({{0.0132f, 0.242f}, {0.0135f, 0.25f}, {0, 0.251f}}, 8, 2, false, {1}), mat4(1.f));
+  // The cap, a few pixels across, is painted on the glass (two draws instead of three); the paper
+  // label keeps its own matte material.
+  m.PaintParts({{0.36f, 0.2f, 0.07f, 1}, {0.92f, 0.86f, 0.62f, 1}, {0.75f, 0.72f, 0.2f, 1}}, {0, 1, 0});
+  return Single("Bottle", {{"Glass", {1, 1, 1, 1}, 0.1f, 0.1f}, {"Label", {1, 1, 1, 1}, 0, 0.8f}}, std::move(m));
 }
 
 Model Balloon() {
-  // A rubber balloon with its knot and a string hanging to the origin; its centre at 0.55.
+  // A rubber balloon with its knot and a string hanging to the origin; its centre at 0.55. A balloon
+  // is some 40 pixels across at rest and 110 through the strongest scope: 18 sides and 12 rows keep
+  // its outline within a pixel of the round.
   std::vector<vec2> p;
-  for (int k = 0; k <= 16; ++k) {
-    float a = -1.5708f + 3.14159f * float(k) / 16.f;
+  for (int k = 0; k <= 12; ++k) {
+    float a = -1.5708f + 3.14159f * float(k) / 12.f;
     float r = 0.15f * std::cos(a) * (a < 0 ? 0.85f + 0.15f * (1 + std::sin(a)) : 1.f);
     float y = 0.55f + (a < 0 ? 0.2f : 0.17f) * std::sin(a);
-    p.push_back({k == 0 || k == 16 ? 0.f : r, y});
+    p.push_back({k == 0 || k == 12 ? 0.f : r, y});
   }
-  Mesh m = Lathe(p, 28, 0, false);
-  m.Append(Lathe({{0.0f, 0.33f}, {0.012f, 0.345f}, {0.008f, 0.356f}, {0.0f, 0.36f}}, 12, 0, false), mat4(1.f));
+  Mesh m = Lathe(p, 18, 0, false);
+  m.Append(Lathe({{0.0f, 0.33f}, {0.012f, 0.345f}, {0.008f, 0.356f}, {0.0f, 0.36f}}, 8, 0, false), mat4(1.f));
   m.Append(Cylinder(0.0012f, 0.33f, 6, 1), Place({0, 0.165f, 0}));
-  return Single("Balloon", {{"Rubber", {0.85f, 0.12f, 0.12f, 1}, 0, 0.25f}, {"String", {0.9f, 0.9f, 0.88f, 1}, 0, 0.9f}},
-                std::move(m));
+  // The string, a pixel wide, is painted on the rubber's material: one draw instead of two.
+  m.PaintParts({{0.85f, 0.12f, 0.12f, 1}, {0.9f, 0.9f, 0.88f, 1}}, {0, 0});
+  return Single("Balloon", {{"Rubber", {1, 1, 1, 1}, 0, 0.25f}}, std::move(m));
 }
 
 Model Barrel() {
-  // A red oil drum with rolling hoops and a bung on its lid; 0.88 tall.
-  Mesh m = Lathe({{0.28f, 0.0f}, {0.29f, 0.012f}, {0.29f, 0.868f}, {0.28f, 0.88f}}, 32, 0, true, {1, 2});
+  // A red oil drum with rolling hoops and a bung on its lid; 0.88 tall. A drum is some 40 pixels
+  // across at rest and 110 through the strongest scope: 20 sides keep its outline within a pixel.
+  Mesh m = Lathe({{0.28f, 0.0f}, {0.29f, 0.012f}, {0.29f, 0.868f}, {0.28f, 0.88f}}, 20, 0, true, {1, 2});
   // The hoops are a few pixels thick even scoped: four sides round their tube are plenty.
-  for (float y : {0.29f, 0.59f}) m.Append(Torus(0.292f, 0.008f, 32, 4, 1), Place({0, y, 0}));
-  m.Append(Torus(0.282f, 0.01f, 32, 4, 1), Place({0, 0.876f, 0}));
-  m.Append(Cylinder(0.025f, 0.012f, 12, 1), Place({0.15f, 0.886f, 0.05f}));
+  for (float y : {0.29f, 0.59f}) m.Append(Torus(0.292f, 0.008f, 20, 4, 1), Place({0, y, 0}));
+  m.Append(Torus(0.282f, 0.01f, 20, 4, 1), Place({0, 0.876f, 0}));
+  m.Append(Cylinder(0.025f, 0.012f, 8, 1), Place({0.15f, 0.886f, 0.05f}));
   m.Append(Box({0.26f, 0.001f, 0.14f}, 2), Place({0, 0.44f, -0.2905f}, {0, 0, 0}, {1, 1, 1}));
   return Single("Barrel", {{"Paint", {0.72f, 0.13f, 0.09f, 1}, 0.4f, 0.45f}, {"Steel", {0.45f, 0.45f, 0.47f, 1}, 0.8f, 0.4f},
                            {"Warning", {0.95f, 0.8f, 0.1f, 1}, 0, 0.6f}},
@@ -92,13 +99,16 @@ Model Watermelon() {
 }
 
 Model Saucer() {
-  // A clay pigeon: a shallow dome with a ridged rim, 0.11 across.
+  // A clay pigeon: a shallow dome with a ridged rim, 0.11 across. A saucer is some 30 pixels
+  // across at rest and 80 through the strongest scope: 16 sides keep its rim within a pixel, and its
+  // ridge is a few pixels thick.
   Mesh m = Lathe({{0.0f, 0.0f}, {0.045f, 0.0f}, {0.055f, 0.004f}, {0.055f, 0.012f}, {0.042f, 0.022f}, {0.02f, 0.028f},
                   {0.0f, 0.028f}},
-                 32, 0, false, {1, 3});
-  m.Append(Torus(0.03f, 0.003f, 32, 6, 1), Place({0, 0.025f, 0}));
-  return Single("Saucer", {{"Clay", {0.95f, 0.45f, 0.1f, 1}, 0, 0.7f}, {"Ridge", {0.2f, 0.2f, 0.2f, 1}, 0, 0.7f}},
-                std::move(m));
+                 16, 0, false, {1, 3});
+  m.Append(Torus(0.03f, 0.003f, 16, 4, 1), Place({0, 0.025f, 0}));
+  // Clay and ridge differ only in colour: painted, they are one draw.
+  m.PaintParts({{0.95f, 0.45f, 0.1f, 1}, {0.2f, 0.2f, 0.2f, 1}}, {0, 0});
+  return Single("Saucer", {{"Clay", {1, 1, 1, 1}, 0, 0.7f}}, std::move(m));
 }
 
 Model Figure() {

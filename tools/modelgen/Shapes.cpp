@@ -65,6 +65,19 @@ uint32_t Mesh::AddVertex(const vec3& p, const vec3& n, const vec2& uv) {
 
 void Mesh::Paint(const vec4& color) { colors.assign(positions.size(), color); }
 
+void Mesh::PaintParts(const std::vector<vec4>& paints, const std::vector<int>& into) {
+  if (colors.size() != positions.size()) colors.assign(positions.size(), vec4(1));
+  Mesh merged;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const auto m = std::size_t(materials[i]);
+    for (uint32_t v : parts[i]) colors[v] = paints.at(m);
+    auto& to = merged.Part(into.at(m));
+    to.insert(to.end(), parts[i].begin(), parts[i].end());
+  }
+  parts = std::move(merged.parts);
+  materials = std::move(merged.materials);
+}
+
 void Mesh::AddTriangle(int material, uint32_t a, uint32_t b, uint32_t c) {
   auto& p = Part(material);
   p.push_back(a);

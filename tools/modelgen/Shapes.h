@@ -37,6 +37,10 @@ struct Mesh {
   void Append(const Mesh& other, const mat4& m = mat4(1.f));
   /// Gives every vertex `color` (so pieces of one material keep their own colours when merged).
   void Paint(const vec4& color);
+  /// Paints the vertices of each part in `colors[material]` and moves the part to material
+  /// `into[material]`: parts that differ only in colour are drawn in one go. A vertex is expected
+  /// in one part only (appended shapes are).
+  void PaintParts(const std::vector<vec4>& colors, const std::vector<int>& into);
   /// Binds every vertex wholly to `joint`.
   void BindAll(int joint);
   std::size_t vertexCount() const { return positions.size(); }

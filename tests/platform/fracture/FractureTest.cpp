@@ -160,6 +160,40 @@ TEST_F(FractureTest, SkinnedBodiesBreakAndPiecesGoAfterAWhile) {
   EXPECT_NE(GameObject::Find("Fracture"), nullptr);
 }
 
+// A model of one material painted part by part (a deer, a bottle) breaks into pieces of the parts'
+// own colours: here red above the middle and blue below, the painted mesh both plain and skinned.
+TEST_F(FractureTest, PaintedPartsKeepTheirColoursInThePieces) {
+  std::unique_ptr<engine::Mesh> painted = engine::Mesh::CreatePrimitive(engine::PrimitiveType::Sphere);
+  std::vector<engine::Color> colors;
+  for (const Vector3& v : painted->vertices()) colors.push_back(v.y > 0 ? engine::Color::red() : engine::Color::blue());
+  painted->SetColors(colors);
+  for (bool skinned : {false, true}) {
+    SCOPED_TRACE(skinned ? "skinned" : "plain");
+    GameObject* go = GameObject::Create("Painted");
+    if (skinned) {
+      go->AddComponent<engine::SkinnedMeshRenderer>()->SetSharedMesh(painted.get());
+    } else {
+      go->AddComponent<engine::MeshFilter>()->SetSharedMesh(painted.get());
+      go->AddComponent<engine::MeshRenderer>();
+    }
+    go->transform()->SetPosition({0, 5, 0});
+    kit->fragmentCount = 8;
+    int red = 0, blue = 0;
+    for (GameObject* p : kit->Explode(go)) {
+      const engine::Mesh* m = p->GetComponent<engine::MeshFilter>()->sharedMesh();
+      ASSERT_EQ(m->colors().size(), m->vertices().size());
+      for (std::size_t i = 0; i < m->vertices().size(); ++i) {
+        const float y = p->transform()->TransformPoint(m->vertices()[i]).y - 5;
+        if (std::abs(y) < 1e-4f) continue;  // the equator's vertices belong to both halves
+        EXPECT_EQ(m->colors()[i], y > 0 ? engine::Color::red() : engine::Color::blue()) << "at height " << y;
+        (y > 0 ? red : blue)++;
+      }
+    }
+    EXPECT_GT(red, 0);
+    EXPECT_GT(blue, 0);
+  }
+}
+
 TEST_F(FractureTest, ObjectsWithoutAMeshStillBreak) {
   GameObject* plain = GameObject::Create("Plain");
   kit->fragmentCount = 4;

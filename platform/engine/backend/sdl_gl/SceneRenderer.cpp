@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <typeinfo>
 
@@ -296,6 +297,17 @@ bool BoxVisible(const std::array<Vector4, 6>& planes, const Bounds& b) {
     if (glm::dot(n, b.center) + p.w + reach < 0) return false;
   }
   return true;
+}
+
+// The world box around a clip-space volume (a projector's frustum).
+Bounds VolumeBounds(const Matrix4x4& volume) {
+  const Matrix4x4 toWorld = glm::inverse(volume);
+  Vector3 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
+  for (int i = 0; i < 8; ++i) {
+    Vector4 w = toWorld * Vector4(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f, 1.f);
+    lo = glm::min(lo, Vector3(w) / w.w), hi = glm::max(hi, Vector3(w) / w.w);
+  }
+  return Bounds((lo + hi) * 0.5f, hi - lo);
 }
 
 }  // namespace
@@ -610,13 +622,35 @@ void SceneRenderer::DrawItem(const Item& item, const View& view) {
 
 bool SceneRenderer::CornersBox(const Vector3 (&corners)[8], const View& view, int (&box)[4]) {
   std::copy(view.scissor, view.scissor + 4, box);
-  float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
-  for (const Vector3& w : corners) {
-    Vector4 c = view.viewProj * Vector4(w, 1.f);
-    if (!(c.w > 1e-4f)) return true;  // reaches behind the eye: the whole scissor box
-    x0 = std::min(x0, c.x / c.w), y0 = std::min(y0, c.y / c.w);
-    x1 = std::max(x1, c.x / c.w), y1 = std::max(y1, c.y / c.w);
+  // The hull of the corners is cut at the eye along its edges (corners i and i | bit), so a volume
+  // reaching behind the eye gets the box of what lies in front of it, not the whole screen: the
+  // ground around the shooter's feet is below and behind the eye, and a blob shadow there would
+  // otherwise shade every ground pixel in view again.
+  constexpr float kFront = 1e-4f;
+  Vector4 c[8];
+  for (int i = 0; i < 8; ++i) c[i] = view.viewProj * Vector4(corners[i], 1.f);
+  constexpr float kFar = std::numeric_limits<float>::infinity();
+  float x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;
+  bool any = false, broken = false;
+  auto add = [&](const Vector4& p) {
+    const float x = p.x / p.w, y = p.y / p.w;
+    broken = broken || std::isnan(x) || std::isnan(y);
+    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    any = true;
+  };
+  for (int i = 0; i < 8; ++i) {
+    if (c[i].w > kFront) add(c[i]);
+    for (int bit : {1, 2, 4}) {
+      if (i & bit) continue;
+      const Vector4 &a = c[i], &b = c[i | bit];
+      if ((a.w > kFront) != (b.w > kFront)) add(a + (b - a) * ((kFront - a.w) / (b.w - a.w)));
+    }
   }
+  if (broken) return true;  // cannot be told
+  if (!any) return false;  // wholly behind the eye
+  // Kept to a little past the screen before they become pixels: a point just in front of the eye
+  // projects far out.
+  x0 = std::max(x0, -2.f), y0 = std::max(y0, -2.f), x1 = std::min(x1, 2.f), y1 = std::min(y1, 2.f);
   const int* vp = view.viewport;
   const int px0 = std::max(box[0], int(std::floor((x0 * 0.5f + 0.5f) * float(vp[2]))) + vp[0] - 1);
   const int py0 = std::max(box[1], int(std::floor((y0 * 0.5f + 0.5f) * float(vp[3]))) + vp[1] - 1);
@@ -671,12 +705,22 @@ void SceneRenderer::DrawProjectors(const std::vector<Item>& receivers, const Vie
     // shading them at all (a blob shadow would otherwise shade the whole ground again).
     int box[4];
     if (!ProjectedBox(projection, view, box)) continue;
-    glScissor(box[0], box[1], box[2], box[3]);
     projector_.Set("uProjector", projection);
     const auto planes = FrustumPlanes(projection);
+    // Each receiver is shaded only inside the screen box of its part of the volume's world box.
+    Bounds volume = VolumeBounds(projection);
     for (const Item& it : receivers) {
       if (it.kind != Kind::Mesh || InLayer(p->ignoreLayers(), it.layer)) continue;
-      if (!BoxVisible(planes, it.renderer->bounds())) continue;
+      const Bounds bounds = it.renderer->bounds();
+      if (!BoxVisible(planes, bounds)) continue;
+      const Vector3 lo = glm::max(bounds.min(), volume.min()), hi = glm::min(bounds.max(), volume.max());
+      int part[4];
+      if (!(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)) continue;
+      if (!ProjectedBox(Bounds((lo + hi) * 0.5f, hi - lo), view, part)) continue;
+      const int x0 = std::max(part[0], box[0]), y0 = std::max(part[1], box[1]);
+      const int x1 = std::min(part[0] + part[2], box[0] + box[2]), y1 = std::min(part[1] + part[3], box[1] + box[3]);
+      if (x1 <= x0 || y1 <= y0) continue;
+      glScissor(x0, y0, x1 - x0, y1 - y0);
       Mesh* mesh = static_cast<MeshRenderer*>(it.renderer)->mesh();
       const GpuMesh* g = res_->Mesh(mesh);
       if (!g || it.submesh >= int(g->submeshes.size())) continue;
