@@ -1,13 +1,13 @@
 #include "economy/PromotionGameManager.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/events/EventDispatcher.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Files.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Resources.h"
@@ -94,11 +94,8 @@ void PromotionGameManager::LoadAndCheckLocalJsonTxt(bool isHighly) {
   std::string text;
   if (fs::exists(file, ec)) {
     engine::Log::Info("Already Had");
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!in.good() && !in.eof()) engine::Log::Error("Cannot read " + file);
-    else text = ss.str();
+    if (auto read = engine::files::ReadFile(file)) text = std::move(*read);
+    else engine::Log::Error("Cannot read " + file);
   } else {
     engine::Log::Info(" not saved");
     const std::string resource = fileName.substr(0, fileName.size() - 4);
@@ -106,14 +103,11 @@ void PromotionGameManager::LoadAndCheckLocalJsonTxt(bool isHighly) {
       text = asset->text();
       engine::Log::Info(resource);
       engine::Log::Info(text);
-      // Written whole then renamed, so a kill mid-write leaves no half document behind.
-      const std::string part = file + ".part";
-      {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << text;
-      }
-      fs::rename(part, file, ec);
-      if (ec) engine::Log::Error("Cannot write " + file + ": " + ec.message());
+      // Written whole then renamed, so a kill mid-write leaves no half document behind; a copy lost
+      // with the machine is only written again from the resource at the next start.
+      std::string error;
+      if (!engine::files::WriteFileAtomic(file, text, &error, /*durable=*/false))
+        engine::Log::Error("Cannot write " + file + ": " + error);
     }
   }
   if (!text.empty()) DealPromotionMessages(text, isHighly);
@@ -142,7 +136,7 @@ void PromotionGameManager::DealPromotionMessages(const std::string& text, bool i
   if (isHighly) _highlyPromotionGameList.clear();
   else _commonPromotionGameList.clear();
   const char* kind = isHighly ? "highly" : "common";
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json doc = engine::ParseJson(text);
   std::optional<int> interval;
   if (!doc.is_discarded() && doc.is_object() && isHighly && doc.contains("ShowInterval"))
     interval = WholeNumber(doc["ShowInterval"]);

@@ -5,7 +5,8 @@
 // The loader's own waits (0.2 s and 1 s) pass on the virtual clock in frames of 0.1 s, so the
 // figure is the work of the route rather than of idling through its waits; the same route in
 // frames of 1/60 s is reported beside it (its extra frames are the per-frame cost, budgeted on
-// its own). Budgets: 10 ms of CPU to the lobby, 100 MB peak in the lobby.
+// its own). Budgets: 10 ms of CPU to the lobby, 100 MB peak in the lobby. page_faults counts the
+// route's faults (memory and code touched for the first time), a part of its CPU time.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -54,7 +55,7 @@ double CpuMs(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
 }
 
 struct RouteRun {
-  double cpuMs = 0, mainCpuMs = 0, wallMs = 0, peakMb = 0;
+  double cpuMs = 0, mainCpuMs = 0, wallMs = 0, peakMb = 0, pageFaults = 0;
   int frames = 0;
   bool reached = false;
 };
@@ -67,6 +68,8 @@ RouteRun SplashToLobby(double frame) {
   engine::Engine::Get().SetFrameLength(frame);
   auto wallStart = std::chrono::steady_clock::now();
   double cpuStart = CpuMs(), mainStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
   h.LoadScene("Splash");
   for (; r.frames < 2000 && !InteractiveLobby(); ++r.frames) {
     h.Step();
@@ -80,6 +83,9 @@ RouteRun SplashToLobby(double frame) {
   r.mainCpuMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainStart;
   r.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
   r.reached = InteractiveLobby();
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  r.pageFaults = double(after.ru_minflt - before.ru_minflt + after.ru_majflt - before.ru_majflt);
   r.peakMb = PeakMb(RUSAGE_SELF);
   return r;
 }
@@ -111,7 +117,7 @@ double Median(std::vector<double> v) {
 
 void RunRoute(benchmark::State& state, double frame) {
   for (auto _ : state) {
-    std::vector<double> cpu, mainCpu, wall, peak, frames;
+    std::vector<double> cpu, mainCpu, wall, peak, frames, faults;
     for (int i = 0; i < kRuns; ++i) {
       RouteRun r = InChild([frame] { return SplashToLobby(frame); });
       if (!r.reached) {
@@ -119,7 +125,7 @@ void RunRoute(benchmark::State& state, double frame) {
         return;
       }
       cpu.push_back(r.cpuMs), mainCpu.push_back(r.mainCpuMs), wall.push_back(r.wallMs);
-      peak.push_back(r.peakMb), frames.push_back(r.frames);
+      peak.push_back(r.peakMb), frames.push_back(r.frames), faults.push_back(r.pageFaults);
     }
     state.SetIterationTime(Median(cpu) / 1000.0);
     state.counters["cpu_ms_to_lobby"] = Median(cpu);
@@ -128,6 +134,7 @@ void RunRoute(benchmark::State& state, double frame) {
     state.counters["main_thread_cpu_ms"] = Median(mainCpu);
     state.counters["wall_ms"] = Median(wall);
     state.counters["frames"] = Median(frames);
+    state.counters["page_faults"] = Median(faults);
     state.counters["peak_MB"] = Median(peak);
     state.counters["mem_budget_MB"] = kMemoryBudgetMb;
   }

@@ -37,6 +37,7 @@ struct AppState {
   std::string assets = LONGSHOT_ASSETS_DIR;
   std::string streaming = LONGSHOT_STREAMING_DIR;
   std::string deviceId;
+  std::string deviceIdToFlush;  // the file of a new id, written but not yet flushed to the disk
   std::optional<Locale> locale;
   std::optional<NetworkReachability> reachOverride;
   NetworkReachability reachCached = NetworkReachability::NotReachable;
@@ -125,6 +126,7 @@ const std::string& Application::persistentDataPath() {
 }
 
 void Application::SetPersistentDataPath(const std::string& path) {
+  FlushDeviceId();
   AppState& s = State();
   std::lock_guard lock(s.mutex);
   s.dataPath = path;
@@ -161,9 +163,22 @@ const std::string& Application::deviceUniqueIdentifier() {
   std::string id;
   for (int i = 0; i < 32; ++i) id += hex[gen() % 16];
   std::string error;
-  if (!files::WriteFileAtomic(file, id + "\n", &error)) Log::Error("device id not kept: " + error);
+  if (!files::WriteFileAtomic(file, id + "\n", &error, /*durable=*/false)) Log::Error("device id not kept: " + error);
+  else s.deviceIdToFlush = file;
   s.deviceId = id;
   return s.deviceId;
+}
+
+void Application::FlushDeviceId() {
+  std::string file;
+  {
+    AppState& s = State();
+    std::lock_guard lock(s.mutex);
+    file = std::move(s.deviceIdToFlush);
+    s.deviceIdToFlush.clear();
+  }
+  std::string error;
+  if (!file.empty() && !files::SyncFile(file, &error)) Log::Error("device id not flushed: " + error);
 }
 
 std::vector<std::string> Application::sharedLibraries() {

@@ -28,6 +28,10 @@ class Application {
 
   /// Created once per data folder and kept there, so two data folders are two devices.
   static const std::string& deviceUniqueIdentifier();
+  /// A new id's file is written at once (a killed game finds it at its next start) and flushed to
+  /// the disk here, where the stored settings are (pausing and quitting): the start of the game
+  /// does not wait for the disk. Does nothing when nothing is waiting.
+  static void FlushDeviceId();
 
   /// The shared libraries mapped into the process now (full paths, by address), read from
   /// /proc/self/maps; the program itself and the kernel's vDSO are not among them.

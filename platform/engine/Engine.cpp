@@ -157,7 +157,10 @@ void Engine::SetPaused(bool paused) {
   if (Application::isPaused() == paused) return;
   Application::SetPausedFlag(paused);
   World::Get().BroadcastApplicationPause(paused);
-  if (paused) Prefs::Flush();
+  if (paused) {
+    Prefs::Flush();
+    Application::FlushDeviceId();
+  }
 }
 
 void Engine::Quit() {
@@ -166,6 +169,7 @@ void Engine::Quit() {
   World::Get().BroadcastApplicationQuit();
   for (auto& h : QuitHooks()) GuardCall("quit hook", h);
   Prefs::Flush();
+  Application::FlushDeviceId();
   if (backend_) backend_->Shutdown();
 }
 

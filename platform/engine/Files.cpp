@@ -1,5 +1,6 @@
 #include "platform/engine/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -29,6 +30,15 @@ bool WriteAll(int fd, std::string_view bytes) {
 std::string ParentOf(const std::string& path) {
   auto slash = path.find_last_of('/');
   return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// The folder entry of `path` (a new name, or a rename into it) reaches the disk.
+void SyncFolder(const std::string& path) {
+  int dir = ::open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
 }
 
 // Temporary files are named "<target>.tmp.<process id>.<count>".
@@ -93,14 +103,17 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     errno = saved;
     return fail("cannot replace");
   }
-  if (durable) {
-    int dir = ::open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
-  }
+  if (durable) SyncFolder(path);
   return true;
+}
+
+bool SyncFile(const std::string& path, std::string* error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  bool ok = fd >= 0 && ::fdatasync(fd) == 0;
+  if (!ok && error) *error = "cannot flush " + path + ": " + std::strerror(errno);
+  if (fd >= 0) ::close(fd);
+  if (ok) SyncFolder(path);
+  return ok;
 }
 
 // Plain descriptors rather than streams: files are read whole and written whole, and a stream's
@@ -145,6 +158,22 @@ bool WriteFile(const std::string& path, std::string_view bytes) {
 bool Exists(const std::string& path) {
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+std::vector<std::string> ListFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return names;
+  int fd = ::dirfd(dir);
+  while (const dirent* e = ::readdir(dir)) {
+    bool regular = e->d_type == DT_REG;
+    if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+      struct stat st{};
+      regular = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+    }
+    if (regular) names.emplace_back(e->d_name);
+  }
+  ::closedir(dir);
+  return names;
 }
 bool DirectoryExists(const std::string& path) {
   struct stat st{};

@@ -1,7 +1,6 @@
 #include "platform/engine/Resources.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
@@ -208,16 +207,14 @@ std::vector<Object*> Resources::LoadAllUntyped(std::type_index type, std::string
   std::vector<std::string> roots = Roots();
   for (std::size_t r = 0; r < roots.size(); ++r) {
     std::string dir = folder.empty() ? roots[r] : files::Join(roots[r], folder);
-    std::error_code ec;
-    for (auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-      if (!entry.is_regular_file(ec)) continue;
-      std::string fname = entry.path().filename().string();
+    for (std::string& fname : files::ListFiles(dir)) {
       for (std::size_t x = 0; x < extensions.size(); ++x) {
         const std::string& ext = extensions[x];
         if (fname.size() <= ext.size() || fname.compare(fname.size() - ext.size(), ext.size(), ext) != 0) continue;
-        Pick pick{r, x, entry.path().string()};
-        auto [it, added] = stems.emplace(fname.substr(0, fname.size() - ext.size()), pick);
-        if (!added && std::pair(r, x) < std::pair(it->second.root, it->second.extension)) it->second = pick;
+        Pick pick{r, x, files::Join(dir, fname)};
+        fname.resize(fname.size() - ext.size());
+        auto [it, added] = stems.try_emplace(std::move(fname), std::move(pick));
+        if (!added && std::pair(r, x) < std::pair(it->second.root, it->second.extension)) it->second = std::move(pick);
         break;
       }
     }

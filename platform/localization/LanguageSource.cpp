@@ -20,13 +20,14 @@ bool LanguageSource::Parse(const std::string& text, std::string& error) {
     error = "no \"languages\" list";
     return false;
   }
+  // The texts move out of the parsed document, which goes when this returns.
   std::vector<std::string> languages;
-  for (const auto& l : j["languages"]) {
+  for (auto& l : j["languages"]) {
     if (!l.is_string()) {
       error = "a language name is not text";
       return false;
     }
-    languages.push_back(l.get<std::string>());
+    languages.push_back(std::move(l.get_ref<std::string&>()));
   }
   std::map<std::string, std::vector<std::string>> terms;
   if (j.contains("terms")) {
@@ -34,13 +35,15 @@ bool LanguageSource::Parse(const std::string& text, std::string& error) {
       error = "\"terms\" is not an object";
       return false;
     }
-    for (const auto& [key, texts] : j["terms"].items()) {
+    // The document's terms come in key order: each goes at the end of the map.
+    for (auto& [key, texts] : j["terms"].items()) {
       if (!texts.is_array()) {
         error = "term '" + key + "' is not a list";
         return false;
       }
-      auto& row = terms[key];
-      for (const auto& t : texts) row.push_back(t.is_string() ? t.get<std::string>() : std::string());
+      auto& row = terms.emplace_hint(terms.end(), key, std::vector<std::string>())->second;
+      row.reserve(texts.size());
+      for (auto& t : texts) row.push_back(t.is_string() ? std::move(t.get_ref<std::string&>()) : std::string());
     }
   }
   languages_ = std::move(languages);

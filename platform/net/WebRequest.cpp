@@ -26,7 +26,6 @@ class Workers {
     // The main-thread queue must outlive us: touch it so that it is built first (and so torn down last).
     engine::MainThread::Pending();
     curl::Prepare();
-    for (int i = 0; i < 4; ++i) threads_.emplace_back([this] { Run(); });
   }
   ~Workers() {
     {
@@ -36,10 +35,13 @@ class Workers {
     wake_.notify_all();
     for (auto& t : threads_) t.join();
   }
+  // A thread starts only when a job would otherwise wait for one (up to kThreads): the start of the
+  // game reads one file through here and needs one thread, not four.
   void Add(Job job) {
     {
       std::lock_guard lock(mutex_);
       jobs_.push_back(std::move(job));
+      if (jobs_.size() > idle_ && threads_.size() < kThreads) threads_.emplace_back([this] { Run(); });
     }
     wake_.notify_one();
   }
@@ -54,7 +56,9 @@ class Workers {
       Job job;
       {
         std::unique_lock lock(mutex_);
+        ++idle_;
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        --idle_;
         if (stopping_) return;
         job = std::move(jobs_.front());
         jobs_.pop_front();
@@ -67,6 +71,8 @@ class Workers {
   std::condition_variable wake_;
   std::deque<Job> jobs_;
   std::atomic<bool> stopping_ = false;
+  static constexpr std::size_t kThreads = 4;
+  std::size_t idle_ = 0;  // threads waiting for a job
   std::vector<std::thread> threads_;
 };
 

@@ -26,14 +26,7 @@ std::string Lower(std::string_view s) {
 
 }  // namespace
 
-FontLibrary::FontLibrary() : faces_(std::make_shared<Faces>()) {
-  FT_Library lib = nullptr;
-  if (FT_Init_FreeType(&lib) != 0) {
-    Log::Error("Font: FreeType failed to start");
-    return;
-  }
-  faces_->freetype = std::shared_ptr<FT_LibraryRec_>(lib, [](FT_LibraryRec_* l) { FT_Done_FreeType(l); });
-}
+FontLibrary::FontLibrary() : faces_(std::make_shared<Faces>()) {}
 
 FontLibrary::~FontLibrary() = default;
 
@@ -58,6 +51,15 @@ std::shared_ptr<const FontFace> FontLibrary::Faces::Get(const FontFile& file) {
   std::string key = file.path + "#" + std::to_string(file.index);
   auto it = loaded.find(key);
   if (it != loaded.end()) return it->second;
+  // FreeType starts with the first face: a run that never draws text (headless) never starts it.
+  if (!freetypeTried) {
+    freetypeTried = true;
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) == 0)
+      freetype = std::shared_ptr<FT_LibraryRec_>(lib, [](FT_LibraryRec_* l) { FT_Done_FreeType(l); });
+    else
+      Log::Error("Font: FreeType failed to start");
+  }
   std::shared_ptr<const FontFace> face = FontFace::Load(freetype, file.path, file.index);
   loaded.emplace(key, face);  // a failure is remembered too, so it is logged once
   return face;

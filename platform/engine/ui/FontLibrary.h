@@ -53,7 +53,8 @@ class FontLibrary {
  private:
   // FreeType and the loaded faces, shared with the families' loaders (a family may outlive us).
   struct Faces {
-    std::shared_ptr<FT_LibraryRec_> freetype;
+    std::shared_ptr<FT_LibraryRec_> freetype;  // started by the first Get
+    bool freetypeTried = false;
     std::map<std::string, std::shared_ptr<const FontFace>> loaded;  // "path#index"
     std::shared_ptr<const FontFace> Get(const FontFile& file);
   };

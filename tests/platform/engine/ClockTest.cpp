@@ -6,6 +6,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/Harness.h"
 
 using namespace engine;
@@ -69,6 +70,23 @@ TEST(Application, DeviceIdIsKeptPerDataFolder) {
   EXPECT_EQ(first.size(), 32u);
   EXPECT_EQ(first, again);
   EXPECT_NE(first, other);
+}
+
+// The start of the game does not wait for the disk: the new id's file is there at once (a killed
+// game finds it), and is flushed when the game pauses or quits.
+TEST(Application, NewDeviceIdIsOnDiskAtOnceAndFlushedLater) {
+  engine::testing::Harness h;
+  const std::string id = Application::deviceUniqueIdentifier();
+  const std::string file = files::Join(h.dataDir(), "device-id");
+  EXPECT_EQ(files::ReadFile(file).value_or(""), id + "\n");
+  Application::FlushDeviceId();
+  Application::FlushDeviceId();  // nothing left to flush
+  EXPECT_EQ(files::ReadFile(file).value_or(""), id + "\n");
+
+  std::string error;
+  EXPECT_TRUE(files::SyncFile(file, &error)) << error;
+  EXPECT_FALSE(files::SyncFile(files::Join(h.dataDir(), "missing"), &error));
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
 }
 
 TEST(Application, LocaleComesFromTheEnvironment) {
