@@ -18,6 +18,7 @@
 #include "platform/engine/backend/sdl_gl/GlRenderer.h"
 #include "platform/engine/backend/sdl_gl/SceneRenderer.h"
 #include "platform/engine/backend/sdl_gl/SdlGlBackend.h"
+#include "platform/engine/backend/sdl_gl/UiRenderer.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
@@ -36,6 +37,7 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RawImage.h"
+#include "platform/engine/ui/RectMask2D.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "tests/render/SceneRig.h"
 #include "tests/render/TestWindow.h"
@@ -711,6 +713,76 @@ TEST_F(RenderSceneTest, ARawImageShowsOnlyThePartItsCameraDraws) {
   harness_->Step(1);
   Capture();
   EXPECT_LE(Distance(At(left, y), underLeft), 1) << At(left, y) << " over " << underLeft;
+}
+
+// The UI draws a frame's graphics of one picture together where that changes no pixel: graphics
+// that overlap keep their order, those that do not may be drawn out of it. Four cells of a red
+// square under a blue one take two draws, not eight; a red-blue-red stack keeps red on top; a
+// picture scrolled out of its rect mask draws nothing and is no draw.
+TEST_F(RenderSceneTest, GraphicsOfOnePictureDrawTogetherAndOverlapsKeepTheirOrder) {
+  auto plain = [](const Color& c) {
+    auto tex = std::make_unique<engine::Texture2D>(4, 4);
+    tex->Fill(c);
+    tex->SetPixel(1, 1, c * 0.997f);  // not flat along either axis: drawn textured, not as strips
+    tex->Apply();
+    return engine::Sprite::CreateOwning(std::move(tex));
+  };
+  auto red = plain({1, 0, 0, 1}), blue = plain({0, 0, 1, 1}), green = plain({0, 1, 0, 1});
+  GameObject* canvas = GameObject::Create("BatchCanvas", "RectTransform");
+  auto* cv = canvas->AddComponent<engine::ui::Canvas>();
+  cv->SetOverrideSorting(true);
+  cv->SetSortingOrder(1000);
+  auto place = [&](const char* name, engine::Transform* parent, float x, float y, float size) {
+    GameObject* go = GameObject::Create(name, "RectTransform");
+    go->transform()->SetParent(parent, false);
+    auto* rect = static_cast<engine::ui::RectTransform*>(go->transform());
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({0, 0});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetSizeDelta({size, size});
+    rect->SetAnchoredPosition({x, y});
+    return go;
+  };
+  // A full-screen backdrop first, so that only this canvas draws.
+  GameObject* backdrop = GameObject::Create("BatchBackdrop", "RectTransform");
+  backdrop->transform()->SetParent(canvas->transform(), false);
+  auto* full = static_cast<engine::ui::RectTransform*>(backdrop->transform());
+  full->SetAnchorMin({0, 0});
+  full->SetAnchorMax({1, 1});
+  full->SetSizeDelta({0, 0});
+  backdrop->AddComponent<engine::ui::Image>()->SetColor(Color(0.2f, 0.2f, 0.2f, 1));
+  for (int i = 0; i < 4; ++i) {
+    const float x = 60 + 100 * float(i);
+    place("Cell", canvas->transform(), x, 100, 80)->AddComponent<engine::ui::Image>()->SetSprite(red.get());
+    place("Inner", canvas->transform(), x, 100, 40)->AddComponent<engine::ui::Image>()->SetSprite(blue.get());
+  }
+  harness_->Step(1);
+  EXPECT_EQ(window_->renderer().ui().drawCalls(), 3);  // backdrop, reds, blues
+
+  place("Outer", canvas->transform(), 200, 400, 160)->AddComponent<engine::ui::Image>()->SetSprite(red.get());
+  place("Middle", canvas->transform(), 200, 400, 100)->AddComponent<engine::ui::Image>()->SetSprite(blue.get());
+  place("Top", canvas->transform(), 200, 400, 40)->AddComponent<engine::ui::Image>()->SetSprite(red.get());
+  GameObject* view = place("View", canvas->transform(), 200, 650, 100);
+  view->AddComponent<engine::ui::RectMask2D>();
+  place("ScrolledOut", view->transform(), 0, 150, 60)->AddComponent<engine::ui::Image>()->SetSprite(green.get());
+  harness_->Step(1);
+  Capture();
+  EXPECT_EQ(window_->renderer().ui().drawCalls(), 4);  // and the red on top
+  const Rgb kRed{255, 0, 0}, kBlue{0, 0, 255};
+  auto at = [&](float x, float y) {
+    const float sx = float(width_) / float(engine::Input::screenWidth());
+    const float sy = float(height_) / float(engine::Input::screenHeight());
+    return At(int(x * sx), int(y * sy));
+  };
+  for (int i = 0; i < 4; ++i) {
+    const float x = 60 + 100 * float(i);
+    EXPECT_LE(Distance(at(x, 100), kBlue), 1) << "cell " << i;
+    EXPECT_LE(Distance(at(x - 30, 100), kRed), 1) << "cell " << i;
+  }
+  EXPECT_LE(Distance(at(200, 400), kRed), 1);
+  EXPECT_LE(Distance(at(200 - 35, 400), kBlue), 1);
+  EXPECT_LE(Distance(at(200 - 65, 400), kRed), 1);
+  EXPECT_GT(Distance(at(150, 750), Rgb{0, 255, 0}), 100);  // the view's lower left is (150, 600)
 }
 
 // Clear texels change no pixel, so a simple image draws only the box of its picture's visible

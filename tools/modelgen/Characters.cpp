@@ -94,12 +94,11 @@ mat4 Between(const vec3& a, const vec3& b, float radius, float& length) {
   return glm::translate(mat4(1.f), (a + b) * 0.5f) * glm::mat4_cast(q);
 }
 
-void Limb(Rig& rig, const std::string& joint, const vec3& a, const vec3& b, float radius, int material,
-          const vec3& squash = vec3(1)) {
+// Eight sides by default: a limb is at most a few dozen pixels across, even through the strongest scope.
+void Limb(Rig& rig, const std::string& joint, const vec3& a, const vec3& b, float radius, int material, int sides = 8) {
   float length = 0;
   mat4 m = Between(a, b, radius, length);
-  // Eight sides: a limb is at most a few dozen pixels across, even through the strongest scope.
-  rig.Part(joint, Capsule(radius, length, 8, material), m * glm::scale(mat4(1.f), squash));
+  rig.Part(joint, Capsule(radius, length, sides, material), m);
 }
 
 }  // namespace
@@ -244,11 +243,13 @@ Model Quadruped(const std::string& name, const vec4& fur, const vec4& belly) {
     rig.Part("Head", Cylinder(0.009f, 0.12f, 6, mAntler), Place({0.085f * side, 1.7f, 0.79f}, {35, 0, -10 * side}));
     rig.Part("Head", Cylinder(0.009f, 0.1f, 6, mAntler), Place({0.11f * side, 1.76f, 0.73f}, {-40, 0, -30 * side}));
     const std::string s = side < 0 ? "_L" : "_R";
-    Limb(rig, "FrontLeg" + s, {0.14f * side, 0.95f, 0.42f}, {0.14f * side, 0.5f, 0.45f}, 0.055f, mFur);
-    Limb(rig, "FrontShin" + s, {0.14f * side, 0.5f, 0.45f}, {0.14f * side, 0.06f, 0.46f}, 0.035f, mFur);
+    // The front legs and shins are at most 14 pixels across even through the strongest scope: six
+    // sides keep them within a pixel of round; the thicker haunches keep eight.
+    Limb(rig, "FrontLeg" + s, {0.14f * side, 0.95f, 0.42f}, {0.14f * side, 0.5f, 0.45f}, 0.055f, mFur, 6);
+    Limb(rig, "FrontShin" + s, {0.14f * side, 0.5f, 0.45f}, {0.14f * side, 0.06f, 0.46f}, 0.035f, mFur, 6);
     rig.Part("FrontShin" + s, Cylinder(0.04f, 0.06f, 8, mHoof), Place({0.14f * side, 0.03f, 0.47f}));
     Limb(rig, "BackLeg" + s, {0.14f * side, 0.98f, -0.45f}, {0.14f * side, 0.5f, -0.5f}, 0.07f, mFur);
-    Limb(rig, "BackShin" + s, {0.14f * side, 0.5f, -0.5f}, {0.14f * side, 0.06f, -0.46f}, 0.035f, mFur);
+    Limb(rig, "BackShin" + s, {0.14f * side, 0.5f, -0.5f}, {0.14f * side, 0.06f, -0.46f}, 0.035f, mFur, 6);
     rig.Part("BackShin" + s, Cylinder(0.04f, 0.06f, 8, mHoof), Place({0.14f * side, 0.03f, -0.46f}));
   }
   rig.Part("Tail", Capsule(0.045f, 0.16f, 8, mBelly), Place({0, 1.03f, -0.68f}, {-60, 0, 0}));

@@ -70,6 +70,11 @@ Stream::~Stream() {
 
 void Stream::Draw(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) {
   if (vertices.empty() || indices.empty()) return;
+  Upload(vertices, indices);
+  DrawRange(0, indices.size());
+}
+
+void Stream::Upload(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) {
   glBindVertexArray(vao_);
   std::size_t vb = vertices.size() * sizeof(Vertex), ib = indices.size() * sizeof(uint32_t);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -80,7 +85,13 @@ void Stream::Draw(const std::vector<Vertex>& vertices, const std::vector<uint32_
   if (ib > eboBytes_) eboBytes_ = std::max(ib, eboBytes_ * 2);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(eboBytes_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ib), indices.data());
-  glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+}
+
+void Stream::DrawRange(std::size_t first, std::size_t count) {
+  if (count == 0) return;
+  glBindVertexArray(vao_);
+  glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(uint32_t)));
   glBindVertexArray(0);
 }
 

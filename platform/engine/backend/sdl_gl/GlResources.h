@@ -66,6 +66,10 @@ class Stream {
   Stream& operator=(const Stream&) = delete;
   /// Uploads and draws indexed triangles.
   void Draw(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices);
+  /// Uploads geometry that several draws then take ranges of (DrawRange), into fresh storage.
+  void Upload(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices);
+  /// Draws `count` indices of the last upload, from index `first`.
+  void DrawRange(std::size_t first, std::size_t count);
 
  private:
   unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;

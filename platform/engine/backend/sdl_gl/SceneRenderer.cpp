@@ -165,7 +165,7 @@ void main() {
 )";
 
 // The sky is a strip of rows whose colours are worked out per vertex (the gradient is smooth, and
-// per-pixel work is what software GL pays for), drawn first, as the colour clear.
+// per-pixel work is what software GL pays for), drawn at the far plane behind everything opaque.
 constexpr int kSkyRows = 48;
 const char* kSkyVS = R"(#version 330 core
 uniform vec3 uForward;
@@ -800,15 +800,13 @@ void SceneRenderer::DrawSky(const Camera& camera) {
   sky_.Set("uRows", float(kSkyRows));
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  // Drawn first as the colour clear, untested: testing the whole screen against the depth costs
-  // software GL more than filling the pixels the opaque pass paints over again.
-  glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);  // only where nothing opaque was drawn
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kSkyRows + 1));
   glBindVertexArray(0);
+  glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
 }
 
@@ -899,7 +897,7 @@ void SceneRenderer::RenderCamera(Camera& camera, int screenWidth, int screenHeig
   glDepthMask(GL_TRUE);
   switch (camera.clearFlags()) {
     case CameraClearFlags::Skybox:
-      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);  // the sky paints the colour
+      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);  // the sky fills in after the opaque pass
       break;
     case CameraClearFlags::SolidColor: {
       const Color& c = camera.backgroundColor();
@@ -917,8 +915,8 @@ void SceneRenderer::RenderCamera(Camera& camera, int screenWidth, int screenHeig
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
 
-  if (camera.clearFlags() == CameraClearFlags::Skybox) DrawSky(camera);
   for (const Item& it : opaque) DrawItem(it, view);
+  if (camera.clearFlags() == CameraClearFlags::Skybox) DrawSky(camera);
   if (!view.replacement) {
     DrawProjectors(opaque, view);
     for (const Item& it : blended) DrawItem(it, view);

@@ -151,6 +151,7 @@ UiRenderer::~UiRenderer() = default;
 bool UiRenderer::Init(GlResources& resources, std::string& error) {
   res_ = &resources;
   atlas_ = std::make_unique<ui::GlyphAtlas>(1024, 1024);
+  stream_ = std::make_unique<Stream>();
   for (int mode = 0; mode < kModes; ++mode)
     for (int clip = 0; clip < 2; ++clip)
       if (!programs_[std::size_t(mode * 2 + clip)].Build(kUiVS, kUiFS, error, Defines(mode, clip == 1))) return false;
@@ -159,36 +160,188 @@ bool UiRenderer::Init(GlResources& resources, std::string& error) {
 
 void UiRenderer::Use(unsigned texture, Mode mode, bool opaque) {
   if (mode == Mode::Rgba && texture == res_->White()) mode = Mode::Solid;
-  if (texture == texture_ && mode == mode_ && opaque == opaque_) return;
-  Flush();
-  texture_ = texture;
-  mode_ = mode;
-  opaque_ = opaque;
+  const Key key{texture, mode, opaque};
+  if (key == key_) return;
+  CloseRun();
+  key_ = key;
 }
 
-void UiRenderer::Flush() {
-  if (indices_.empty()) return;
-  GlProgram& program = programs_[std::size_t(int(mode_) * 2 + (writingStencil_ ? 1 : 0))];
-  // Opaque pixels replace what is there: blending would only make software GL read the target.
-  const bool blend = !opaque_ || writingStencil_;
-  if (blend != blending_) {
-    blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
-    blending_ = blend;
+void UiRenderer::CloseRun() {
+  const std::size_t end = indices_.size();
+  if (end == runStart_) return;
+  Item item{key_, uint32_t(runStart_), uint32_t(end - runStart_), UINT32_MAX, 0, {1e30f, 1e30f, -1e30f, -1e30f}};
+  runStart_ = end;
+  for (std::size_t i = item.first; i < end; ++i)
+    item.vfirst = std::min(item.vfirst, indices_[i]), item.vend = std::max(item.vend, indices_[i] + 1);
+  const Matrix4x4& vp = viewProjs_[std::size_t(state_.viewProj)];
+  bool behind = false;
+  for (std::size_t i = item.first; i < end; ++i) {
+    const Vertex& v = vertices_[indices_[i]];
+    const Vector4 c = vp * Vector4(v.x, v.y, v.z, 1);
+    if (c.w <= 1e-6f) {
+      behind = true;
+      break;
+    }
+    const float x = (c.x / c.w * 0.5f + 0.5f) * float(width_), y = (c.y / c.w * 0.5f + 0.5f) * float(height_);
+    item.box[0] = std::min(item.box[0], x), item.box[1] = std::min(item.box[1], y);
+    item.box[2] = std::max(item.box[2], x), item.box[3] = std::max(item.box[3], y);
   }
-  program.Use();
-  program.Set("uViewProj", viewProj_);
-  program.Set("uTex", 0);
-  glActiveTexture(GL_TEXTURE0);
-  // The atlas may have grown since its glyphs were queued: upload before drawing.
-  glBindTexture(GL_TEXTURE_2D, mode_ == Mode::Coverage ? res_->Glyphs(*atlas_) : texture_);
-  res_->stream().Draw(vertices_, indices_);
+  if (behind) {
+    // Crossing the camera's plane: it may cover anything.
+    item.box[0] = item.box[1] = -1e30f;
+    item.box[2] = item.box[3] = 1e30f;
+  } else {
+    // Outside the window or the scissor it fills no pixel (the rows of a scroll list out of view).
+    float lo[2] = {0, 0}, hi[2] = {float(width_), float(height_)};
+    if (state_.scissor) {
+      lo[0] = std::max(lo[0], float(state_.box[0])), lo[1] = std::max(lo[1], float(state_.box[1]));
+      hi[0] = std::min(hi[0], float(state_.box[0] + state_.box[2]));
+      hi[1] = std::min(hi[1], float(state_.box[1] + state_.box[3]));
+    }
+    if (item.box[0] >= hi[0] || item.box[2] <= lo[0] || item.box[1] >= hi[1] || item.box[3] <= lo[1]) return;
+  }
+  items_.push_back(item);
+  segments_.back().endItem = items_.size();
+}
+
+void UiRenderer::SetState(const State& state) {
+  if (state == state_) return;
+  CloseRun();
+  state_ = state;
+  if (segments_.back().firstItem == items_.size()) segments_.back().state = state;
+  else segments_.push_back({state, items_.size(), items_.size()});
+}
+
+void UiRenderer::SetScissor(bool on, const Vector4& clip) {
+  State s = state_;
+  s.scissor = on;
+  if (on) {
+    const int x0 = int(std::floor(clip.x)), y0 = int(std::floor(clip.y));
+    s.box[0] = x0, s.box[1] = y0;
+    s.box[2] = std::max(0, int(std::ceil(clip.z)) - x0), s.box[3] = std::max(0, int(std::ceil(clip.w)) - y0);
+  }
+  SetState(s);
+}
+
+void UiRenderer::ApplyState(const State& s) {
+  const bool known = appliedKnown_;
+  const State& a = applied_;
+  if (!known || s.scissor != a.scissor || (s.scissor && !std::equal(s.box, s.box + 4, a.box))) {
+    s.scissor ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+    if (s.scissor) glScissor(s.box[0], s.box[1], s.box[2], s.box[3]);
+  }
+  if (!known || s.stencil != a.stencil || s.ref != a.ref) {
+    // Outside every mask the stencil is 0 everywhere, so the test would pass all pixels: off, as
+    // software GL takes its fast paths only without it.
+    if (s.stencil == StencilUse::Off) {
+      glDisable(GL_STENCIL_TEST);
+    } else {
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GL_EQUAL, s.ref, 0xFF);
+      const GLenum pass = s.stencil == StencilUse::Raise ? GL_INCR : s.stencil == StencilUse::Lower ? GL_DECR : GL_KEEP;
+      glStencilOp(GL_KEEP, GL_KEEP, pass);
+    }
+  }
+  if (!known || s.colorWrite != a.colorWrite) {
+    const GLboolean on = s.colorWrite ? GL_TRUE : GL_FALSE;
+    glColorMask(on, on, on, on);
+  }
+  applied_ = s;
+  appliedKnown_ = true;
+}
+
+// Items of a stretch may be drawn in any order that keeps every overlapping pair as recorded. Each
+// goes in the first layer after those of the items it overlaps (the same layer as one of its own
+// key, whose batch keeps their order); a layer's batches of different keys overlap nowhere.
+void UiRenderer::Submit() {
+  CloseRun();
+  ordered_.clear();
+  batches_.clear();
+  std::vector<std::pair<std::size_t, std::size_t>> segmentBatches;  // per segment: its batches
+  for (const Segment& seg : segments_) {
+    const std::size_t firstBatch = batches_.size();
+    const std::size_t n = seg.endItem - seg.firstItem;
+    depth_.assign(n, 0);
+    int deepest = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Item& it = items_[seg.firstItem + i];
+      int d = 0;
+      for (std::size_t j = 0; j < i; ++j) {
+        const Item& o = items_[seg.firstItem + j];
+        // A hair of margin: a pixel centre on both boxes' edge (vertices snap to the raster's grid).
+        constexpr float e = 0.01f;
+        if (it.box[0] < o.box[2] + e && o.box[0] < it.box[2] + e && it.box[1] < o.box[3] + e &&
+            o.box[1] < it.box[3] + e)
+          d = std::max(d, o.key == it.key ? depth_[j] : depth_[j] + 1);
+      }
+      depth_[i] = d;
+      deepest = std::max(deepest, d);
+    }
+    for (int d = 0; d <= deepest; ++d)
+      for (std::size_t i = 0; i < n; ++i) {
+        if (depth_[i] != d) continue;
+        const Item& it = items_[seg.firstItem + i];
+        Batch* batch = nullptr;
+        for (std::size_t b = firstBatch; b < batches_.size(); ++b)
+          if (batches_[b].depth == d && batches_[b].key == it.key) batch = &batches_[b];
+        if (!batch) {
+          batches_.push_back({it.key, d, {}, 0, 0});
+          batch = &batches_.back();
+        }
+        batch->items.push_back(seg.firstItem + i);
+      }
+    segmentBatches.push_back({firstBatch, batches_.size()});
+  }
+  // Each batch's vertices together as well: software GL shades every vertex between a draw's
+  // lowest and highest index.
+  orderedVertices_.clear();
+  for (Batch& b : batches_) {
+    b.first = ordered_.size();
+    for (std::size_t i : b.items) {
+      const Item& it = items_[i];
+      const uint32_t base = uint32_t(orderedVertices_.size());
+      orderedVertices_.insert(orderedVertices_.end(), vertices_.begin() + it.vfirst, vertices_.begin() + it.vend);
+      for (uint32_t k = it.first; k < it.first + it.count; ++k) ordered_.push_back(indices_[k] - it.vfirst + base);
+    }
+    b.count = ordered_.size() - b.first;
+  }
+  if (!ordered_.empty()) {
+    stream_->Upload(orderedVertices_, ordered_);
+    for (std::size_t s = 0; s < segments_.size(); ++s) {
+      const auto [from, to] = segmentBatches[s];
+      if (from == to) continue;
+      const State& state = segments_[s].state;
+      ApplyState(state);
+      const bool clip = state.stencil == StencilUse::Raise || state.stencil == StencilUse::Lower;
+      for (std::size_t b = from; b < to; ++b) {
+        const Batch& batch = batches_[b];
+        GlProgram& program = programs_[std::size_t(int(batch.key.mode) * 2 + (clip ? 1 : 0))];
+        // Opaque pixels replace what is there: blending would only make software GL read the target.
+        const bool blend = !batch.key.opaque || clip;
+        if (blend != blending_) {
+          blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+          blending_ = blend;
+        }
+        program.Use();
+        program.Set("uViewProj", viewProjs_[std::size_t(state.viewProj)]);
+        program.Set("uTex", 0);
+        glActiveTexture(GL_TEXTURE0);
+        // The atlas holds every glyph queued by now: uploaded once, before its first draw.
+        glBindTexture(GL_TEXTURE_2D, batch.key.mode == Mode::Coverage ? res_->Glyphs(*atlas_) : batch.key.texture);
+        stream_->DrawRange(batch.first, batch.count);
+        ++drawCalls_;
+      }
+    }
+  }
   vertices_.clear();
   indices_.clear();
-  ++drawCalls_;
+  items_.clear();
+  runStart_ = 0;
+  segments_.assign(1, {state_, 0, 0});
 }
 
 void UiRenderer::Quad(const Vector3 (&p)[4], const Vector2& uv0, const Vector2& uv1, const Color& c) {
-  if (c.a <= 0 && !writingStencil_) return;
+  if (c.a <= 0 && !writingStencil()) return;
   uint32_t base = uint32_t(vertices_.size());
   vertices_.push_back(MakeVertex(p[0], {uv0.x, uv0.y}, c));
   vertices_.push_back(MakeVertex(p[1], {uv0.x, uv1.y}, c));
@@ -198,15 +351,11 @@ void UiRenderer::Quad(const Vector3 (&p)[4], const Vector2& uv0, const Vector2& 
 }
 
 void UiRenderer::Stencil(int depth) {
-  // Outside every mask the stencil is 0 everywhere, so the test would pass all pixels: off, as
-  // software GL takes its fast paths only without it.
-  if (depth == 0) {
-    glDisable(GL_STENCIL_TEST);
-    return;
-  }
-  glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GL_EQUAL, depth, 0xFF);
-  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  State s = state_;
+  s.stencil = depth == 0 ? StencilUse::Off : StencilUse::Test;
+  s.ref = depth;
+  s.colorWrite = true;
+  SetState(s);
 }
 
 void UiRenderer::Render(int width, int height) {
@@ -220,12 +369,23 @@ void UiRenderer::Render(int width, int height) {
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   blending_ = true;
-  opaque_ = false;
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   // The stencil is clear here: the frame or its first camera cleared it, and every mask lowers
   // it again after its subtree.
   glStencilMask(0xFF);
-  Stencil(0);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  applied_ = State{};
+  appliedKnown_ = true;
+  state_ = State{};
+  key_ = Key{};
+  viewProjs_.assign(1, Matrix4x4(1.f));
+  vertices_.clear();
+  indices_.clear();
+  items_.clear();
+  runStart_ = 0;
+  segments_.assign(1, {state_, 0, 0});
 
   // Canvases before the cover's are hidden by it, and so is what its own canvas draws before it.
   static long frame = 0;
@@ -240,7 +400,7 @@ void UiRenderer::Render(int width, int height) {
     if (at != canvases.end()) first = at, skipping_ = true;
   }
   for (auto it = first; it != canvases.end(); ++it) DrawCanvas(**it);
-  Flush();
+  Submit();
   if (tracing_)
     std::fprintf(stderr, "ui trace: %.2f million pixels, %d draws\n", tracedPixels_ / 1e6, drawCalls_);
   tracing_ = false;
@@ -354,7 +514,6 @@ const UiRenderer::Opacity& UiRenderer::OpacityOf(Texture2D& tex) {
 }
 
 void UiRenderer::DrawCanvas(ui::Canvas& canvas) {
-  Flush();
   if (canvas.rootCanvas()->renderMode() == ui::RenderMode::WorldSpace) {
     Camera* cam = Camera::main();
     if (!cam) return;
@@ -362,10 +521,13 @@ void UiRenderer::DrawCanvas(ui::Canvas& canvas) {
   } else {
     viewProj_ = CanvasViewProj(canvas);
   }
-  glDisable(GL_SCISSOR_TEST);
+  State s = state_;
+  s.scissor = false;
+  if (viewProjs_.back() != viewProj_) viewProjs_.push_back(viewProj_);
+  s.viewProj = int(viewProjs_.size()) - 1;
+  SetState(s);
   DrawSubtree(canvas.transform(), canvas, 0, false, {});
-  Flush();
-  glDisable(GL_SCISSOR_TEST);
+  SetScissor(false, {});
 }
 
 void UiRenderer::DrawSubtree(Transform* t, const ui::Canvas& sorting, int depth, bool clipped, const Vector4& clip) {
@@ -403,51 +565,30 @@ void UiRenderer::DrawSubtree(Transform* t, const ui::Canvas& sorting, int depth,
   bool masking = mask && !graphics.empty();
   if (masking) {
     // Raise the stencil where the mask's graphic covers, inside the masks already open.
-    Flush();
-    writingStencil_ = true;
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_EQUAL, depth, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    if (!mask->showMaskGraphic()) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    State s = state_;
+    s.stencil = StencilUse::Raise;
+    s.ref = depth;
+    s.colorWrite = mask->showMaskGraphic();
+    SetState(s);
     for (ui::Graphic* g : graphics) DrawGraphic(*g);
-    Flush();
-    writingStencil_ = false;
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     Stencil(depth + 1);
   } else {
     for (ui::Graphic* g : graphics) DrawGraphic(*g);
   }
 
-  if (childClipped != clipped || childClip != clip) {
-    Flush();
-    glEnable(GL_SCISSOR_TEST);
-    int x0 = int(std::floor(childClip.x)), y0 = int(std::floor(childClip.y));
-    glScissor(x0, y0, std::max(0, int(std::ceil(childClip.z)) - x0), std::max(0, int(std::ceil(childClip.w)) - y0));
-  }
+  if (childClipped != clipped || childClip != clip) SetScissor(true, childClip);
   for (int i = 0; i < t->childCount(); ++i)
     DrawSubtree(t->GetChild(i), sorting, masking ? depth + 1 : depth, childClipped, childClip);
-  if (childClipped != clipped || childClip != clip) {
-    Flush();
-    if (clipped) {
-      int x0 = int(std::floor(clip.x)), y0 = int(std::floor(clip.y));
-      glScissor(x0, y0, std::max(0, int(std::ceil(clip.z)) - x0), std::max(0, int(std::ceil(clip.w)) - y0));
-    } else {
-      glDisable(GL_SCISSOR_TEST);
-    }
-  }
+  if (childClipped != clipped || childClip != clip) SetScissor(clipped, clip);
 
   if (masking) {
     // Lower it again so that siblings see the stencil as it was.
-    Flush();
-    writingStencil_ = true;
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_EQUAL, depth + 1, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    State s = state_;
+    s.stencil = StencilUse::Lower;
+    s.ref = depth + 1;
+    s.colorWrite = false;
+    SetState(s);
     for (ui::Graphic* g : graphics) DrawGraphic(*g);
-    Flush();
-    writingStencil_ = false;
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     Stencil(depth);
   }
 }
@@ -657,6 +798,11 @@ void UiRenderer::DrawGraphic(ui::Graphic& g) {
     if (&g != cover_) return;
     skipping_ = false;
   }
+  QueueGraphic(g);
+  CloseRun();  // each graphic its own item: its box is what may not be reordered across
+}
+
+void UiRenderer::QueueGraphic(ui::Graphic& g) {
   matrix_ = g.transform()->localToWorldMatrix();
   if (auto* text = dynamic_cast<ui::Text*>(&g)) {
     DrawText(*text);
@@ -675,12 +821,12 @@ void UiRenderer::DrawGraphic(ui::Graphic& g) {
     if (m->HasProperty("_Grayscale") && m->GetFloat("_Grayscale") > 0.5f) mode = Mode::Grey;
   }
   if (auto* raw = dynamic_cast<const ui::RawImage*>(&g); raw && !ClipToDrawnPart(*raw)) return;
-  if (auto* image = dynamic_cast<const ui::Image*>(&g); image && !writingStencil_ && !ClipToContent(*image)) return;
+  if (auto* image = dynamic_cast<const ui::Image*>(&g); image && !writingStencil() && !ClipToContent(*image)) return;
   // A graphic clear all over (a window's invisible touch catcher) changes no pixel, and as a mask
   // it raises no stencil (clear pixels are dropped there): software GL would still fill it.
   if (std::all_of(vs.begin(), vs.end(), [&](const ui::UIVertex& v) { return v.color.a * tint.a <= 0; })) return;
-  if (mode == Mode::Rgba && !writingStencil_ && DrawAsStrips(g, tint)) return;
-  Use(TextureFor(g), mode, !writingStencil_ && OpaqueDraw(g, tint));
+  if (mode == Mode::Rgba && !writingStencil() && DrawAsStrips(g, tint)) return;
+  Use(TextureFor(g), mode, !writingStencil() && OpaqueDraw(g, tint));
   uint32_t base = uint32_t(vertices_.size());
   for (const ui::UIVertex& v : vs)
     vertices_.push_back(MakeVertex(Vector3(matrix_ * Vector4(v.position, 1)), v.uv, v.color * tint));
@@ -693,11 +839,10 @@ void UiRenderer::DrawGraphic(ui::Graphic& g) {
 void UiRenderer::Trace(const ui::Graphic& g, std::size_t firstIndex) {
   // What the triangles fill on the screen and inside the scissor: a triangle partly outside
   // counts the share of its bounding box that is inside.
-  const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
+  const bool scissor = state_.scissor;
   Vector2 clipLo{0, 0}, clipHi{float(width_), float(height_)};
   if (scissor) {
-    GLint box[4];
-    glGetIntegerv(GL_SCISSOR_BOX, box);
+    const int* box = state_.box;
     clipLo = glm::max(clipLo, Vector2(float(box[0]), float(box[1])));
     clipHi = glm::min(clipHi, Vector2(float(box[0] + box[2]), float(box[1] + box[3])));
   }
@@ -718,8 +863,8 @@ void UiRenderer::Trace(const ui::Graphic& g, std::size_t firstIndex) {
   }
   tracedPixels_ += area;
   std::fprintf(stderr, "ui trace:   %9.0f px  %-12s %s%s%s%s%s\n", area, KindOf(g), PathOf(g.transform()).c_str(),
-               writingStencil_ ? "  (mask)" : "", scissor ? "  (scissor)" : "", opaque_ ? "  (opaque)" : "",
-               mode_ == Mode::Solid ? "  (untextured)" : "");
+               writingStencil() ? "  (mask)" : "", scissor ? "  (scissor)" : "", key_.opaque ? "  (opaque)" : "",
+               key_.mode == Mode::Solid ? "  (untextured)" : "");
 }
 
 void UiRenderer::DrawText(ui::Text& text) {
@@ -767,8 +912,9 @@ void UiRenderer::DrawText(ui::Text& text) {
     const ui::AtlasGlyph* ag = atlas_->Find(*q.face, q.glyph, px, style);
     if (!ag) {
       // Full: draw what is queued, start the atlas over, and go on.
-      Flush();
+      Submit();
       atlas_->Clear();
+      firstIndex = SIZE_MAX;
       ag = atlas_->Find(*q.face, q.glyph, px, style);
       if (!ag) continue;
     }

@@ -1,7 +1,10 @@
 #pragma once
 // Draws the canvases over the 3D: root and overriding canvases by sorting order, each subtree in
-// hierarchy order, batched into as few draws as the textures allow. Masks clip through the
-// stencil buffer, rect masks through the scissor.
+// hierarchy order. A frame's graphics are recorded first, then uploaded at once and drawn in as few
+// draws as their textures allow: graphics that do not overlap on the screen may be drawn out of
+// order, so that those of one texture go together. Masks clip through the stencil buffer, rect
+// masks through the scissor.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,6 +61,7 @@ class UiRenderer {
   void DrawCanvas(ui::Canvas& canvas);
   void DrawSubtree(Transform* t, const ui::Canvas& sorting, int stencilDepth, bool clipped, const Vector4& clip);
   void DrawGraphic(ui::Graphic& g);
+  void QueueGraphic(ui::Graphic& g);
   void DrawText(ui::Text& text);
   /// Prints the graphic's line of the draw list (LONGSHOT_UI_TRACE), from its first queued index.
   void Trace(const ui::Graphic& g, std::size_t firstIndex);
@@ -86,28 +90,82 @@ class UiRenderer {
   unsigned TextureFor(const ui::Graphic& g);
   /// Adds one quad (corners in canvas-world space: lower-left, upper-left, upper-right, lower-right).
   void Quad(const Vector3 (&p)[4], const Vector2& uv0, const Vector2& uv1, const Color& c);
-  /// Starts a batch of that texture and mode unless it is the open one; `opaque` batches draw
-  /// without blending.
+  /// What the next triangles are drawn with; `opaque` ones draw without blending.
   void Use(unsigned texture, Mode mode, bool opaque);
-  void Flush();
+  /// Ends the open run of triangles of one kind as an item of the frame's draw list.
+  void CloseRun();
+  /// Draws everything recorded so far: one upload, then the batches of each stretch of GL state.
+  void Submit();
+
+  // The GL state a stretch of the draw list is drawn under.
+  enum class StencilUse : uint8_t { Off, Test, Raise, Lower };
+  struct State {
+    bool scissor = false;
+    int box[4] = {0, 0, 0, 0};
+    StencilUse stencil = StencilUse::Off;
+    int ref = 0;               // the stencil value tested
+    bool colorWrite = true;
+    int viewProj = 0;          // into viewProjs_
+    bool operator==(const State& o) const {
+      return scissor == o.scissor && (!scissor || std::equal(box, box + 4, o.box)) && stencil == o.stencil &&
+             (stencil == StencilUse::Off || ref == o.ref) && colorWrite == o.colorWrite && viewProj == o.viewProj;
+    }
+  };
+  /// Later triangles are drawn under `state`.
+  void SetState(const State& state);
+  void SetScissor(bool on, const Vector4& clip);
   void Stencil(int depth);
+  void ApplyState(const State& state);
+  bool writingStencil() const { return state_.stencil == StencilUse::Raise || state_.stencil == StencilUse::Lower; }
+
+  struct Key {
+    unsigned texture = 0;
+    Mode mode = Mode::Rgba;
+    bool opaque = false;
+    bool operator==(const Key& o) const { return texture == o.texture && mode == o.mode && opaque == o.opaque; }
+  };
+  struct Item {  // consecutive triangles of one key
+    Key key;
+    uint32_t first = 0, count = 0;  // into indices_
+    uint32_t vfirst = 0, vend = 0;  // the vertices they use
+    float box[4];                   // on the window, in pixels
+  };
+  struct Segment {  // items drawn under one state, in recorded order
+    State state;
+    std::size_t firstItem = 0, endItem = 0;
+  };
 
   GlResources* res_ = nullptr;
   GlProgram programs_[kModes * 2];  // by mode, then alpha clip
   std::unique_ptr<ui::GlyphAtlas> atlas_;
   std::unique_ptr<ui::VertexHelper> meshHolder_;
   ui::VertexHelper& mesh_;
+  std::unique_ptr<Stream> stream_;
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;
-  unsigned texture_ = 0;
-  Mode mode_ = Mode::Rgba;
-  bool opaque_ = false;    // the open batch draws without blending
+  std::vector<Item> items_;
+  std::vector<Segment> segments_;
+  std::vector<Matrix4x4> viewProjs_;
+  std::vector<uint32_t> ordered_;  // indices_ in draw order, as uploaded
+  std::vector<Vertex> orderedVertices_;  // their vertices, each batch's together
+  std::vector<int> depth_;         // per item of a segment: the layer of batches it goes in
+  struct Batch {
+    Key key;
+    int depth = 0;
+    std::vector<std::size_t> items;
+    std::size_t first = 0, count = 0;  // into ordered_
+  };
+  std::vector<Batch> batches_;
+  Key key_;                 // of the open run
+  std::size_t runStart_ = 0;  // where in indices_ it began
+  State state_;             // what is being recorded under
+  State applied_;           // as last set on GL
+  bool appliedKnown_ = false;
   bool blending_ = true;   // GL_BLEND as last set
   Matrix4x4 matrix_{1.f};   // the current element's world matrix
   Matrix4x4 viewProj_{1.f};  // canvas space to clip space
   int width_ = 0, height_ = 0;
   int drawCalls_ = 0;
-  bool writingStencil_ = false;
   ui::Graphic* cover_ = nullptr;          // this frame's cover, found before the cameras draw
   const ui::Canvas* coverCanvas_ = nullptr;
   bool skipping_ = false;                 // drawing nothing until the cover
