@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -49,6 +50,23 @@ float RoundedRectDistance(float px, float py, float hw, float hh, float r) {
   float qx = std::fabs(px) - (hw - r), qy = std::fabs(py) - (hh - r);
   float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
   return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
+}
+
+// Every number of a recipe is a size, an offset, an angle, a weight or a colour: none is near a
+// billion. Refusing larger ones up front keeps each conversion to int or float, and the painting
+// arithmetic, in range.
+void CheckNumbers(const json& j, int depth = 0) {
+  if (depth > 64) throw BadRecipe{"recipe nests too deep"};
+  if (j.is_number_float()) {
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > 1e9) throw BadRecipe{"a number out of range"};
+  } else if (j.is_number_integer()) {
+    if (j.is_number_unsigned() ? j.get<std::uint64_t>() > 1000000000u
+                               : std::llabs(j.get<std::int64_t>()) > 1000000000)
+      throw BadRecipe{"a number out of range"};
+  } else if (j.is_structured()) {
+    for (const json& v : j) CheckNumbers(v, depth + 1);
+  }
 }
 
 void ReadSize(const json& j, int& w, int& h) {
@@ -280,6 +298,7 @@ Pixels PaintShape(const json& j, int w, int h, int depth, bool paint) {
 std::unique_ptr<Texture2D> TextureRecipe::Paint(const json& j, std::string& error) {
   try {
     if (!j.is_object()) throw BadRecipe{"a recipe is an object"};
+    CheckNumbers(j);
     int w = 64, h = 64;
     ReadSize(j, w, h);
     PaintShape(j, w, h, 0, false);
@@ -294,7 +313,7 @@ std::unique_ptr<Texture2D> TextureRecipe::Paint(const json& j, std::string& erro
         return;
       }
       auto& bytes = t.mutableData();
-      auto byte = [](float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+      auto byte = [](float v) { return v > 0 ? uint8_t(std::min(v, 1.f) * 255.f + 0.5f) : uint8_t(0); };
       for (std::size_t i = 0; i < painted.c.size(); ++i) {
         const Color& c = painted.c[i];
         bytes[i * 4] = byte(c.r);

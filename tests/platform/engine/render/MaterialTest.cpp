@@ -214,7 +214,12 @@ TEST(TextureRecipes, LayersAndPolygonsCompose) {
     const char* says;
   } bad[] = {{R"({"shape": "polygon", "points": [[0, 0], [1, 1]]})", "three"},
              {R"({"shape": "layers"})", "layers"},
-             {R"({"shape": "layers", "layers": [{"shape": "rect", "offset": 3}]})", "offset"}};
+             {R"({"shape": "layers", "layers": [{"shape": "rect", "offset": 3}]})", "offset"},
+             // Numbers no recipe needs, which would not fit the pixels' int or float.
+             {R"({"shape": "layers", "layers": [{"shape": "rect", "size": [2.1e27, 56]}]})", "out of range"},
+             {R"({"shape": "layers", "layers": [{"shape": "rect", "offset": [1e300, 0]}]})", "out of range"},
+             {R"({"shape": "rect", "radius": -5000000000})", "out of range"},
+             {R"({"shape": "rings", "colors": ["#fff", "#000"], "widths": [1, 18446744073709551615]})", "out of range"}};
   for (auto& b : bad) {
     error.clear();
     EXPECT_EQ(TextureRecipe::Paint(nlohmann::json::parse(b.recipe), error), nullptr) << b.recipe;
