@@ -71,6 +71,40 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) {
   return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
+// A canvas drawn over everything else of the scene.
+GameObject* OverlayCanvas(const char* name, int order = 100) {
+  GameObject* canvas = GameObject::Create(name, "RectTransform");
+  auto* cv = canvas->AddComponent<engine::ui::Canvas>();
+  cv->SetOverrideSorting(true);
+  cv->SetSortingOrder(order);
+  return canvas;
+}
+
+// A box of `size` whose pivot stands at `position` from the parent's lower-left corner.
+GameObject* Place(const char* name, engine::Transform* parent, engine::Vector2 position, engine::Vector2 size,
+                  engine::Vector2 pivot = {0, 0}) {
+  GameObject* go = GameObject::Create(name, "RectTransform");
+  go->transform()->SetParent(parent, false);
+  auto* rect = static_cast<engine::ui::RectTransform*>(go->transform());
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({0, 0});
+  rect->SetPivot(pivot);
+  rect->SetSizeDelta(size);
+  rect->SetAnchoredPosition(position);
+  return go;
+}
+
+// A plain image filling its parent.
+void Backdrop(const char* name, engine::Transform* parent, const Color& color) {
+  GameObject* backdrop = GameObject::Create(name, "RectTransform");
+  backdrop->transform()->SetParent(parent, false);
+  auto* full = static_cast<engine::ui::RectTransform*>(backdrop->transform());
+  full->SetAnchorMin({0, 0});
+  full->SetAnchorMax({1, 1});
+  full->SetSizeDelta({0, 0});
+  backdrop->AddComponent<engine::ui::Image>()->SetColor(color);
+}
+
 class RenderSceneTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -475,10 +509,7 @@ TEST_P(RenderCoverTest, AFullScreenOpaqueWindowIsDrawnAloneOverTheRenderTextures
   engine::RenderTexture texture(64, 64, 24);
   auto* toTexture = GameObject::Create("ToTexture")->AddComponent<engine::Camera>();
   toTexture->SetTargetTexture(&texture);
-  GameObject* canvas = GameObject::Create("WindowCanvas", "RectTransform");
-  auto* cv = canvas->AddComponent<engine::ui::Canvas>();
-  cv->SetOverrideSorting(true);
-  cv->SetSortingOrder(100);
+  GameObject* canvas = OverlayCanvas("WindowCanvas");
   GameObject* backdrop = GameObject::Create("Backdrop", "RectTransform");
   backdrop->transform()->SetParent(canvas->transform(), false);
   auto* rect = static_cast<engine::ui::RectTransform*>(backdrop->transform());
@@ -626,22 +657,11 @@ TEST_P(GradientStripTest, AOneAxisPictureDrawsAsItsTextureWould) {
     return engine::Sprite::CreateOwning(std::move(tex));
   };
   auto stripped = make(true), textured = make(false);
-  GameObject* canvas = GameObject::Create("GradientCanvas", "RectTransform");
-  auto* cv = canvas->AddComponent<engine::ui::Canvas>();
-  cv->SetOverrideSorting(true);
-  cv->SetSortingOrder(100);
+  GameObject* canvas = OverlayCanvas("GradientCanvas");
   const float x0[2] = {20, 240};
   engine::Sprite* sprites[2] = {stripped.get(), textured.get()};
   for (int i = 0; i < 2; ++i) {
-    GameObject* go = GameObject::Create(i == 0 ? "Stripped" : "Textured", "RectTransform");
-    go->transform()->SetParent(canvas->transform(), false);
-    auto* rect = static_cast<engine::ui::RectTransform*>(go->transform());
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({0, 0});
-    rect->SetPivot({0, 0});
-    rect->SetSizeDelta({190, 600});
-    rect->SetAnchoredPosition({x0[i], 100});
-    go->AddComponent<engine::ui::Image>()->SetSprite(sprites[i]);
+    Place(i == 0 ? "Stripped" : "Textured", canvas->transform(), {x0[i], 100}, {190, 600})->AddComponent<engine::ui::Image>()->SetSprite(sprites[i]);
   }
   harness_->Step(1);
   Capture();
@@ -680,18 +700,8 @@ TEST_F(RenderSceneTest, ARawImageShowsOnlyThePartItsCameraDraws) {
   cam->SetCullingMask(0);
   cam->SetClearFlags(engine::CameraClearFlags::SolidColor);
   cam->SetBackgroundColor({0, 1, 0, 1});
-  GameObject* canvas = GameObject::Create("PictureCanvas", "RectTransform");
-  auto* cv = canvas->AddComponent<engine::ui::Canvas>();
-  cv->SetOverrideSorting(true);
-  cv->SetSortingOrder(100);
-  GameObject* shown = GameObject::Create("Shown", "RectTransform");
-  shown->transform()->SetParent(canvas->transform(), false);
-  auto* rect = static_cast<engine::ui::RectTransform*>(shown->transform());
-  rect->SetAnchorMin({0, 0});
-  rect->SetAnchorMax({0, 0});
-  rect->SetPivot({0, 0});
-  rect->SetSizeDelta({320, 320});
-  rect->SetAnchoredPosition({60, 200});
+  GameObject* canvas = OverlayCanvas("PictureCanvas");
+  GameObject* shown = Place("Shown", canvas->transform(), {60, 200}, {320, 320});
   shown->AddComponent<engine::ui::RawImage>()->SetTexture(texture.get());
   shown->SetActive(false);
   harness_->Step(1);
@@ -728,29 +738,12 @@ TEST_F(RenderSceneTest, GraphicsOfOnePictureDrawTogetherAndOverlapsKeepTheirOrde
     return engine::Sprite::CreateOwning(std::move(tex));
   };
   auto red = plain({1, 0, 0, 1}), blue = plain({0, 0, 1, 1}), green = plain({0, 1, 0, 1});
-  GameObject* canvas = GameObject::Create("BatchCanvas", "RectTransform");
-  auto* cv = canvas->AddComponent<engine::ui::Canvas>();
-  cv->SetOverrideSorting(true);
-  cv->SetSortingOrder(1000);
-  auto place = [&](const char* name, engine::Transform* parent, float x, float y, float size) {
-    GameObject* go = GameObject::Create(name, "RectTransform");
-    go->transform()->SetParent(parent, false);
-    auto* rect = static_cast<engine::ui::RectTransform*>(go->transform());
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({0, 0});
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetSizeDelta({size, size});
-    rect->SetAnchoredPosition({x, y});
-    return go;
+  GameObject* canvas = OverlayCanvas("BatchCanvas", 1000);
+  auto place = [](const char* name, engine::Transform* parent, float x, float y, float size) {
+    return Place(name, parent, {x, y}, {size, size}, {0.5f, 0.5f});
   };
   // A full-screen backdrop first, so that only this canvas draws.
-  GameObject* backdrop = GameObject::Create("BatchBackdrop", "RectTransform");
-  backdrop->transform()->SetParent(canvas->transform(), false);
-  auto* full = static_cast<engine::ui::RectTransform*>(backdrop->transform());
-  full->SetAnchorMin({0, 0});
-  full->SetAnchorMax({1, 1});
-  full->SetSizeDelta({0, 0});
-  backdrop->AddComponent<engine::ui::Image>()->SetColor(Color(0.2f, 0.2f, 0.2f, 1));
+  Backdrop("BatchBackdrop", canvas->transform(), Color(0.2f, 0.2f, 0.2f, 1));
   for (int i = 0; i < 4; ++i) {
     const float x = 60 + 100 * float(i);
     place("Cell", canvas->transform(), x, 100, 80)->AddComponent<engine::ui::Image>()->SetSprite(red.get());
@@ -812,30 +805,13 @@ TEST_P(ContentBoxTest, APictureWithClearMarginsDrawsAsItWouldWhole) {
     return engine::Sprite::CreateOwning(std::move(tex));
   };
   auto trimmed = make(false), whole = make(true);
-  GameObject* canvas = GameObject::Create("ContentCanvas", "RectTransform");
-  auto* cv = canvas->AddComponent<engine::ui::Canvas>();
-  cv->SetOverrideSorting(true);
-  cv->SetSortingOrder(100);
+  GameObject* canvas = OverlayCanvas("ContentCanvas");
   // Both over one plain backdrop, as the scene behind differs from place to place.
-  GameObject* backdrop = GameObject::Create("Backdrop", "RectTransform");
-  backdrop->transform()->SetParent(canvas->transform(), false);
-  auto* full = static_cast<engine::ui::RectTransform*>(backdrop->transform());
-  full->SetAnchorMin({0, 0});
-  full->SetAnchorMax({1, 1});
-  full->SetSizeDelta({0, 0});
-  backdrop->AddComponent<engine::ui::Image>()->SetColor(Color(0.2f, 0.25f, 0.3f, 1));
+  Backdrop("Backdrop", canvas->transform(), Color(0.2f, 0.25f, 0.3f, 1));
   const float x0[2] = {20, 240};
   engine::Sprite* sprites[2] = {trimmed.get(), whole.get()};
   for (int i = 0; i < 2; ++i) {
-    GameObject* go = GameObject::Create(i == 0 ? "Trimmed" : "Whole", "RectTransform");
-    go->transform()->SetParent(canvas->transform(), false);
-    auto* rect = static_cast<engine::ui::RectTransform*>(go->transform());
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({0, 0});
-    rect->SetPivot({0, 0});
-    rect->SetSizeDelta({190, 190});
-    rect->SetAnchoredPosition({x0[i], 300});
-    go->AddComponent<engine::ui::Image>()->SetSprite(sprites[i]);
+    Place(i == 0 ? "Trimmed" : "Whole", canvas->transform(), {x0[i], 300}, {190, 190})->AddComponent<engine::ui::Image>()->SetSprite(sprites[i]);
   }
   harness_->Step(1);
   Capture();
